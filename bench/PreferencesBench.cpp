@@ -1,0 +1,113 @@
+// What a preference costs: a write is one committed transaction on disk, paid each time a
+// volume slider moves; a read comes from memory and is paid many times a frame.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/SqlitePreferences.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A store of the game's seven keys in a fresh folder under /tmp, removed afterwards.
+class BenchStore {
+ public:
+  BenchStore() {
+    std::string pattern = "/tmp/mathdrift-prefs-bench-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
+    store_ = engine::SqlitePreferences::Open((dir_ / "prefs.db").string(), &warning_);
+    store_->SetFloat("gameVolume", 1.0f);
+    store_->SetFloat("soundVolume", 1.0f);
+    store_->SetFloat("menuVolume", 1.0f);
+    store_->SetInt("showInstructions", 1);
+    store_->SetInt("maxScore", 57);
+    store_->SetInt("currScore", 12);
+    store_->SetInt("Score", 0);
+  }
+  BenchStore(const BenchStore&) = delete;
+  BenchStore& operator=(const BenchStore&) = delete;
+  ~BenchStore() {
+    store_.reset();
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+
+  // Fails the benchmark rather than measuring an in-memory fallback as if it were the disk.
+  bool Check(benchmark::State& state) const {
+    if (store_->IsPersistent() && warning_.empty()) return true;
+    state.SkipWithError(("store did not open on disk: " + warning_).c_str());
+    return false;
+  }
+
+  engine::SqlitePreferences& Get() { return *store_; }
+
+ private:
+  fs::path dir_;
+  std::string warning_;
+  std::unique_ptr<engine::SqlitePreferences> store_;
+};
+
+void BM_SetInt(benchmark::State& state) {
+  BenchStore store;
+  if (!store.Check(state)) return;
+  int score = 0;
+  for (auto _ : state) store.Get().SetInt("currScore", ++score);
+}
+BENCHMARK(BM_SetInt);
+
+void BM_SetFloat(benchmark::State& state) {
+  BenchStore store;
+  if (!store.Check(state)) return;
+  float volume = 0.0f;
+  for (auto _ : state) {
+    volume = volume < 1.0f ? volume + 0.001f : 0.0f;
+    store.Get().SetFloat("gameVolume", volume);
+  }
+}
+BENCHMARK(BM_SetFloat);
+
+void BM_GetFloat(benchmark::State& state) {
+  BenchStore store;
+  if (!store.Check(state)) return;
+  for (auto _ : state) benchmark::DoNotOptimize(store.Get().GetFloat("soundVolume", 0.0f));
+}
+BENCHMARK(BM_GetFloat);
+
+void BM_GetIntAbsent(benchmark::State& state) {
+  BenchStore store;
+  if (!store.Check(state)) return;
+  for (auto _ : state) benchmark::DoNotOptimize(store.Get().GetInt("noSuchKey", 0));
+}
+BENCHMARK(BM_GetIntAbsent);
+
+// Start-up cost: open, check and load a store of seven keys.
+void BM_Open(benchmark::State& state) {
+  BenchStore seeded;
+  if (!seeded.Check(state)) return;
+  const std::string path = (fs::temp_directory_path() / "unused").string();
+  std::string dir = "/tmp/mathdrift-prefs-bench-XXXXXX";
+  if (mkdtemp(dir.data()) == nullptr) {
+    state.SkipWithError("mkdtemp failed");
+    return;
+  }
+  const std::string file = dir + "/prefs.db";
+  {
+    auto store = engine::SqlitePreferences::Open(file, nullptr);
+    store->SetInt("maxScore", 57);
+  }
+  for (auto _ : state) {
+    auto store = engine::SqlitePreferences::Open(file, nullptr);
+    benchmark::DoNotOptimize(store->GetInt("maxScore", 0));
+  }
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_Open);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,77 @@
+#include "backends/headless/HeadlessBackend.h"
+
+namespace backends {
+
+namespace {
+constexpr std::uint64_t NS_PER_SECOND = 1'000'000'000;
+constexpr std::uint64_t NS_PER_MS = 1'000'000;
+// The rate a run without any configured rate keeps.
+constexpr int FALLBACK_FPS = 60;
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(const Options& options)
+    : options_(options), nowNs_(static_cast<std::uint64_t>(options.startTickMs) * NS_PER_MS) {}
+
+std::unique_ptr<HeadlessBackend> HeadlessBackend::Create(const Options& options,
+                                                         std::string& error) {
+  if (options.width <= 0 || options.height <= 0) {
+    error =
+        "bad screen size " + std::to_string(options.width) + "x" + std::to_string(options.height);
+    return nullptr;
+  }
+  std::unique_ptr<HeadlessBackend> backend(new HeadlessBackend(options));
+  backend->text_ = TtfText::Create(
+      options.fontPath.empty() ? TtfText::DefaultFontPath() : options.fontPath, error);
+  if (!backend->text_) return nullptr;
+  HeadlessBackend* self = backend.get();
+  backend->audio_ = std::make_unique<SilentAudio>([self] { return self->NowSeconds(); });
+  if (options.renderForScreenshots) {
+    backend->renderer_ = SdlRenderer::CreateSoftware(options.width, options.height, *self->text_);
+    if (!backend->renderer_) {
+      error = "cannot create the software renderer for screenshots";
+      return nullptr;
+    }
+  }
+  return backend;
+}
+
+engine::InputBatch HeadlessBackend::PollInput(std::uint64_t frame) {
+  engine::InputBatch batch;
+  batch.pointer = input_.Take(frame);
+  batch.pointer.insert(batch.pointer.end(), queued_.begin(), queued_.end());
+  queued_.clear();
+  return batch;
+}
+
+double HeadlessBackend::NowSeconds() {
+  return static_cast<double>(nowNs_) / static_cast<double>(NS_PER_SECOND);
+}
+
+std::uint32_t HeadlessBackend::TickCount() {
+  const auto ticks = static_cast<std::uint32_t>(nowNs_ / NS_PER_MS);
+  nowNs_ += TICK_READ_ADVANCE_NS;
+  return ticks;
+}
+
+void HeadlessBackend::WaitForNextFrame(int framesPerSecond) {
+  const int fps = framesPerSecond > 0            ? framesPerSecond
+                  : options_.framesPerSecond > 0 ? options_.framesPerSecond
+                                                 : FALLBACK_FPS;
+  if (fps != remainderFps_) {
+    remainderFps_ = fps;
+    frameRemainder_ = 0;
+  }
+  const auto rate = static_cast<std::uint64_t>(fps);
+  nowNs_ += NS_PER_SECOND / rate;
+  frameRemainder_ += NS_PER_SECOND % rate;
+  if (frameRemainder_ >= rate) {
+    frameRemainder_ -= rate;
+    ++nowNs_;
+  }
+}
+
+host::Vec2 HeadlessBackend::ScreenSize() const {
+  return {static_cast<float>(options_.width), static_cast<float>(options_.height)};
+}
+
+}  // namespace backends

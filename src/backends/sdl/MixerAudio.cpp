@@ -1,0 +1,187 @@
+#include "backends/sdl/MixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace backends {
+
+namespace {
+
+constexpr int DEVICE_FREQUENCY = 44100;
+constexpr int DEVICE_CHANNELS = 2;
+constexpr int DEVICE_CHUNK_SIZE = 1024;
+
+double RealSeconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+int MixVolume(float volume) {
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+std::unique_ptr<MixerAudio> MixerAudio::Create() {
+  std::unique_ptr<MixerAudio> audio(new MixerAudio());
+  std::string firstError;
+  if (audio->Open(firstError)) {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    audio->mode_ =
+        driver != nullptr && SDL_strcasecmp(driver, "dummy") == 0 ? Mode::Dummy : Mode::Device;
+    return audio;
+  }
+  // No sound card usually shows up only when the device is opened, so the subsystem has to
+  // start over on the dummy driver.
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string dummyError;
+  if (audio->Open(dummyError)) {
+    audio->mode_ = Mode::Dummy;
+    audio->description_ += " (no sound card: " + firstError + ")";
+    return audio;
+  }
+  audio->mode_ = Mode::Silent;
+  audio->description_ = "audio: silent (" + firstError + "; dummy driver: " + dummyError + ")";
+  audio->silent_ = std::make_unique<SilentAudio>(RealSeconds);
+  return audio;
+}
+
+bool MixerAudio::Open(std::string& error) {
+  if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      error = std::string("cannot start SDL audio: ") + SDL_GetError();
+      return false;
+    }
+    ownsSubsystem_ = true;
+  }
+  if (Mix_OpenAudio(DEVICE_FREQUENCY, AUDIO_S16SYS, DEVICE_CHANNELS, DEVICE_CHUNK_SIZE) != 0) {
+    error = std::string("cannot open the mixer: ") + Mix_GetError();
+    if (ownsSubsystem_) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      ownsSubsystem_ = false;
+    }
+    return false;
+  }
+  // The device may have granted another rate or layout; clips are converted to what it got.
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  deviceFrequency_ = frequency;
+  deviceFormat_ = format;
+  deviceChannels_ = channels;
+  // The mixer's own channels are ours to hand out as voices appear.
+  Mix_AllocateChannels(0);
+  const char* driver = SDL_GetCurrentAudioDriver();
+  description_ = "audio: " + std::string(driver != nullptr ? driver : "unknown") + " driver, " +
+                 std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels";
+  return true;
+}
+
+MixerAudio::~MixerAudio() {
+  if (mode_ == Mode::Silent) return;
+  Mix_HaltChannel(-1);
+  for (auto& [name, clip] : clips_) Mix_FreeChunk(clip->chunk);
+  clips_.clear();
+  Mix_CloseAudio();
+  if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudio::RegisterClip(const host::SoundClip& clip) {
+  if (silent_) return silent_->RegisterClip(clip);
+  if (auto it = clips_.find(clip.name); it != clips_.end()) {
+    // Freeing a chunk halts the channels playing it before its samples go away.
+    Mix_FreeChunk(it->second->chunk);
+    clips_.erase(it);
+  }
+  if (clip.sampleRate <= 0 || clip.samples.empty()) return;
+
+  SDL_AudioCVT cvt{};
+  const int built = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate, deviceFormat_,
+                                      static_cast<Uint8>(deviceChannels_), deviceFrequency_);
+  if (built < 0) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "clip %s: %s", clip.name.c_str(), SDL_GetError());
+    return;
+  }
+  auto stored = std::make_unique<Clip>();
+  const auto sourceBytes = clip.samples.size() * sizeof(std::int16_t);
+  cvt.len = static_cast<int>(sourceBytes);
+  stored->pcm.resize(sourceBytes * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+  std::memcpy(stored->pcm.data(), clip.samples.data(), sourceBytes);
+  std::size_t converted = sourceBytes;
+  if (built == 1) {
+    cvt.buf = stored->pcm.data();
+    if (SDL_ConvertAudio(&cvt) != 0) {
+      SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "clip %s: %s", clip.name.c_str(), SDL_GetError());
+      return;
+    }
+    converted = static_cast<std::size_t>(cvt.len_cvt);
+  }
+  stored->pcm.resize(converted);
+  stored->chunk = Mix_QuickLoad_RAW(stored->pcm.data(), static_cast<Uint32>(converted));
+  if (stored->chunk == nullptr) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "clip %s: %s", clip.name.c_str(), Mix_GetError());
+    return;
+  }
+  clips_.emplace(clip.name, std::move(stored));
+}
+
+int MixerAudio::FindChannel(int voice) const {
+  auto it = channels_.find(voice);
+  return it == channels_.end() ? -1 : it->second;
+}
+
+int MixerAudio::ChannelFor(int voice) {
+  if (const int channel = FindChannel(voice); channel >= 0) return channel;
+  const int channel = static_cast<int>(channels_.size());
+  if (Mix_AllocateChannels(channel + 1) < channel + 1) return -1;
+  channels_.emplace(voice, channel);
+  return channel;
+}
+
+void MixerAudio::Play(int voice, const std::string& clip, float volume, bool loop) {
+  if (silent_) return silent_->Play(voice, clip, volume, loop);
+  const int channel = ChannelFor(voice);
+  if (channel < 0) return;
+  auto it = clips_.find(clip);
+  if (it == clips_.end()) {
+    Mix_HaltChannel(channel);
+    return;
+  }
+  Mix_Volume(channel, MixVolume(volume));
+  Mix_PlayChannel(channel, it->second->chunk, loop ? -1 : 0);
+  // A channel paused before this Play must not keep the new clip held.
+  Mix_Resume(channel);
+}
+
+void MixerAudio::Stop(int voice) {
+  if (silent_) return silent_->Stop(voice);
+  if (const int channel = FindChannel(voice); channel >= 0) Mix_HaltChannel(channel);
+}
+
+void MixerAudio::Pause(int voice) {
+  if (silent_) return silent_->Pause(voice);
+  if (const int channel = FindChannel(voice); channel >= 0) Mix_Pause(channel);
+}
+
+void MixerAudio::Resume(int voice) {
+  if (silent_) return silent_->Resume(voice);
+  if (const int channel = FindChannel(voice); channel >= 0) Mix_Resume(channel);
+}
+
+void MixerAudio::SetVolume(int voice, float volume) {
+  if (silent_) return silent_->SetVolume(voice, volume);
+  if (const int channel = ChannelFor(voice); channel >= 0) Mix_Volume(channel, MixVolume(volume));
+}
+
+bool MixerAudio::IsSounding(int voice) {
+  if (silent_) return silent_->IsSounding(voice);
+  const int channel = FindChannel(voice);
+  return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+}  // namespace backends

@@ -1,0 +1,208 @@
+#include "backends/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "backends/sdl/TtfText.h"
+
+namespace backends {
+
+namespace {
+
+Uint8 ToByte(float channel) {
+  return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color ToSdlColor(host::Color color) {
+  return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, TtfText& text)
+    : renderer_(renderer), target_(target), text_(text) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
+  // Untextured triangles carry alpha too (fades, the pause veil).
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window, bool software,
+                                                          bool vsync, TtfText& text,
+                                                          std::string& error) {
+  SDL_Renderer* renderer = nullptr;
+  if (!software) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED;
+    if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer = SDL_CreateRenderer(window, -1, flags);
+  }
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer == nullptr) {
+    error = std::string("cannot create a renderer: ") + SDL_GetError();
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, text));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateSoftware(int width, int height, TtfText& text) {
+  if (width <= 0 || height <= 0) return nullptr;
+  SDL_Surface* target =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (target == nullptr) return nullptr;
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  if (renderer == nullptr) {
+    SDL_FreeSurface(target);
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, target, text));
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [sprite, texture] : sprites_) SDL_DestroyTexture(texture);
+  for (auto& entry : textLru_) SDL_DestroyTexture(entry.texture);
+  SDL_DestroyRenderer(renderer_);
+  if (target_ != nullptr) SDL_FreeSurface(target_);
+}
+
+host::Vec2 SdlRenderer::OutputSize() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+void SdlRenderer::UploadSprite(const host::Sprite& sprite, const host::SpriteImage& image) {
+  // Registering a sprite again replaces its pixels; the old texture must not linger.
+  if (auto it = sprites_.find(&sprite); it != sprites_.end()) {
+    SDL_DestroyTexture(it->second);
+    sprites_.erase(it);
+  }
+  const auto expectedBytes =
+      static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+  if (image.width <= 0 || image.height <= 0 || image.rgba.size() != expectedBytes) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "sprite %s: %dx%d with %zu bytes, not uploaded",
+                image.name.c_str(), image.width, image.height, image.rgba.size());
+    return;
+  }
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+  if (texture == nullptr) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "sprite %s: %s", image.name.c_str(), SDL_GetError());
+    return;
+  }
+  SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  // Sprites are drawn scaled and rotated; linear sampling keeps their edges smooth.
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  sprites_.emplace(&sprite, texture);
+}
+
+void SdlRenderer::BeginFrame(host::Color clear) {
+  const SDL_Color c = ToSdlColor(clear);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::DrawTriangles(const host::Sprite* sprite,
+                                const std::vector<engine::Vertex>& vertices) {
+  SDL_Texture* texture = nullptr;
+  if (sprite != nullptr) {
+    auto it = sprites_.find(sprite);
+    // A sprite whose pixels never arrived draws nothing rather than a flat patch.
+    if (it == sprites_.end()) return;
+    texture = it->second;
+  }
+  const std::size_t count = vertices.size() - vertices.size() % 3;
+  if (count == 0) return;
+  scratch_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const engine::Vertex& v = vertices[i];
+    scratch_[i].position = {v.x, v.y};
+    scratch_[i].color = ToSdlColor(v.color);
+    scratch_[i].tex_coord = {v.u, v.v};
+  }
+  SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(count), nullptr, 0);
+}
+
+const SdlRenderer::CachedText* SdlRenderer::FindOrRasterise(const std::string& text, int fontSize) {
+  std::string key = std::to_string(fontSize) + ':' + text;
+  if (auto it = textIndex_.find(key); it != textIndex_.end()) {
+    textLru_.splice(textLru_.begin(), textLru_, it->second);
+    return &textLru_.front();
+  }
+  SDL_Surface* surface = text_.Rasterise(text, fontSize);
+  if (surface == nullptr) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  const int width = surface->w;
+  const int height = surface->h;
+  SDL_FreeSurface(surface);
+  if (texture == nullptr) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+
+  if (textLru_.size() >= TEXT_CACHE_CAPACITY) {
+    SDL_DestroyTexture(textLru_.back().texture);
+    textIndex_.erase(textLru_.back().key);
+    textLru_.pop_back();
+  }
+  textLru_.push_front(CachedText{key, texture, width, height});
+  textIndex_.emplace(std::move(key), textLru_.begin());
+  return &textLru_.front();
+}
+
+void SdlRenderer::DrawText(const std::string& text, float x, float y, int fontSize,
+                           host::Color color) {
+  const CachedText* cached = FindOrRasterise(text, fontSize);
+  if (cached == nullptr) return;
+  const SDL_Color c = ToSdlColor(color);
+  SDL_SetTextureColorMod(cached->texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(cached->texture, c.a);
+  // Whole pixels keep the glyphs as crisp as they were rasterised.
+  const SDL_Rect target{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                        cached->width, cached->height};
+  SDL_RenderCopy(renderer_, cached->texture, nullptr, &target);
+}
+
+void SdlRenderer::EndFrame() {
+  SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::SaveScreenshot(const std::string& path, std::string& error) {
+  int width = 0;
+  int height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
+    error = std::string("cannot read the screen size: ") + SDL_GetError();
+    return false;
+  }
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (shot == nullptr) {
+    error = std::string("cannot allocate the screenshot: ") + SDL_GetError();
+    return false;
+  }
+  bool saved = false;
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) !=
+      0) {
+    error = std::string("cannot read the frame: ") + SDL_GetError();
+  } else {
+    // A screen is opaque; whatever alpha the blending left in the target is not part of it.
+    auto* rows = static_cast<Uint8*>(shot->pixels);
+    for (int row = 0; row < height; ++row) {
+      Uint8* pixel = rows + static_cast<std::ptrdiff_t>(row) * shot->pitch;
+      for (int column = 0; column < width; ++column) pixel[column * 4 + 3] = 255;
+    }
+    if (IMG_SavePNG(shot, path.c_str()) != 0) {
+      error = "cannot write " + path + ": " + IMG_GetError();
+    } else {
+      saved = true;
+    }
+  }
+  SDL_FreeSurface(shot);
+  return saved;
+}
+
+}  // namespace backends

@@ -1,0 +1,84 @@
+#pragma once
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Backend.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+struct SDL_Window;
+
+namespace backends {
+
+class TtfText;
+
+/// Draws the engine's frames through an SDL_Renderer: a window's, or a software one on an
+/// off-screen surface so that runs without a display can still take screenshots. Main thread
+/// only.
+class SdlRenderer final : public engine::Renderer {
+ public:
+  /// Rasterised labels kept between frames, least recently drawn evicted first.
+  static constexpr std::size_t TEXT_CACHE_CAPACITY = 128;
+
+  /// A renderer for `window`, which must outlive it. With `software` the software renderer
+  /// (pixel-identical on every video driver); otherwise an accelerated one, synchronised to
+  /// the display when `vsync`, falling back to software. nullptr and `error` when none works.
+  static std::unique_ptr<SdlRenderer> CreateForWindow(SDL_Window* window, bool software, bool vsync,
+                                                      TtfText& text, std::string& error);
+
+  /// A software renderer on an off-screen RGBA surface of `width` x `height` pixels; needs no
+  /// display. nullptr when the sizes are not positive or SDL cannot make it. `text` must
+  /// outlive the renderer.
+  static std::unique_ptr<SdlRenderer> CreateSoftware(int width, int height, TtfText& text);
+
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  void UploadSprite(const host::Sprite& sprite, const host::SpriteImage& image) override;
+  void BeginFrame(host::Color clear) override;
+  void DrawTriangles(const host::Sprite* sprite,
+                     const std::vector<engine::Vertex>& vertices) override;
+  void DrawText(const std::string& text, float x, float y, int fontSize,
+                host::Color color) override;
+  void EndFrame() override;
+  bool SaveScreenshot(const std::string& path, std::string& error) override;
+
+  /// Size in pixels of what is drawn (the window's drawable size on high-DPI screens).
+  host::Vec2 OutputSize() const;
+  /// True when presenting waits for the display's refresh.
+  bool IsVsync() const { return vsync_; }
+  /// True for the software renderer.
+  bool IsSoftware() const { return software_; }
+  /// Labels currently held as textures.
+  std::size_t CachedTextCount() const { return textLru_.size(); }
+
+ private:
+  struct CachedText {
+    std::string key;
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+  };
+
+  SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, TtfText& text);
+  const CachedText* FindOrRasterise(const std::string& text, int fontSize);
+
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* target_ = nullptr;  ///< Owned off-screen surface; nullptr for a window.
+  TtfText& text_;
+  bool vsync_ = false;
+  bool software_ = false;
+  std::unordered_map<const host::Sprite*, SDL_Texture*> sprites_;
+  std::list<CachedText> textLru_;  ///< Most recently drawn first.
+  std::unordered_map<std::string, std::list<CachedText>::iterator> textIndex_;
+  std::vector<SDL_Vertex> scratch_;
+};
+
+}  // namespace backends

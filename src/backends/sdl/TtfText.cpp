@@ -1,0 +1,67 @@
+#include "backends/sdl/TtfText.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+namespace backends {
+
+namespace {
+// Opened once to prove the file is a usable font before the first real size is asked for.
+constexpr int PROBE_FONT_SIZE = 16;
+}  // namespace
+
+const char* TtfText::DefaultFontPath() {
+#ifdef MATHDRIFT_FONT
+  return MATHDRIFT_FONT;
+#else
+  return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+#endif
+}
+
+std::unique_ptr<TtfText> TtfText::Create(const std::string& path, std::string& error) {
+  if (TTF_Init() != 0) {
+    error = std::string("cannot start SDL2_ttf: ") + TTF_GetError();
+    return nullptr;
+  }
+  // From here the destructor balances TTF_Init, also on the failure path below.
+  std::unique_ptr<TtfText> text(new TtfText(path));
+  if (text->FontAt(PROBE_FONT_SIZE) == nullptr) {
+    error = "cannot open font " + path + ": " + TTF_GetError();
+    return nullptr;
+  }
+  return text;
+}
+
+TtfText::~TtfText() {
+  for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+  fonts_.clear();
+  TTF_Quit();
+}
+
+TTF_Font* TtfText::FontAt(int fontSize) {
+  if (fontSize <= 0) return nullptr;
+  if (auto it = fonts_.find(fontSize); it != fonts_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont(path_.c_str(), fontSize);
+  // A failed size is not cached, so the error stays visible on the next attempt.
+  if (font != nullptr) fonts_.emplace(fontSize, font);
+  return font;
+}
+
+host::Vec2 TtfText::Measure(const std::string& text, int fontSize) {
+  TTF_Font* font = FontAt(fontSize);
+  if (font == nullptr) return {};
+  int width = 0;
+  int height = 0;
+  if (TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) return {};
+  return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+SDL_Surface* TtfText::Rasterise(const std::string& text, int fontSize) {
+  if (text.empty()) return nullptr;
+  TTF_Font* font = FontAt(fontSize);
+  if (font == nullptr) return nullptr;
+  const SDL_Color white{255, 255, 255, 255};
+  return TTF_RenderUTF8_Blended(font, text.c_str(), white);
+}
+
+}  // namespace backends

@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/Backend.h"
+
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace backends {
+
+/// Real font metrics and glyph rasterising with SDL2_ttf. Needs no window, so the headless
+/// backend measures labels exactly as the window does.
+class TtfText final : public engine::TextMeasure {
+ public:
+  /// The label font of this build (DejaVu Sans unless the build names another).
+  static const char* DefaultFontPath();
+
+  /// Opens the TrueType font at `path`. Returns nullptr and fills `error` when SDL2_ttf cannot
+  /// start or the file cannot be opened as a font.
+  static std::unique_ptr<TtfText> Create(const std::string& path, std::string& error);
+
+  ~TtfText() override;
+  TtfText(const TtfText&) = delete;
+  TtfText& operator=(const TtfText&) = delete;
+
+  /// Width and height in pixels of UTF-8 `text` at `fontSize` pixels; (0, 0) for sizes <= 0.
+  host::Vec2 Measure(const std::string& text, int fontSize) override;
+
+  /// The font at `fontSize` pixels, opened on first use and kept until destruction; nullptr
+  /// for sizes <= 0 or when it cannot be opened. Owned by this object.
+  TTF_Font* FontAt(int fontSize);
+
+  /// `text` in white on transparent (straight alpha), for tinting by the renderer. nullptr for
+  /// empty text, sizes <= 0 or failure. The caller frees it with SDL_FreeSurface.
+  SDL_Surface* Rasterise(const std::string& text, int fontSize);
+
+  /// The font file in use.
+  const std::string& FontPath() const { return path_; }
+
+ private:
+  explicit TtfText(std::string path) : path_(std::move(path)) {}
+
+  std::string path_;
+  std::unordered_map<int, TTF_Font*> fonts_;
+};
+
+}  // namespace backends

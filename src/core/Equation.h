@@ -1,0 +1,78 @@
+#pragma once
+#include <string>
+
+#include "host/Clock.h"
+#include "host/DebugLog.h"
+#include "host/Random.h"
+
+namespace core {
+
+/// One question of a round: an operator and one or two operands made for a target answer at a
+/// difficulty level, either right (it evaluates to the answer) or wrong (its operands were
+/// pushed up from a right one). Copyable; a copy continues the same random sequence.
+class Equation {
+ public:
+  /// Makes and generates an equation for answer `ans` at `level` (1 to 5; the game uses 1 to
+  /// 4), right when `correct`. `rand` is seeded once from `clock`'s tick, so equations made in
+  /// the same millisecond with the same arguments are equal. `log` receives the lines written
+  /// while generating and must outlive this equation and its copies; `clock` is read only
+  /// here. Throws std::out_of_range for a level outside 1 to 5.
+  Equation(host::Clock& clock, host::DebugLog& log, int level, bool correct, int ans);
+
+  /// Draws a fresh sign and operands for the current level, answer and correctness, continuing
+  /// this equation's random sequence. Throws std::out_of_range for a level outside 1 to 5.
+  void GenerateQuestion();
+
+  /// Difficulty level, 1 to 4 in the game.
+  int GetLevel() const { return level; }
+  /// Sets the level used by the next `GenerateQuestion`; the operands keep their values.
+  void ChangeLevel(int newLevel) { level = newLevel; }
+  /// True for a right equation.
+  bool GetCorrectness() const { return correctOrNot; }
+  /// Sets the correctness used by the next `GenerateQuestion`.
+  void ChangeCorrect(bool correct) { correctOrNot = correct; }
+  /// The round's target answer.
+  int GetAnswer() const { return answer; }
+  /// Sets the answer used by the next `GenerateQuestion`.
+  void ChangeAnswer(int ans) { answer = ans; }
+  /// First operand; for a square root, the number under the root.
+  int GetFirst() const { return first; }
+  /// Second operand; not shown for a square root.
+  int GetSecond() const { return second; }
+  /// The operator, one of `Constants::SIGNS`.
+  char16_t GetSign() const { return sign; }
+
+  /// The text shown on the shape, in UTF-8: "√36" for a root, otherwise first, sign and second
+  /// with no spaces, as in "12+4" or "24/2".
+  std::string ToString() const;
+
+  /// Number of characters (not bytes) of the text form: the digits of the shown operands, a
+  /// minus sign counting as one, plus one for the operator.
+  int GetLength() const;
+
+  /// True when `other` is present and has the same answer, correctness, operands, level and
+  /// sign; the random generators take no part.
+  bool Equals(const Equation* other) const;
+
+ private:
+  void GenerateSign();
+  void GenerateNumbers();
+  void GenerateSum();
+  void GenerateDifference();
+  void GenerateMultiplication();
+  void GenerateDivision();
+  void GenerateRoot();
+  int GenerateRandNumberForModification();
+  int GenerateWrongNumber(int number, int random);
+
+  char16_t sign = u'+';
+  int first = 0;
+  int second = 0;
+  bool correctOrNot;
+  int answer;
+  int level;
+  host::Random rand;
+  host::DebugLog* log;
+};
+
+}  // namespace core

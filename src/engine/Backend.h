@@ -1,0 +1,109 @@
+#pragma once
+// The fixed contract between the engine and its drivers (sdl/, headless/). The engine owns the
+// frame loop and asks its backend for input, time, drawing and sound; a backend knows nothing of
+// scenes or scripts.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/Sound.h"
+#include "host/Sprites.h"
+#include "host/Types.h"
+
+namespace engine {
+
+/// One pointer event as a backend reports it, in screen pixels (origin lower-left, y up).
+struct PointerEvent {
+  enum class Kind { Down, Up, Move };
+  Kind kind = Kind::Move;
+  host::Vec2 position;
+};
+
+/// What a backend read since the last frame.
+struct InputBatch {
+  std::vector<PointerEvent> pointer;
+  bool quitRequested = false;  ///< The window was closed.
+};
+
+/// A vertex of a drawn triangle: screen pixels with y DOWN (origin top-left), texture
+/// coordinates 0..1, colour 0..1.
+struct Vertex {
+  float x = 0, y = 0;
+  float u = 0, v = 0;
+  host::Color color;
+};
+
+/// Draws one frame. Coordinates are screen pixels, origin top-left, y down.
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+
+  /// Called once per sprite when it is registered, before any draw that uses it.
+  virtual void UploadSprite(const host::Sprite& sprite, const host::SpriteImage& image) = 0;
+
+  virtual void BeginFrame(host::Color clear) = 0;
+  /// Triangles (three vertices each) textured with the sprite; nullptr for plain colour.
+  virtual void DrawTriangles(const host::Sprite* sprite, const std::vector<Vertex>& vertices) = 0;
+  /// UTF-8 text with its top-left corner at (x, y), font size in pixels.
+  virtual void DrawText(const std::string& text, float x, float y, int fontSize,
+                        host::Color color) = 0;
+  /// Hands the frame to the screen; in a window, waits for vsync when enabled.
+  virtual void EndFrame() = 0;
+
+  /// Writes the last frame as a PNG. Returns false and fills `error` when it cannot.
+  virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
+};
+
+/// Measures text with real font metrics; shared by the label pass and widget layout.
+class TextMeasure {
+ public:
+  virtual ~TextMeasure() = default;
+  /// Width and height in pixels of UTF-8 `text` at `fontSize` pixels.
+  virtual host::Vec2 Measure(const std::string& text, int fontSize) = 0;
+};
+
+/// Plays sound. A channel is one sound source's voice; ids are the engine's.
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  virtual void RegisterClip(const host::SoundClip& clip) = 0;
+  /// Starts `clip` on voice `voice` from the beginning, replacing what the voice played.
+  virtual void Play(int voice, const std::string& clip, float volume, bool loop) = 0;
+  virtual void Stop(int voice) = 0;
+  virtual void Pause(int voice) = 0;
+  virtual void Resume(int voice) = 0;
+  virtual void SetVolume(int voice, float volume) = 0;
+  /// True while the voice still sounds (finished voices report false). Paused voices report
+  /// true here; the engine keeps the paused state itself.
+  virtual bool IsSounding(int voice) = 0;
+};
+
+/// A driver: the window or the headless stand-in.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  /// Drains the input that arrived since the last call.
+  virtual InputBatch PollInput(std::uint64_t frame) = 0;
+  /// Queues a pointer event to arrive with the next PollInput, after what the device gave
+  /// (the bot plays through this, like a finger).
+  virtual void QueuePointer(const PointerEvent& event) = 0;
+  /// Seconds on the backend's clock (real or virtual), monotonic.
+  virtual double NowSeconds() = 0;
+  /// Milliseconds on the same clock; a virtual clock also moves on a little at each read so
+  /// that code waiting for the tick to change is never stuck.
+  virtual std::uint32_t TickCount() = 0;
+  /// Waits until the next frame is due at `framesPerSecond` (a virtual clock just advances).
+  virtual void WaitForNextFrame(int framesPerSecond) = 0;
+
+  /// Screen size in pixels.
+  virtual host::Vec2 ScreenSize() const = 0;
+
+  /// nullptr when nothing is drawn.
+  virtual Renderer* GetRenderer() = 0;
+  virtual TextMeasure& GetTextMeasure() = 0;
+  virtual AudioDevice& GetAudio() = 0;
+};
+
+}  // namespace engine

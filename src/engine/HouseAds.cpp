@@ -1,0 +1,421 @@
+#include "engine/HouseAds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace engine {
+namespace {
+
+// Layout is in density-independent points on a screen 360 points wide, the width phone
+// layouts are usually drawn for; a point is screen width / 360 pixels.
+constexpr float SCREEN_WIDTH_POINTS = 360.0f;
+constexpr float BANNER_WIDTH_POINTS = 320.0f;
+constexpr float BANNER_HEIGHT_POINTS = 50.0f;
+constexpr float CLOSE_SIZE_POINTS = 40.0f;
+constexpr float CLOSE_MARGIN_POINTS = 12.0f;
+constexpr int CLOSE_SEGMENTS = 32;
+
+// Without real font metrics, an average glyph of a sans font is about this wide and a line
+// about this tall, in multiples of the font size.
+constexpr float ESTIMATED_GLYPH_WIDTH = 0.56f;
+constexpr float ESTIMATED_LINE_HEIGHT = 1.2f;
+
+constexpr host::Color BANNER_TOP{0.16f, 0.42f, 0.86f, 1.0f};
+constexpr host::Color BANNER_BOTTOM{0.09f, 0.25f, 0.58f, 1.0f};
+constexpr host::Color BANNER_EDGE{0.55f, 0.74f, 1.0f, 1.0f};
+constexpr host::Color BADGE{0.98f, 0.77f, 0.22f, 1.0f};
+constexpr host::Color BADGE_TEXT{0.13f, 0.10f, 0.04f, 1.0f};
+constexpr host::Color LIGHT_TEXT{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr host::Color SOFT_TEXT{0.80f, 0.85f, 0.96f, 1.0f};
+constexpr host::Color DIM{0.0f, 0.0f, 0.0f, 0.78f};
+constexpr host::Color PANEL_TOP{0.17f, 0.21f, 0.40f, 1.0f};
+constexpr host::Color PANEL_BOTTOM{0.07f, 0.09f, 0.21f, 1.0f};
+constexpr host::Color ACCENT{0.98f, 0.77f, 0.22f, 1.0f};
+constexpr host::Color CLOSE_FILL{0.96f, 0.96f, 0.98f, 1.0f};
+constexpr host::Color CLOSE_MARK{0.10f, 0.11f, 0.17f, 1.0f};
+
+const std::string BANNER_TEXT = "Mathdrift \u2014 beat your best score!";
+const std::string BADGE_LABEL = "Ad";
+const std::string PANEL_TITLE = "Mathdrift";
+const std::string PANEL_EQUATION = "7 \u00D7 8 = ?";
+const std::string PANEL_TAGLINE = "Sharpen your mind: play again!";
+
+float PointSize(host::Vec2 screenSize) {
+  return screenSize.x / SCREEN_WIDTH_POINTS;
+}
+
+bool Contains(const host::Rect& rect, host::Vec2 point) {
+  return point.x >= rect.x && point.x < rect.x + rect.width && point.y >= rect.y &&
+         point.y < rect.y + rect.height;
+}
+
+// Drawing works top-left, y down; the rectangles the engine hit-tests are bottom-left, y up.
+host::Rect FlipY(const host::Rect& rect, float screenHeight) {
+  return {rect.x, screenHeight - rect.y - rect.height, rect.width, rect.height};
+}
+
+void AddTriangle(std::vector<Vertex>& out, host::Vec2 a, host::Vec2 b, host::Vec2 c,
+                 host::Color color) {
+  out.push_back({a.x, a.y, 0.0f, 0.0f, color});
+  out.push_back({b.x, b.y, 0.0f, 0.0f, color});
+  out.push_back({c.x, c.y, 0.0f, 0.0f, color});
+}
+
+// A rectangle in y-down pixels, shaded from `top` to `bottom`.
+void AddRect(std::vector<Vertex>& out, const host::Rect& rect, host::Color top,
+             host::Color bottom) {
+  const float left = rect.x;
+  const float right = rect.x + rect.width;
+  const float upper = rect.y;
+  const float lower = rect.y + rect.height;
+  out.push_back({left, upper, 0.0f, 0.0f, top});
+  out.push_back({right, upper, 0.0f, 0.0f, top});
+  out.push_back({right, lower, 0.0f, 0.0f, bottom});
+  out.push_back({left, upper, 0.0f, 0.0f, top});
+  out.push_back({right, lower, 0.0f, 0.0f, bottom});
+  out.push_back({left, lower, 0.0f, 0.0f, bottom});
+}
+
+void AddRect(std::vector<Vertex>& out, const host::Rect& rect, host::Color color) {
+  AddRect(out, rect, color, color);
+}
+
+void AddDisc(std::vector<Vertex>& out, host::Vec2 centre, float radius, host::Color color) {
+  const float step = 2.0f * std::numbers::pi_v<float> / CLOSE_SEGMENTS;
+  for (int i = 0; i < CLOSE_SEGMENTS; ++i) {
+    const float from = step * static_cast<float>(i);
+    const float to = step * static_cast<float>(i + 1);
+    AddTriangle(out, centre,
+                {centre.x + radius * std::cos(from), centre.y + radius * std::sin(from)},
+                {centre.x + radius * std::cos(to), centre.y + radius * std::sin(to)}, color);
+  }
+}
+
+// A bar from `centre` reaching `halfLength` along `direction` (unit length) both ways.
+void AddBar(std::vector<Vertex>& out, host::Vec2 centre, host::Vec2 direction, float halfLength,
+            float halfThickness, host::Color color) {
+  const host::Vec2 along{direction.x * halfLength, direction.y * halfLength};
+  const host::Vec2 across{-direction.y * halfThickness, direction.x * halfThickness};
+  const host::Vec2 a{centre.x - along.x - across.x, centre.y - along.y - across.y};
+  const host::Vec2 b{centre.x + along.x - across.x, centre.y + along.y - across.y};
+  const host::Vec2 c{centre.x + along.x + across.x, centre.y + along.y + across.y};
+  const host::Vec2 d{centre.x - along.x + across.x, centre.y - along.y + across.y};
+  AddTriangle(out, a, b, c, color);
+  AddTriangle(out, a, c, d, color);
+}
+
+std::size_t CodePoints(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+}  // namespace
+
+HouseAds::HouseAds(std::optional<host::AdIdentifiers> identifiers, HouseAdsOptions options)
+    : enabled_(identifiers.has_value()),
+      identifiers_(identifiers ? std::move(*identifiers) : host::AdIdentifiers{}),
+      options_(options) {}
+
+void HouseAds::Report(std::string_view op) const {
+  if (observer_) observer_(op);
+}
+
+HouseAds::Banner* HouseAds::FindBanner(host::AdHandle banner) {
+  const auto found = banners_.find(banner.id);
+  return found == banners_.end() ? nullptr : &found->second;
+}
+
+const HouseAds::Banner* HouseAds::FindBanner(host::AdHandle banner) const {
+  const auto found = banners_.find(banner.id);
+  return found == banners_.end() ? nullptr : &found->second;
+}
+
+HouseAds::Interstitial* HouseAds::FindInterstitial(host::AdHandle interstitial) {
+  const auto found = interstitials_.find(interstitial.id);
+  return found == interstitials_.end() ? nullptr : &found->second;
+}
+
+const HouseAds::Interstitial* HouseAds::FindInterstitial(host::AdHandle interstitial) const {
+  const auto found = interstitials_.find(interstitial.id);
+  return found == interstitials_.end() ? nullptr : &found->second;
+}
+
+void HouseAds::Initialize(const std::string& /*applicationId*/) {
+  Report("initialize");
+}
+
+host::AdHandle HouseAds::CreateBanner(const std::string& unitId, host::AdSize /*size*/,
+                                      host::AdPosition position) {
+  Report("create_banner");
+  const host::AdHandle handle = NextHandle();
+  // With ads off the handle is never registered, so every later call with it is a no-op.
+  if (enabled_) banners_[handle.id] = Banner{unitId, position, LoadState::Idle, false};
+  return handle;
+}
+
+void HouseAds::StartLoad(int id, LoadState& state) {
+  if (state != LoadState::Idle) return;
+  state = LoadState::Loading;
+  PendingLoad load{id, std::nullopt};
+  if (clockStarted_) load.readyAt = now_ + options_.loadDelaySeconds;
+  pendingLoads_.push_back(load);
+}
+
+void HouseAds::LoadBanner(host::AdHandle banner, const host::AdRequest& /*request*/) {
+  Report("load_banner");
+  if (Banner* found = FindBanner(banner)) StartLoad(banner.id, found->load);
+}
+
+void HouseAds::ShowBanner(host::AdHandle banner) {
+  Report("show_banner");
+  if (Banner* found = FindBanner(banner)) found->shown = true;
+}
+
+void HouseAds::HideBanner(host::AdHandle banner) {
+  Report("hide_banner");
+  if (Banner* found = FindBanner(banner)) found->shown = false;
+}
+
+void HouseAds::DestroyBanner(host::AdHandle banner) {
+  Report("destroy_banner");
+  // A pending load of a destroyed banner is dropped when it comes due.
+  banners_.erase(banner.id);
+}
+
+host::AdHandle HouseAds::CreateInterstitial(const std::string& unitId) {
+  Report("create_interstitial");
+  const host::AdHandle handle = NextHandle();
+  if (enabled_) interstitials_[handle.id] = Interstitial{unitId, LoadState::Idle, {}, {}};
+  return handle;
+}
+
+void HouseAds::OnOpening(host::AdHandle interstitial, Handler handler) {
+  if (Interstitial* found = FindInterstitial(interstitial)) {
+    found->openingHandlers.push_back(std::move(handler));
+  }
+}
+
+void HouseAds::OnClosed(host::AdHandle interstitial, Handler handler) {
+  if (Interstitial* found = FindInterstitial(interstitial)) {
+    found->closedHandlers.push_back(std::move(handler));
+  }
+}
+
+void HouseAds::LoadInterstitial(host::AdHandle interstitial, const host::AdRequest& /*request*/) {
+  Report("load_interstitial");
+  if (Interstitial* found = FindInterstitial(interstitial)) {
+    StartLoad(interstitial.id, found->load);
+  }
+}
+
+bool HouseAds::IsLoaded(host::AdHandle interstitial) const {
+  const Interstitial* found = FindInterstitial(interstitial);
+  return found != nullptr && found->load == LoadState::Loaded;
+}
+
+void HouseAds::ShowInterstitial(host::AdHandle interstitial) {
+  Report("show_interstitial");
+  Interstitial* found = FindInterstitial(interstitial);
+  if (found == nullptr || found->load != LoadState::Loaded || IsInterstitialOpen()) return;
+  found->load = LoadState::Idle;
+  openInterstitial_ = interstitial.id;
+  // The opening handlers pause the game's audio; they must not run inside the game's own
+  // call, which may be halfway through ending a game.
+  pendingEvents_.push_back({EventKind::Opened, interstitial.id});
+}
+
+void HouseAds::Update(double nowSeconds) {
+  clockStarted_ = true;
+  now_ = nowSeconds;
+  CompleteLoads(nowSeconds);
+  DeliverEvents();
+}
+
+void HouseAds::CompleteLoads(double nowSeconds) {
+  std::vector<int> ready;
+  std::vector<PendingLoad> waiting;
+  for (PendingLoad& load : pendingLoads_) {
+    if (!load.readyAt) load.readyAt = nowSeconds + options_.loadDelaySeconds;
+    if (*load.readyAt <= nowSeconds) {
+      ready.push_back(load.id);
+    } else {
+      waiting.push_back(load);
+    }
+  }
+  pendingLoads_ = std::move(waiting);
+
+  for (int id : ready) {
+    if (Banner* banner = FindBanner(host::AdHandle{id})) {
+      banner->load = LoadState::Loaded;
+      Report("banner_loaded");
+    } else if (Interstitial* interstitial = FindInterstitial(host::AdHandle{id})) {
+      interstitial->load = LoadState::Loaded;
+      Report("interstitial_loaded");
+    }
+  }
+}
+
+void HouseAds::DeliverEvents() {
+  // Handlers may call back into the service; what they queue waits for the next Update, and
+  // the handler lists are copied so that attaching another one cannot disturb this pass.
+  std::vector<PendingEvent> events;
+  events.swap(pendingEvents_);
+  for (const PendingEvent& event : events) {
+    const Interstitial* interstitial = FindInterstitial(host::AdHandle{event.id});
+    if (interstitial == nullptr) continue;
+    const bool opened = event.kind == EventKind::Opened;
+    const std::vector<Handler> handlers =
+        opened ? interstitial->openingHandlers : interstitial->closedHandlers;
+    Report(opened ? "interstitial_opened" : "interstitial_closed");
+    for (const Handler& handler : handlers) {
+      if (handler) handler(host::AdHandle{event.id}, host::AdEventArgs{});
+    }
+  }
+}
+
+bool HouseAds::HandlePointerDown(host::Vec2 screenPixelsYUp, host::Vec2 screenSize) {
+  if (IsInterstitialOpen()) {
+    if (Contains(CloseButtonRect(screenSize), screenPixelsYUp)) {
+      pendingEvents_.push_back({EventKind::Closed, openInterstitial_});
+      openInterstitial_ = 0;
+    }
+    return true;
+  }
+  // A house ad has nowhere to send the player, so a tap on a banner is simply kept from the
+  // game underneath.
+  for (const auto& [id, banner] : banners_) {
+    if (IsBannerVisible(host::AdHandle{id}) &&
+        Contains(BannerRect(screenSize, banner.position), screenPixelsYUp)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool HouseAds::IsBannerVisible(host::AdHandle banner) const {
+  const Banner* found = FindBanner(banner);
+  return found != nullptr && found->shown && found->load == LoadState::Loaded;
+}
+
+bool HouseAds::IsBannerLoaded(host::AdHandle banner) const {
+  const Banner* found = FindBanner(banner);
+  return found != nullptr && found->load == LoadState::Loaded;
+}
+
+std::string HouseAds::BannerUnitId(host::AdHandle banner) const {
+  const Banner* found = FindBanner(banner);
+  return found == nullptr ? std::string() : found->unitId;
+}
+
+host::Rect HouseAds::BannerRect(host::Vec2 screenSize, host::AdPosition position) const {
+  const float point = PointSize(screenSize);
+  const float width = std::min(screenSize.x, BANNER_WIDTH_POINTS * point);
+  const float height = BANNER_HEIGHT_POINTS * point;
+  const float y = position == host::AdPosition::Top ? screenSize.y - height : 0.0f;
+  return {(screenSize.x - width) / 2.0f, y, width, height};
+}
+
+host::Rect HouseAds::CloseButtonRect(host::Vec2 screenSize) const {
+  const float point = PointSize(screenSize);
+  const float size = CLOSE_SIZE_POINTS * point;
+  const float margin = CLOSE_MARGIN_POINTS * point;
+  return {screenSize.x - margin - size, screenSize.y - margin - size, size, size};
+}
+
+host::Vec2 HouseAds::TextSize(const std::string& text, int fontSize) const {
+  if (textMeasure_ != nullptr) return textMeasure_->Measure(text, fontSize);
+  const float size = static_cast<float>(fontSize);
+  return {static_cast<float>(CodePoints(text)) * ESTIMATED_GLYPH_WIDTH * size,
+          ESTIMATED_LINE_HEIGHT * size};
+}
+
+int HouseAds::FitFontSize(const std::string& text, float wanted, float maxWidth) const {
+  int size = std::max(1, static_cast<int>(std::lround(wanted)));
+  const float width = TextSize(text, size).x;
+  if (width > maxWidth && width > 0.0f) {
+    size = std::max(1, static_cast<int>(std::floor(static_cast<float>(size) * maxWidth / width)));
+  }
+  return size;
+}
+
+void HouseAds::DrawCentredText(Renderer& renderer, const std::string& text, float centreX,
+                               float centreY, float wantedSize, float maxWidth,
+                               host::Color color) const {
+  const int size = FitFontSize(text, wantedSize, maxWidth);
+  const host::Vec2 extent = TextSize(text, size);
+  renderer.DrawText(text, centreX - extent.x / 2.0f, centreY - extent.y / 2.0f, size, color);
+}
+
+void HouseAds::Draw(Renderer& renderer, host::Vec2 screenSize) const {
+  if (screenSize.x <= 0.0f || screenSize.y <= 0.0f) return;
+  for (const auto& [id, banner] : banners_) {
+    if (IsBannerVisible(host::AdHandle{id})) DrawBanner(renderer, banner, screenSize);
+  }
+  if (IsInterstitialOpen()) DrawInterstitial(renderer, screenSize);
+}
+
+void HouseAds::DrawBanner(Renderer& renderer, const Banner& banner, host::Vec2 screenSize) const {
+  const host::Rect bar = FlipY(BannerRect(screenSize, banner.position), screenSize.y);
+  const float point = bar.height / BANNER_HEIGHT_POINTS;
+  const float edge = std::max(1.0f, point);
+  // The light edge faces the game, so it is on top for a bottom banner and below for a top one.
+  const float edgeY = banner.position == host::AdPosition::Top ? bar.y + bar.height - edge : bar.y;
+  const host::Rect badge{bar.x + 10.0f * point, bar.y + (bar.height - 18.0f * point) / 2.0f,
+                         26.0f * point, 18.0f * point};
+
+  std::vector<Vertex> vertices;
+  AddRect(vertices, bar, BANNER_TOP, BANNER_BOTTOM);
+  AddRect(vertices, {bar.x, edgeY, bar.width, edge}, BANNER_EDGE);
+  AddRect(vertices, badge, BADGE);
+  renderer.DrawTriangles(nullptr, vertices);
+
+  DrawCentredText(renderer, BADGE_LABEL, badge.x + badge.width / 2.0f,
+                  badge.y + badge.height / 2.0f, 12.0f * point, badge.width, BADGE_TEXT);
+  const float textLeft = badge.x + badge.width + 8.0f * point;
+  const float textRight = bar.x + bar.width - 10.0f * point;
+  DrawCentredText(renderer, BANNER_TEXT, (textLeft + textRight) / 2.0f, bar.y + bar.height / 2.0f,
+                  16.0f * point, textRight - textLeft, LIGHT_TEXT);
+}
+
+void HouseAds::DrawInterstitial(Renderer& renderer, host::Vec2 screenSize) const {
+  const float point = PointSize(screenSize);
+  const host::Rect close = FlipY(CloseButtonRect(screenSize), screenSize.y);
+  // The panel keeps clear of the close button above it and leaves the same gap below.
+  const float reserved = close.y + close.height + CLOSE_MARGIN_POINTS * point;
+  const float panelWidth = screenSize.x - 48.0f * point;
+  const float panelHeight = std::min(screenSize.y - 2.0f * reserved, 360.0f * point);
+  const host::Rect panel{(screenSize.x - panelWidth) / 2.0f, (screenSize.y - panelHeight) / 2.0f,
+                         panelWidth, panelHeight};
+  const host::Rect badge{panel.x + 16.0f * point, panel.y + 20.0f * point, 28.0f * point,
+                         18.0f * point};
+  const host::Vec2 closeCentre{close.x + close.width / 2.0f, close.y + close.height / 2.0f};
+  const float markHalf = close.width * 0.22f;
+  const float markThickness = std::max(1.0f, close.width * 0.05f);
+  const float diagonal = std::numbers::sqrt2_v<float> / 2.0f;
+
+  std::vector<Vertex> vertices;
+  AddRect(vertices, {0.0f, 0.0f, screenSize.x, screenSize.y}, DIM);
+  AddRect(vertices, panel, PANEL_TOP, PANEL_BOTTOM);
+  AddRect(vertices, {panel.x, panel.y, panel.width, 6.0f * point}, ACCENT);
+  AddRect(vertices, badge, BADGE);
+  AddDisc(vertices, closeCentre, close.width / 2.0f, CLOSE_FILL);
+  AddBar(vertices, closeCentre, {diagonal, diagonal}, markHalf, markThickness, CLOSE_MARK);
+  AddBar(vertices, closeCentre, {diagonal, -diagonal}, markHalf, markThickness, CLOSE_MARK);
+  renderer.DrawTriangles(nullptr, vertices);
+
+  const float centreX = panel.x + panel.width / 2.0f;
+  const float textWidth = panel.width - 48.0f * point;
+  DrawCentredText(renderer, BADGE_LABEL, badge.x + badge.width / 2.0f,
+                  badge.y + badge.height / 2.0f, 12.0f * point, badge.width, BADGE_TEXT);
+  DrawCentredText(renderer, PANEL_TITLE, centreX, panel.y + panel.height * 0.30f, 48.0f * point,
+                  textWidth, LIGHT_TEXT);
+  DrawCentredText(renderer, PANEL_EQUATION, centreX, panel.y + panel.height * 0.54f, 40.0f * point,
+                  textWidth, ACCENT);
+  DrawCentredText(renderer, PANEL_TAGLINE, centreX, panel.y + panel.height * 0.78f, 20.0f * point,
+                  textWidth, SOFT_TEXT);
+}
+
+}  // namespace engine

@@ -1,0 +1,408 @@
+#include "engine/SqlitePreferences.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A second copy of the game may hold the write lock for a moment; waiting that long beats a
+// failed save, and waiting longer would show as a stutter.
+constexpr int BUSY_TIMEOUT_MS = 100;
+
+// real_value has no declared type on purpose: a REAL column saves whole numbers in integer
+// form, which turns -0.0 into 0.0, while an untyped one keeps the double exactly as bound.
+constexpr const char* CREATE_TABLE_SQL =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "kind INTEGER NOT NULL CHECK (kind IN (1, 2)), "
+    "int_value INTEGER, "
+    "real_value)";
+constexpr const char* SELECT_ALL_SQL = "SELECT key, kind, int_value, real_value FROM prefs";
+constexpr const char* UPSERT_SQL =
+    "INSERT INTO prefs(key, kind, int_value, real_value) VALUES (?1, ?2, ?3, ?4) "
+    "ON CONFLICT(key) DO UPDATE SET "
+    "kind = excluded.kind, int_value = excluded.int_value, real_value = excluded.real_value";
+
+// Files SQLite keeps beside the database. A file set aside takes them along, so the set can
+// still be opened together for a look, and a stale log can never replay into the fresh store.
+constexpr std::array<std::string_view, 3> COMPANION_SUFFIXES = {"-wal", "-shm", "-journal"};
+constexpr std::string_view CORRUPT_SUFFIX = ".corrupt-";
+constexpr int MAX_CORRUPT_COPIES = 10000;
+
+constexpr std::string_view RUN_ONLY = "; preferences will last for this run only";
+
+enum class Failure { NONE, UNREADABLE, UNAVAILABLE };
+
+// Only a file that is there but is not a store we can read is set aside. A locked file, a
+// read-only one or a failing disk may hold good values, so those are left untouched.
+Failure Classify(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_CANTOPEN:
+    case SQLITE_ERROR:
+    case SQLITE_FORMAT:
+    case SQLITE_MISMATCH:
+      return Failure::UNREADABLE;
+    default:
+      return Failure::UNAVAILABLE;
+  }
+}
+
+using Companions = std::array<bool, COMPANION_SUFFIXES.size()>;
+
+bool PathExists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+Companions CompanionsOf(const std::string& path) {
+  Companions present{};
+  for (std::size_t i = 0; i < COMPANION_SUFFIXES.size(); ++i) {
+    present[i] = PathExists(path + std::string(COMPANION_SUFFIXES[i]));
+  }
+  return present;
+}
+
+// Renames the database and the companions it had before we looked at it to the first
+// "<path>.corrupt-<N>" that is free for all of them, so an earlier copy is never overwritten.
+// Companions that only our look at the file created hold nothing of the user's and are removed.
+bool MoveAside(const std::string& path, const Companions& hadBefore, std::string& movedTo,
+               std::string& error) {
+  for (int n = 1; n <= MAX_CORRUPT_COPIES; ++n) {
+    std::string candidate = path + std::string(CORRUPT_SUFFIX) + std::to_string(n);
+    if (PathExists(candidate) ||
+        std::any_of(COMPANION_SUFFIXES.begin(), COMPANION_SUFFIXES.end(),
+                    [&](auto suffix) { return PathExists(candidate + std::string(suffix)); })) {
+      continue;
+    }
+    std::error_code ec;
+    fs::rename(path, candidate, ec);
+    if (ec) {
+      error = ec.message();
+      return false;
+    }
+    for (std::size_t i = 0; i < COMPANION_SUFFIXES.size(); ++i) {
+      const std::string from = path + std::string(COMPANION_SUFFIXES[i]);
+      if (!PathExists(from)) continue;
+      if (hadBefore[i]) fs::rename(from, candidate + std::string(COMPANION_SUFFIXES[i]), ec);
+      // A log left beside the fresh store would be replayed into it.
+      if (!hadBefore[i] || ec) fs::remove(from, ec);
+    }
+    movedTo = std::move(candidate);
+    return true;
+  }
+  error = "no free name to move it to";
+  return false;
+}
+
+// The integrity report spans lines ("*** in database main ***", then one per fault); a
+// warning is one line.
+std::string OneLine(const std::string& report) {
+  std::string line;
+  std::size_t start = 0;
+  while (start <= report.size()) {
+    std::size_t end = report.find('\n', start);
+    if (end == std::string::npos) end = report.size();
+    const std::string_view part = std::string_view(report).substr(start, end - start);
+    if (!part.empty() && !part.starts_with("***")) {
+      if (!line.empty()) line += "; ";
+      line += part;
+    }
+    start = end + 1;
+  }
+  return line;
+}
+
+std::string JsonNumber(int value) {
+  return std::to_string(value);
+}
+
+std::string JsonNumber(float value) {
+  if (!std::isfinite(value)) return "null";
+  std::array<char, 32> text{};
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
+  return std::string(text.data(), result.ptr);
+}
+
+}  // namespace
+
+struct SqlitePreferences::Connection {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  Cache cache;
+  Failure failure = Failure::NONE;
+  std::string reason;
+
+  // Opens, checks and loads the store at `path`; on return either `failure` is NONE and the
+  // connection is ready for writes, or it says why not and holds no database.
+  explicit Connection(const std::string& path) {
+    const int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+      Fail(rc);
+      return;
+    }
+    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    // Closing a connection normally checkpoints the log into the file and deletes it. Until the
+    // file has proved readable, a close must leave both exactly as found, so that a file set
+    // aside keeps its log with it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // The integrity check comes first: it is what reads a damaged file end to end, and the
+    // journal change below would otherwise be the first to trip over it with a vaguer error.
+    // In WAL mode with synchronous=NORMAL a commit is in the log before the call returns, so
+    // it survives the process being killed; only a power cut can lose the last few.
+    if (!CheckIntegrity() || !Execute("PRAGMA journal_mode=WAL") ||
+        !Execute("PRAGMA synchronous=NORMAL") || !Execute(CREATE_TABLE_SQL) || !Load()) {
+      return;
+    }
+    const int prepared =
+        sqlite3_prepare_v3(db, UPSERT_SQL, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+    if (prepared != SQLITE_OK) {
+      Fail(prepared);
+      return;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  }
+
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection() { Close(); }
+
+  void Close() {
+    sqlite3_finalize(upsert);
+    upsert = nullptr;
+    // A failed check may still hold its statement; the _v2 close lets it be finalized after.
+    sqlite3_close_v2(db);
+    db = nullptr;
+  }
+
+  void Fail(int rc) {
+    failure = Classify(rc);
+    reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    cache.clear();
+    Close();
+  }
+
+  bool Execute(const char* sql) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) Fail(rc);
+    return rc == SQLITE_OK;
+  }
+
+  bool CheckIntegrity() {
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &check, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    if (rc != SQLITE_ROW) {
+      Fail(rc);
+      sqlite3_finalize(check);
+      return false;
+    }
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+    const std::string text = verdict != nullptr ? verdict : "";
+    sqlite3_finalize(check);
+    if (text == "ok") return true;
+    failure = Failure::UNREADABLE;
+    reason = "integrity check failed: " + OneLine(text);
+    Close();
+    return false;
+  }
+
+  bool Load() {
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db, SELECT_ALL_SQL, -1, &select, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+      rc = sqlite3_step(select);
+      if (rc == SQLITE_ROW) AddRow(select);
+    }
+    if (rc != SQLITE_DONE) Fail(rc);
+    sqlite3_finalize(select);
+    return rc == SQLITE_DONE;
+  }
+
+  void AddRow(sqlite3_stmt* row) {
+    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    if (keyText == nullptr) return;
+    std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+    Value value;
+    switch (sqlite3_column_int(row, 1)) {
+      case static_cast<int>(Kind::INT):
+        value.kind = Kind::INT;
+        value.intValue = static_cast<int>(
+            std::clamp<sqlite3_int64>(sqlite3_column_int64(row, 2), INT_MIN, INT_MAX));
+        break;
+      case static_cast<int>(Kind::FLOAT):
+        value.kind = Kind::FLOAT;
+        // SQLite stores a NaN as NULL; reading it back as NaN keeps what was written.
+        value.floatValue = sqlite3_column_type(row, 3) == SQLITE_NULL
+                               ? std::numeric_limits<float>::quiet_NaN()
+                               : static_cast<float>(sqlite3_column_double(row, 3));
+        break;
+      default:
+        // A kind this build does not know: leave the row for whichever build wrote it.
+        return;
+    }
+    cache.insert_or_assign(std::move(key), value);
+  }
+};
+
+SqlitePreferences::SqlitePreferences(Connection&& connection, std::string path, bool persistent)
+    : db_(std::exchange(connection.db, nullptr)),
+      upsert_(std::exchange(connection.upsert, nullptr)),
+      cache_(std::move(connection.cache)),
+      path_(std::move(path)),
+      persistent_(persistent),
+      onWarning_([](const std::string& line) { std::cerr << line << '\n'; }) {}
+
+SqlitePreferences::~SqlitePreferences() {
+  sqlite3_finalize(upsert_);
+  sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& path,
+                                                           std::string* warning) {
+  if (warning != nullptr) warning->clear();
+  const std::string memoryPath(MEMORY_PATH);
+  if (path == memoryPath) {
+    return std::unique_ptr<SqlitePreferences>(
+        new SqlitePreferences(Connection(memoryPath), path, false));
+  }
+
+  std::string line;
+  std::error_code ec;
+  const fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  if (ec) {
+    line = "could not create the folder for preferences file " + path + " (" + ec.message() + ")";
+  } else {
+    const Companions hadBefore = CompanionsOf(path);
+    Connection store(path);
+    if (store.failure == Failure::NONE) {
+      return std::unique_ptr<SqlitePreferences>(
+          new SqlitePreferences(std::move(store), path, true));
+    }
+    if (store.failure == Failure::UNREADABLE && PathExists(path)) {
+      const std::string unreadable =
+          "preferences file " + path + " was unreadable (" + store.reason + ")";
+      std::string movedTo;
+      std::string moveError;
+      if (!MoveAside(path, hadBefore, movedTo, moveError)) {
+        line = unreadable + " and could not be moved aside (" + moveError + ")";
+      } else {
+        Connection fresh(path);
+        if (fresh.failure == Failure::NONE) {
+          if (warning != nullptr) {
+            *warning = "mathdrift: " + unreadable + "; moved it to " + movedTo +
+                       " and started with defaults";
+          }
+          return std::unique_ptr<SqlitePreferences>(
+              new SqlitePreferences(std::move(fresh), path, true));
+        }
+        line = unreadable + "; moved it to " + movedTo + ", but could not create a new one (" +
+               fresh.reason + ")";
+      }
+    } else {
+      line = "could not open preferences file " + path + " (" + store.reason + ")";
+    }
+  }
+  if (warning != nullptr) *warning = "mathdrift: " + line + std::string(RUN_ONLY);
+  return std::unique_ptr<SqlitePreferences>(
+      new SqlitePreferences(Connection(memoryPath), path, false));
+}
+
+bool SqlitePreferences::HasKey(std::string_view key) const {
+  return cache_.contains(key);
+}
+
+int SqlitePreferences::GetInt(std::string_view key, int fallback) const {
+  const auto found = cache_.find(key);
+  if (found == cache_.end() || found->second.kind != Kind::INT) return fallback;
+  return found->second.intValue;
+}
+
+float SqlitePreferences::GetFloat(std::string_view key, float fallback) const {
+  const auto found = cache_.find(key);
+  if (found == cache_.end() || found->second.kind != Kind::FLOAT) return fallback;
+  return found->second.floatValue;
+}
+
+void SqlitePreferences::SetInt(std::string_view key, int value) {
+  Value stored;
+  stored.kind = Kind::INT;
+  stored.intValue = value;
+  Store(key, stored);
+  if (onWrite_) onWrite_(key, JsonNumber(value));
+}
+
+void SqlitePreferences::SetFloat(std::string_view key, float value) {
+  Value stored;
+  stored.kind = Kind::FLOAT;
+  stored.floatValue = value;
+  Store(key, stored);
+  if (onWrite_) onWrite_(key, JsonNumber(value));
+}
+
+void SqlitePreferences::SetWarningHandler(WarningHandler handler) {
+  onWarning_ = std::move(handler);
+}
+
+void SqlitePreferences::SetWriteObserver(WriteObserver observer) {
+  onWrite_ = std::move(observer);
+}
+
+void SqlitePreferences::Store(std::string_view key, const Value& value) {
+  // The cache takes the value first: reads in this run must see it even if the disk refuses.
+  const auto found = cache_.find(key);
+  if (found != cache_.end()) {
+    found->second = value;
+  } else {
+    cache_.emplace(std::string(key), value);
+  }
+  if (upsert_ == nullptr) return;
+
+  // An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
+  const char* keyText = key.empty() ? "" : key.data();
+  int rc = sqlite3_bind_text64(upsert_, 1, keyText, key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, static_cast<int>(value.kind));
+  if (rc == SQLITE_OK) {
+    rc = value.kind == Kind::INT ? sqlite3_bind_int(upsert_, 3, value.intValue)
+                                 : sqlite3_bind_null(upsert_, 3);
+  }
+  if (rc == SQLITE_OK) {
+    rc = value.kind == Kind::FLOAT ? sqlite3_bind_double(upsert_, 4, value.floatValue)
+                                   : sqlite3_bind_null(upsert_, 4);
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
+  const bool saved = rc == SQLITE_DONE;
+  const std::string reason = saved ? std::string() : sqlite3_errmsg(db_);
+  sqlite3_reset(upsert_);
+
+  if (saved) {
+    saveFailing_ = false;
+    return;
+  }
+  // A full disk fails every write after the first; one line says it, and a write that
+  // succeeds again re-arms the warning for the next time.
+  if (saveFailing_) return;
+  saveFailing_ = true;
+  if (onWarning_) {
+    onWarning_("mathdrift: could not save preference \"" + std::string(key) + "\" to " + path_ +
+               " (" + reason + "); its value will last for this run only");
+  }
+}
+
+}  // namespace engine

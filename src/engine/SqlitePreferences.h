@@ -1,0 +1,91 @@
+#pragma once
+// The few values the game keeps between runs live in one small SQLite file. Every write is its
+// own committed transaction in WAL mode, so a value set a moment before the process is killed
+// is there on the next start; reads come from a copy held in memory, because some scripts read
+// the store every frame. A damaged file never stops the game: it is set aside for inspection
+// and play goes on with defaults.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "host/Preferences.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SqlitePreferences final : public host::Preferences {
+ public:
+  /// Receives one complete line (no trailing newline) meant for the user, e.g. on stderr.
+  using WarningHandler = std::function<void(const std::string& line)>;
+  /// Told of every write after it took effect: the key, and the value as JSON number text
+  /// (integers as integers, floats in shortest round-trip form, "null" for NaN or infinity).
+  using WriteObserver = std::function<void(std::string_view key, const std::string& valueJson)>;
+
+  /// The path that keeps the store in memory only, for tests and runs without a save file.
+  static constexpr std::string_view MEMORY_PATH = ":memory:";
+
+  /// Opens the store at `path`, creating the file and its missing parent directories. Never
+  /// fails: an unreadable file is renamed to "<path>.corrupt-<N>" (the first N whose names are
+  /// all free, its -wal, -shm and -journal companions following it) and a fresh store is made
+  /// in its place; when no file can be used at all the store lives in memory for this run.
+  /// Either way `warning`, when given, receives one line saying what happened; it is left
+  /// empty when the file opened cleanly. Call from the main thread.
+  [[nodiscard]] static std::unique_ptr<SqlitePreferences> Open(const std::string& path,
+                                                               std::string* warning);
+
+  ~SqlitePreferences() override;
+  SqlitePreferences(const SqlitePreferences&) = delete;
+  SqlitePreferences& operator=(const SqlitePreferences&) = delete;
+
+  /// True when the key holds a value of either type.
+  bool HasKey(std::string_view key) const override;
+  /// The stored integer; `fallback` when the key is absent or holds a float, since a key is
+  /// read with the type it was written with.
+  int GetInt(std::string_view key, int fallback) const override;
+  /// The stored float; `fallback` when the key is absent or holds an integer.
+  float GetFloat(std::string_view key, float fallback) const override;
+  /// Stores the value, replacing whatever the key held, of either type. Later reads see it
+  /// even when saving fails; the first failure of a run of failures goes to the warning handler.
+  void SetInt(std::string_view key, int value) override;
+  /// As SetInt, for a float.
+  void SetFloat(std::string_view key, float value) override;
+
+  /// Where save failures are reported; stderr until set. An empty handler drops them.
+  void SetWarningHandler(WarningHandler handler);
+  /// Called after every Set; an empty observer stops the calls.
+  void SetWriteObserver(WriteObserver observer);
+  /// False when the values last only as long as this object (in memory by request or after
+  /// every file failed).
+  bool IsPersistent() const { return persistent_; }
+
+ private:
+  enum class Kind { INT = 1, FLOAT = 2 };
+  struct Value {
+    Kind kind = Kind::INT;
+    int intValue = 0;
+    float floatValue = 0.0f;
+  };
+  using Cache = std::map<std::string, Value, std::less<>>;
+
+  // One opening of one database, with the reasons it failed; defined beside Open.
+  struct Connection;
+
+  SqlitePreferences(Connection&& connection, std::string path, bool persistent);
+
+  void Store(std::string_view key, const Value& value);
+
+  sqlite3* db_;
+  sqlite3_stmt* upsert_;
+  Cache cache_;
+  std::string path_;
+  bool persistent_;
+  bool saveFailing_ = false;
+  WarningHandler onWarning_;
+  WriteObserver onWrite_;
+};
+
+}  // namespace engine

@@ -1,0 +1,368 @@
+#include "engine/WidgetSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/Sprites.h"
+
+namespace engine {
+
+host::Rect AnyWidget::ScreenRect() const {
+  const float w = size.x * scale.x;
+  const float h = size.y * scale.y;
+  return {position.x - w * 0.5f, position.y - h * 0.5f, w, h};
+}
+
+namespace {
+
+bool Contains(const host::Rect& r, host::Vec2 p) {
+  return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
+
+host::Rect ToYDown(const host::Rect& r, float screenHeight) {
+  return {r.x, screenHeight - (r.y + r.height), r.width, r.height};
+}
+
+host::Color Shade(host::Color c, float factor) {
+  return {c.r * factor, c.g * factor, c.b * factor, c.a};
+}
+
+// Implements host::Widget once for every kind of widget.
+template <class Interface>
+class WidgetBase : public Interface, public AnyWidget {
+ public:
+  host::Widget& AsWidget() override { return *this; }
+  const std::string& Name() const override { return name; }
+  void SetPosition(host::Vec2 p) override { position = p; }
+  host::Vec2 GetPosition() const override { return position; }
+  void SetWidth(float pixels) override { size.x = pixels; }
+  void SetHeight(float pixels) override { size.y = pixels; }
+  host::Vec2 GetSize() const override { return size; }
+  void SetScale(host::Vec3 s) override { scale = s; }
+  host::Vec3 GetScale() const override { return scale; }
+  void SetVisible(bool v) override { visible = v; }
+  bool IsVisible() const override { return visible; }
+  bool IsShown() const override { return Shown(); }
+};
+
+class LabelWidget final : public WidgetBase<host::Label> {
+ public:
+  LabelWidget(std::string text, float fontSize, host::TextAlign align, host::Color color)
+      : text_(std::move(text)), fontSize_(fontSize), align_(align), color_(color) {}
+  void SetText(std::string text) override { text_ = std::move(text); }
+  const std::string& GetText() const override { return text_; }
+  void SetFontSize(float pixels) override { fontSize_ = pixels; }
+  float GetFontSize() const override { return fontSize_; }
+  void SetColor(host::Color color) override { color_ = color; }
+
+  void Draw(Renderer& renderer, TextMeasure& measure, float screenHeight) const override {
+    const int px = static_cast<int>(std::lround(fontSize_ * std::max(scale.x, scale.y)));
+    if (text_.empty() || px <= 0) return;
+    const host::Vec2 textSize = measure.Measure(text_, px);
+    const host::Rect r = ToYDown(ScreenRect(), screenHeight);
+    float x = r.x;
+    if (align_ == host::TextAlign::Center) x = r.x + (r.width - textSize.x) * 0.5f;
+    if (align_ == host::TextAlign::Right) x = r.x + r.width - textSize.x;
+    const float y = r.y + (r.height - textSize.y) * 0.5f;
+    renderer.DrawText(text_, std::round(x), std::round(y), px, color_);
+  }
+
+ private:
+  std::string text_;
+  float fontSize_;
+  host::TextAlign align_;
+  host::Color color_;
+};
+
+class ImageWidget final : public WidgetBase<host::Image> {
+ public:
+  ImageWidget(const host::Sprite* sprite, host::Color color) : sprite_(sprite), color_(color) {}
+  void SetSprite(const host::Sprite* sprite) override { sprite_ = sprite; }
+  const host::Sprite* GetSprite() const override { return sprite_; }
+  void SetColor(host::Color color) override { color_ = color; }
+
+  void Draw(Renderer& renderer, TextMeasure&, float screenHeight) const override {
+    const host::Rect r = ToYDown(ScreenRect(), screenHeight);
+    if (sprite_ != nullptr) {
+      draw::SpriteRect(renderer, sprite_, r, color_);
+    } else {
+      draw::FillRoundedRect(renderer, r, std::min(r.width, r.height) * 0.08f, color_);
+    }
+  }
+
+ private:
+  const host::Sprite* sprite_;
+  host::Color color_;
+};
+
+class ButtonWidget final : public WidgetBase<host::Button> {
+ public:
+  explicit ButtonWidget(const host::Sprite* sprite) : sprite_(sprite) {}
+  void SetSprite(const host::Sprite* sprite) override { sprite_ = sprite; }
+  const host::Sprite* GetSprite() const override { return sprite_; }
+  void SetColor(host::Color color) override { color_ = color; }
+  void AddClickListener(std::function<void()> listener) override {
+    listeners_.push_back(std::move(listener));
+  }
+  void Click() override {
+    // Copy first: a listener may add listeners.
+    const auto listeners = listeners_;
+    for (const auto& listener : listeners) listener();
+  }
+
+  bool Interactive() const override { return true; }
+  void PointerDown(host::Vec2) override { pressed_ = true; }
+  void PointerUp(host::Vec2, bool inside) override {
+    pressed_ = false;
+    if (inside) Click();
+  }
+
+  void Draw(Renderer& renderer, TextMeasure&, float screenHeight) const override {
+    const host::Rect r = ToYDown(ScreenRect(), screenHeight);
+    const host::Color tint = pressed_ ? Shade(color_, 0.8f) : color_;
+    if (sprite_ != nullptr) {
+      draw::SpriteRect(renderer, sprite_, r, tint);
+    } else {
+      draw::FillRoundedRect(renderer, r, std::min(r.width, r.height) * 0.2f, tint);
+    }
+  }
+
+ private:
+  const host::Sprite* sprite_;
+  host::Color color_{1, 1, 1, 1};
+  bool pressed_ = false;
+  std::vector<std::function<void()>> listeners_;
+};
+
+class SliderWidget final : public WidgetBase<host::Slider> {
+ public:
+  SliderWidget(float minValue, float maxValue, float value)
+      : min_(minValue), max_(maxValue), value_(std::clamp(value, minValue, maxValue)) {}
+
+  float GetValue() const override { return value_; }
+  void SetValue(float value) override {
+    const float clamped = std::clamp(value, min_, max_);
+    if (clamped == value_) return;
+    value_ = clamped;
+    const auto listeners = listeners_;
+    for (const auto& listener : listeners) listener(value_);
+  }
+  void AddValueChangedListener(std::function<void(float)> listener) override {
+    listeners_.push_back(std::move(listener));
+  }
+
+  bool Interactive() const override { return true; }
+  void PointerDown(host::Vec2 p) override {
+    dragging_ = true;
+    Follow(p);
+  }
+  void PointerDrag(host::Vec2 p) override {
+    if (dragging_) Follow(p);
+  }
+  void PointerUp(host::Vec2 p, bool) override {
+    if (dragging_) Follow(p);
+    dragging_ = false;
+  }
+
+  void Draw(Renderer& renderer, TextMeasure&, float screenHeight) const override {
+    const host::Rect r = ToYDown(ScreenRect(), screenHeight);
+    const float trackH = r.height * 0.3f;
+    const float knobR = r.height * 0.45f;
+    const host::Rect track{r.x + knobR, r.y + (r.height - trackH) * 0.5f, r.width - 2 * knobR,
+                           trackH};
+    draw::FillRoundedRect(renderer, track, trackH * 0.5f, {0.82f, 0.84f, 0.9f, 1});
+    const float t = max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0f;
+    const host::Rect fill{track.x, track.y, track.width * t, trackH};
+    if (fill.width > 0) draw::FillRoundedRect(renderer, fill, trackH * 0.5f, {0.2f, 0.55f, 0.95f, 1});
+    const host::Vec2 knob{track.x + track.width * t, r.y + r.height * 0.5f};
+    draw::FillCircle(renderer, knob, knobR, {0.15f, 0.2f, 0.35f, 1});
+    draw::FillCircle(renderer, knob, knobR * 0.8f, {1, 1, 1, 1});
+  }
+
+ private:
+  void Follow(host::Vec2 p) {
+    const host::Rect r = ScreenRect();
+    const float knobR = r.height * 0.45f;
+    const float span = r.width - 2 * knobR;
+    const float t = span > 0 ? std::clamp((p.x - r.x - knobR) / span, 0.0f, 1.0f) : 0.0f;
+    SetValue(min_ + (max_ - min_) * t);
+  }
+
+  float min_, max_, value_;
+  bool dragging_ = false;
+  std::vector<std::function<void(float)>> listeners_;
+};
+
+class ToggleWidget final : public WidgetBase<host::Toggle> {
+ public:
+  explicit ToggleWidget(bool on) : on_(on) {}
+  bool IsOn() const override { return on_; }
+  void SetIsOn(bool on) override {
+    if (on == on_) return;
+    on_ = on;
+    const auto listeners = listeners_;
+    for (const auto& listener : listeners) listener(on_);
+  }
+  void AddValueChangedListener(std::function<void(bool)> listener) override {
+    listeners_.push_back(std::move(listener));
+  }
+
+  bool Interactive() const override { return true; }
+  void PointerUp(host::Vec2, bool inside) override {
+    if (inside) SetIsOn(!on_);
+  }
+
+  void Draw(Renderer& renderer, TextMeasure&, float screenHeight) const override {
+    const host::Rect r = ToYDown(ScreenRect(), screenHeight);
+    const float h = std::min(r.height, r.width * 0.6f);
+    const host::Rect pill{r.x, r.y + (r.height - h) * 0.5f, r.width, h};
+    draw::FillRoundedRect(renderer, pill, h * 0.5f,
+                          on_ ? host::Color{0.2f, 0.75f, 0.35f, 1} : host::Color{0.7f, 0.72f, 0.78f, 1});
+    const float knobR = h * 0.4f;
+    const float cx = on_ ? pill.x + pill.width - h * 0.5f : pill.x + h * 0.5f;
+    draw::FillCircle(renderer, {cx, pill.y + h * 0.5f}, knobR, {1, 1, 1, 1});
+  }
+
+ private:
+  bool on_;
+  std::vector<std::function<void(bool)>> listeners_;
+};
+
+}  // namespace
+
+template <class T, class... Args>
+T& WidgetSystem::Add(const host::WidgetDef& def, Args&&... args) {
+  auto widget = std::make_unique<T>(std::forward<Args>(args)...);
+  widget->name = def.name;
+  widget->position = def.position;
+  widget->size = def.size;
+  widget->visible = def.visible;
+  widget->parent = def.parent != nullptr ? dynamic_cast<AnyWidget*>(def.parent) : nullptr;
+  T& ref = *widget;
+  widgets_.push_back(std::move(widget));
+  return ref;
+}
+
+host::Label& WidgetSystem::CreateLabel(const host::WidgetDef& def, std::string text,
+                                       float fontSize, host::TextAlign align, host::Color color) {
+  return Add<LabelWidget>(def, std::move(text), fontSize, align, color);
+}
+
+host::Image& WidgetSystem::CreateImage(const host::WidgetDef& def, const host::Sprite* sprite,
+                                       host::Color color) {
+  return Add<ImageWidget>(def, sprite, color);
+}
+
+host::Button& WidgetSystem::CreateButton(const host::WidgetDef& def, const host::Sprite* sprite) {
+  return Add<ButtonWidget>(def, sprite);
+}
+
+host::Slider& WidgetSystem::CreateSlider(const host::WidgetDef& def, float minValue,
+                                         float maxValue, float value) {
+  return Add<SliderWidget>(def, minValue, maxValue, value);
+}
+
+host::Toggle& WidgetSystem::CreateToggle(const host::WidgetDef& def, bool on) {
+  return Add<ToggleWidget>(def, on);
+}
+
+bool WidgetSystem::HandlePointer(const PointerEvent& event) {
+  switch (event.kind) {
+    case PointerEvent::Kind::Down: {
+      captured_ = nullptr;
+      // The last made is drawn on top, so it gets the press.
+      for (auto it = widgets_.rbegin(); it != widgets_.rend(); ++it) {
+        AnyWidget& w = **it;
+        if (w.Interactive() && w.Shown() && Contains(w.ScreenRect(), event.position)) {
+          captured_ = &w;
+          break;
+        }
+      }
+      if (captured_ == nullptr) return false;
+      captured_->PointerDown(event.position);
+      return true;
+    }
+    case PointerEvent::Kind::Move:
+      if (captured_ == nullptr) return false;
+      captured_->PointerDrag(event.position);
+      return true;
+    case PointerEvent::Kind::Up: {
+      if (captured_ == nullptr) return false;
+      AnyWidget* w = captured_;
+      captured_ = nullptr;
+      w->PointerUp(event.position, w->Shown() && Contains(w->ScreenRect(), event.position));
+      return true;
+    }
+  }
+  return false;
+}
+
+void WidgetSystem::Draw(Renderer& renderer, TextMeasure& measure, float screenHeight) const {
+  for (const auto& w : widgets_) {
+    if (w->Shown()) w->Draw(renderer, measure, screenHeight);
+  }
+}
+
+void WidgetSystem::Clear() {
+  captured_ = nullptr;
+  widgets_.clear();
+}
+
+host::Widget* WidgetSystem::Find(const std::string& name) const {
+  for (const auto& w : widgets_) {
+    if (w->name == name) return &w->AsWidget();
+  }
+  return nullptr;
+}
+
+namespace draw {
+
+void FillRect(Renderer& renderer, const host::Rect& r, host::Color c) {
+  const std::vector<Vertex> v = {
+      {r.x, r.y, 0, 0, c},           {r.x + r.width, r.y, 0, 0, c},
+      {r.x + r.width, r.y + r.height, 0, 0, c}, {r.x, r.y, 0, 0, c},
+      {r.x + r.width, r.y + r.height, 0, 0, c}, {r.x, r.y + r.height, 0, 0, c}};
+  renderer.DrawTriangles(nullptr, v);
+}
+
+void FillCircle(Renderer& renderer, host::Vec2 centre, float radius, host::Color c) {
+  constexpr int SEGMENTS = 32;
+  std::vector<Vertex> v;
+  v.reserve(SEGMENTS * 3);
+  for (int i = 0; i < SEGMENTS; ++i) {
+    const float a0 = 6.2831853f * static_cast<float>(i) / SEGMENTS;
+    const float a1 = 6.2831853f * static_cast<float>(i + 1) / SEGMENTS;
+    v.push_back({centre.x, centre.y, 0, 0, c});
+    v.push_back({centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0), 0, 0, c});
+    v.push_back({centre.x + radius * std::cos(a1), centre.y + radius * std::sin(a1), 0, 0, c});
+  }
+  renderer.DrawTriangles(nullptr, v);
+}
+
+void FillRoundedRect(Renderer& renderer, const host::Rect& r, float radius, host::Color c) {
+  radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
+  if (radius < 1.0f) {
+    FillRect(renderer, r, c);
+    return;
+  }
+  FillRect(renderer, {r.x + radius, r.y, r.width - 2 * radius, r.height}, c);
+  FillRect(renderer, {r.x, r.y + radius, radius, r.height - 2 * radius}, c);
+  FillRect(renderer, {r.x + r.width - radius, r.y + radius, radius, r.height - 2 * radius}, c);
+  FillCircle(renderer, {r.x + radius, r.y + radius}, radius, c);
+  FillCircle(renderer, {r.x + r.width - radius, r.y + radius}, radius, c);
+  FillCircle(renderer, {r.x + radius, r.y + r.height - radius}, radius, c);
+  FillCircle(renderer, {r.x + r.width - radius, r.y + r.height - radius}, radius, c);
+}
+
+void SpriteRect(Renderer& renderer, const host::Sprite* sprite, const host::Rect& r,
+                host::Color c) {
+  const std::vector<Vertex> v = {
+      {r.x, r.y, 0, 0, c},           {r.x + r.width, r.y, 1, 0, c},
+      {r.x + r.width, r.y + r.height, 1, 1, c}, {r.x, r.y, 0, 0, c},
+      {r.x + r.width, r.y + r.height, 1, 1, c}, {r.x, r.y + r.height, 0, 1, c}};
+  renderer.DrawTriangles(sprite, v);
+}
+
+}  // namespace draw
+
+}  // namespace engine

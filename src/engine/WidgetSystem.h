@@ -1,0 +1,80 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "host/Widgets.h"
+
+namespace engine {
+
+class WidgetSystem;
+
+/// What every widget of the system shares, whatever its kind.
+class AnyWidget {
+ public:
+  virtual ~AnyWidget() = default;
+
+  std::string name;
+  host::Vec2 position;
+  host::Vec2 size;
+  host::Vec3 scale{1, 1, 1};
+  bool visible = true;
+  AnyWidget* parent = nullptr;
+
+  /// True when this and every parent are visible.
+  bool Shown() const { return visible && (parent == nullptr || parent->Shown()); }
+  /// The drawn rectangle in screen pixels, y up: centre ± size × scale / 2.
+  host::Rect ScreenRect() const;
+
+  virtual host::Widget& AsWidget() = 0;
+  virtual bool Interactive() const { return false; }
+  virtual void PointerDown(host::Vec2) {}
+  virtual void PointerDrag(host::Vec2) {}
+  virtual void PointerUp(host::Vec2, bool /*inside*/) {}
+  virtual void Draw(Renderer& renderer, TextMeasure& measure, float screenHeight) const = 0;
+};
+
+/// The retained widgets of the scene on show: made through host::Ui, operated by the
+/// pointer, drawn in the order made (children after their parents), and all removed when the
+/// scene is replaced.
+class WidgetSystem final : public host::Ui {
+ public:
+  host::Label& CreateLabel(const host::WidgetDef& def, std::string text, float fontSize,
+                           host::TextAlign align, host::Color color) override;
+  host::Image& CreateImage(const host::WidgetDef& def, const host::Sprite* sprite,
+                           host::Color color) override;
+  host::Button& CreateButton(const host::WidgetDef& def, const host::Sprite* sprite) override;
+  host::Slider& CreateSlider(const host::WidgetDef& def, float minValue, float maxValue,
+                             float value) override;
+  host::Toggle& CreateToggle(const host::WidgetDef& def, bool on) override;
+
+  /// Feeds one pointer event; listeners run from here. Returns true when a widget took it.
+  bool HandlePointer(const PointerEvent& event);
+  void Draw(Renderer& renderer, TextMeasure& measure, float screenHeight) const;
+  void Clear();
+
+  /// The first widget with this name, or nullptr (tests and the bot).
+  host::Widget* Find(const std::string& name) const;
+  std::size_t Count() const { return widgets_.size(); }
+
+ private:
+  template <class T, class... Args>
+  T& Add(const host::WidgetDef& def, Args&&... args);
+
+  std::vector<std::unique_ptr<AnyWidget>> widgets_;
+  AnyWidget* captured_ = nullptr;
+};
+
+/// Plain shapes for widget and overlay drawing, in renderer coordinates (y down).
+namespace draw {
+void FillRect(Renderer& renderer, const host::Rect& rectYDown, host::Color color);
+void FillCircle(Renderer& renderer, host::Vec2 centreYDown, float radius, host::Color color);
+void FillRoundedRect(Renderer& renderer, const host::Rect& rectYDown, float radius,
+                     host::Color color);
+void SpriteRect(Renderer& renderer, const host::Sprite* sprite, const host::Rect& rectYDown,
+                host::Color tint);
+}  // namespace draw
+
+}  // namespace engine

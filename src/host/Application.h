@@ -1,0 +1,31 @@
+#pragma once
+#include "host/Types.h"
+
+namespace host {
+
+/// Whether the screen may dim and sleep while the game runs.
+enum class SleepPolicy { NeverSleep, SystemSetting };
+
+/// The application and its screen.
+class Application {
+ public:
+  virtual ~Application() = default;
+
+  /// Ends the run after the current frame.
+  virtual void Quit() = 0;
+
+  virtual void SetTargetFrameRate(int framesPerSecond) = 0;
+  virtual int GetTargetFrameRate() const = 0;
+
+  /// The part of the screen free of notches and rounded corners, in pixels from the
+  /// lower-left corner.
+  virtual Rect SafeArea() const = 0;
+  /// The full screen's size in pixels.
+  virtual float ScreenPixelWidth() const = 0;
+  virtual float ScreenPixelHeight() const = 0;
+
+  virtual void SetSleepPolicy(SleepPolicy policy) = 0;
+  virtual SleepPolicy GetSleepPolicy() const = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,21 @@
+#pragma once
+#include <string_view>
+
+namespace host {
+
+/// The persistent key-value store of integers and floats. Every call takes effect at once
+/// for later reads; written values survive the run, also a crash. Main thread only.
+class Preferences {
+ public:
+  virtual ~Preferences() = default;
+
+  virtual bool HasKey(std::string_view key) const = 0;
+  /// The stored integer, or `fallback` when the key is absent.
+  virtual int GetInt(std::string_view key, int fallback) const = 0;
+  /// The stored float, or `fallback` when the key is absent.
+  virtual float GetFloat(std::string_view key, float fallback) const = 0;
+  virtual void SetInt(std::string_view key, int value) = 0;
+  virtual void SetFloat(std::string_view key, float value) = 0;
+};
+
+}  // namespace host

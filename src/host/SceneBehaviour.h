@@ -1,0 +1,45 @@
+#pragma once
+
+namespace host {
+
+class GameObject;
+class Host;
+
+/// A scene script. The host calls its hooks on the main thread:
+/// - onCreate while the object is being made (for a template: during Instantiate);
+/// - onBegin once, later, before the object's first frame, physics step or label pass, so the
+///   set-up calls its maker makes right after making it run in between;
+/// - onFrame once per frame; onPhysicsStep once per fixed step (50 a second);
+/// - onDrawGui in the label pass, the only time immediate-mode labels may be drawn;
+/// - onContact when a contact of the object's body with another body begins;
+/// - onPress when the pointer goes down over the object's collider.
+/// A script destroyed with its object gets no further hooks.
+class SceneBehaviour {
+ public:
+  virtual ~SceneBehaviour() = default;
+
+  virtual void onCreate() {}
+  virtual void onBegin() {}
+  virtual void onFrame() {}
+  virtual void onPhysicsStep() {}
+  virtual void onDrawGui() {}
+  virtual void onContact(GameObject& /*other*/) {}
+  virtual void onPress() {}
+
+  /// The object this script is attached to; legal from onCreate on.
+  GameObject& GetGameObject() const { return *object_; }
+  /// The host's services; legal from onCreate on.
+  Host& GetHost() const { return *host_; }
+
+  /// Called by the host when it attaches the script, before onCreate; not for game code.
+  void BindToHost(GameObject& object, Host& host) {
+    object_ = &object;
+    host_ = &host;
+  }
+
+ private:
+  GameObject* object_ = nullptr;
+  Host* host_ = nullptr;
+};
+
+}  // namespace host

@@ -1,0 +1,129 @@
+#include "backends/headless/ScriptedInput.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace backends {
+namespace {
+
+using Kind = engine::PointerEvent::Kind;
+
+struct GoodLine {
+  const char* line;
+  std::uint64_t frame;
+  Kind kind;
+  host::Vec2 position;
+};
+
+class GoodLineTest : public ::testing::TestWithParam<GoodLine> {};
+
+TEST_P(GoodLineTest, ParsesToOneEvent) {
+  const GoodLine& good = GetParam();
+  std::istringstream in(good.line);
+  ScriptedInput input;
+  std::string error;
+  ASSERT_TRUE(ScriptedInput::ParseJsonLines(in, input, error)) << error;
+  const auto events = input.Take(good.frame);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, good.kind);
+  EXPECT_EQ(events[0].position, good.position);
+  EXPECT_TRUE(input.Empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, GoodLineTest,
+    ::testing::Values(
+        GoodLine{R"({"frame":120,"down":[270,480]})", 120, Kind::Down, {270, 480}},
+        GoodLine{R"({"frame":121,"up":[270,480]})", 121, Kind::Up, {270, 480}},
+        GoodLine{R"({"frame":130,"move":[300,500]})", 130, Kind::Move, {300, 500}},
+        GoodLine{R"(  { "move" : [ 12.5 , -3 ] , "frame" : 0 }  )", 0, Kind::Move, {12.5f, -3.0f}},
+        GoodLine{R"({"frame":7,"down":[1e2,2.5E1]})", 7, Kind::Down, {100, 25}},
+        GoodLine{"{\"frame\":9,\"up\":[1,2]}\r", 9, Kind::Up, {1, 2}}));
+
+struct BadLine {
+  const char* line;
+  const char* expectedError;
+};
+
+class BadLineTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadLineTest, NamesTheLineAndTheFault) {
+  const BadLine& bad = GetParam();
+  // The good first line and the blank second one put the fault on line 3.
+  std::istringstream in(std::string(R"({"frame":1,"down":[1,1]})") + "\n\n" + bad.line + "\n");
+  ScriptedInput input;
+  std::string error;
+  EXPECT_FALSE(ScriptedInput::ParseJsonLines(in, input, error));
+  EXPECT_EQ(error, std::string("line 3: ") + bad.expectedError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadLineTest,
+    ::testing::Values(
+        BadLine{R"("frame":1,"down":[1,1])", "bad JSON: expected '{'"},
+        BadLine{R"({"frame":1,"down":[1,1])", "bad JSON: expected ',' or '}'"},
+        BadLine{R"({frame:1,"down":[1,1]})", "bad JSON: expected a quoted key"},
+        BadLine{R"({"frame" 1,"down":[1,1]})", "bad JSON: expected ':' after \"frame\""},
+        BadLine{R"({"frame":1,"down":[1,1]} x)", "bad JSON: text after the closing '}'"},
+        BadLine{R"({"frame":1,"frame":2,"down":[1,1]})", "bad JSON: \"frame\" given twice"},
+        BadLine{R"({"down":[1,1]})", "missing \"frame\""}, BadLine{R"({})", "missing \"frame\""},
+        BadLine{R"({"frame":5})", "no \"down\", \"up\" or \"move\""},
+        BadLine{R"({"frame":-1,"down":[1,1]})", "bad frame: expected a whole number >= 0"},
+        BadLine{R"({"frame":1.5,"down":[1,1]})", "bad frame: expected a whole number >= 0"},
+        BadLine{R"({"frame":"1","down":[1,1]})", "bad frame: expected a whole number >= 0"},
+        BadLine{R"({"frame":1,"down":[1]})", "bad coordinates for \"down\": expected [x, y]"},
+        BadLine{R"({"frame":1,"up":[1,2,3]})", "bad coordinates for \"up\": expected [x, y]"},
+        BadLine{R"({"frame":1,"move":["a",2]})", "bad coordinates for \"move\": expected [x, y]"},
+        BadLine{R"({"frame":1,"move":[1e999,2]})", "bad coordinates for \"move\": expected [x, y]"},
+        BadLine{R"({"frame":1,"down":[1,1],"up":[1,1]})",
+                "more than one of \"down\", \"up\" and \"move\""},
+        BadLine{R"({"frame":1,"tap":[1,1]})", "unknown key \"tap\""}));
+
+TEST(ScriptedInputTest, FileKeepsFrameOrderAndSkipsBlankLines) {
+  std::istringstream in(
+      "{\"frame\":130,\"move\":[300,500]}\n"
+      "\n"
+      "   \n"
+      "{\"frame\":120,\"down\":[270,480]}\n"
+      "{\"frame\":120,\"move\":[271,481]}\n");
+  ScriptedInput input;
+  std::string error;
+  ASSERT_TRUE(ScriptedInput::ParseJsonLines(in, input, error)) << error;
+  EXPECT_EQ(input.LastFrame(), 130u);
+  EXPECT_TRUE(input.Take(119).empty());
+  const auto frame120 = input.Take(120);
+  ASSERT_EQ(frame120.size(), 2u);
+  EXPECT_EQ(frame120[0].kind, Kind::Down);
+  EXPECT_EQ(frame120[1].kind, Kind::Move);
+  EXPECT_TRUE(input.Take(120).empty()) << "events are handed out once";
+  EXPECT_EQ(input.Take(130).size(), 1u);
+  EXPECT_TRUE(input.Empty());
+}
+
+TEST(ScriptedInputTest, BadFileAddsNothing) {
+  ScriptedInput input;
+  input.Add(5, engine::PointerEvent{Kind::Down, {1, 2}});
+  std::istringstream in("{\"frame\":10,\"down\":[1,1]}\n{\"frame\":11}\n");
+  std::string error;
+  ASSERT_FALSE(ScriptedInput::ParseJsonLines(in, input, error));
+  EXPECT_EQ(error, "line 2: no \"down\", \"up\" or \"move\"");
+  EXPECT_TRUE(input.Take(10).empty());
+  EXPECT_EQ(input.Take(5).size(), 1u);
+}
+
+TEST(ScriptedInputTest, ParsedEventsFollowAddedOnes) {
+  ScriptedInput input;
+  input.Add(3, engine::PointerEvent{Kind::Down, {1, 2}});
+  std::istringstream in("{\"frame\":3,\"up\":[4,5]}\n");
+  std::string error;
+  ASSERT_TRUE(ScriptedInput::ParseJsonLines(in, input, error)) << error;
+  const auto events = input.Take(3);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, Kind::Down);
+  EXPECT_EQ(events[1].kind, Kind::Up);
+  EXPECT_EQ(events[1].position, (host::Vec2{4, 5}));
+}
+
+}  // namespace
+}  // namespace backends

@@ -1,0 +1,196 @@
+#include "backends/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "backends/sdl/TtfText.h"
+
+namespace backends {
+namespace {
+
+constexpr int WIDTH = 64;
+constexpr int HEIGHT = 48;
+constexpr host::Color BLACK{0, 0, 0, 1};
+constexpr host::Color RED{1, 0, 0, 1};
+constexpr host::Color WHITE{1, 1, 1, 1};
+
+class TestSprite final : public host::Sprite {
+ public:
+  const std::string& Name() const override { return name_; }
+  host::Vec2 WorldSize() const override { return {1, 1}; }
+
+ private:
+  std::string name_ = "green";
+};
+
+struct Rgba {
+  int r, g, b, a;
+  friend bool operator==(const Rgba&, const Rgba&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgba& c) {
+  return out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
+}
+
+// The picture as written to disk, read back through SDL2_image.
+class Png {
+ public:
+  explicit Png(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) return;
+    surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+  }
+  ~Png() { SDL_FreeSurface(surface_); }
+  Png(const Png&) = delete;
+  Png& operator=(const Png&) = delete;
+
+  bool Loaded() const { return surface_ != nullptr; }
+  int Width() const { return surface_->w; }
+  int Height() const { return surface_->h; }
+  Rgba At(int x, int y) const {
+    const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+};
+
+// Two triangles covering the axis-aligned rectangle, in the engine's y-down pixels.
+std::vector<engine::Vertex> Quad(float left, float top, float right, float bottom,
+                                 host::Color color) {
+  const engine::Vertex a{left, top, 0, 0, color};
+  const engine::Vertex b{right, top, 1, 0, color};
+  const engine::Vertex c{right, bottom, 1, 1, color};
+  const engine::Vertex d{left, bottom, 0, 1, color};
+  return {a, b, c, a, c, d};
+}
+
+class SdlRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    text_ = TtfText::Create(MATHDRIFT_FONT, error);
+    ASSERT_NE(text_, nullptr) << error;
+    renderer_ = SdlRenderer::CreateSoftware(WIDTH, HEIGHT, *text_);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    path_ = ::testing::TempDir() + "mathdrift_renderer_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
+  }
+  void TearDown() override { std::remove(path_.c_str()); }
+
+  std::unique_ptr<TtfText> text_;
+  std::unique_ptr<SdlRenderer> renderer_;
+  std::string path_;
+};
+
+TEST_F(SdlRendererTest, ScreenshotShowsTheTriangleAndTheText) {
+  renderer_->BeginFrame(BLACK);
+  // The upper-left half of the screen, split along its diagonal.
+  renderer_->DrawTriangles(nullptr,
+                           {{0, 0, 0, 0, RED}, {WIDTH, 0, 0, 0, RED}, {0, HEIGHT, 0, 0, RED}});
+  renderer_->DrawText("\u221A4", 36, 20, 24, WHITE);
+  renderer_->EndFrame();
+  std::string error;
+  ASSERT_TRUE(renderer_->SaveScreenshot(path_, error)) << error;
+
+  const Png png(path_);
+  ASSERT_TRUE(png.Loaded()) << IMG_GetError();
+  EXPECT_EQ(png.Width(), WIDTH);
+  EXPECT_EQ(png.Height(), HEIGHT);
+  EXPECT_EQ(png.At(5, 5), (Rgba{255, 0, 0, 255})) << "top-left is inside the triangle";
+  EXPECT_EQ(png.At(WIDTH - 3, HEIGHT - 3), (Rgba{0, 0, 0, 255})) << "bottom-right is not";
+  int lit = 0;
+  for (int y = 20; y < HEIGHT; ++y) {
+    for (int x = 36; x < WIDTH; ++x) {
+      const Rgba c = png.At(x, y);
+      if (c.r > 128 && c.g > 128 && c.b > 128) ++lit;
+    }
+  }
+  EXPECT_GT(lit, 10) << "the label's white glyphs";
+}
+
+TEST_F(SdlRendererTest, SpritesAndTintsArePainted) {
+  TestSprite sprite;
+  host::SpriteImage image;
+  image.name = "green";
+  image.width = 2;
+  image.height = 2;
+  image.rgba = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+  renderer_->UploadSprite(sprite, image);
+
+  renderer_->BeginFrame(BLACK);
+  renderer_->DrawTriangles(&sprite, Quad(0, 0, 32, 24, WHITE));
+  // Half-transparent white over black.
+  renderer_->DrawTriangles(nullptr, Quad(32, 24, WIDTH, HEIGHT, {1, 1, 1, 0.5f}));
+  // A sprite that was never uploaded draws nothing.
+  TestSprite missing;
+  renderer_->DrawTriangles(&missing, Quad(32, 0, WIDTH, 24, WHITE));
+  renderer_->EndFrame();
+  std::string error;
+  ASSERT_TRUE(renderer_->SaveScreenshot(path_, error)) << error;
+
+  const Png png(path_);
+  ASSERT_TRUE(png.Loaded()) << IMG_GetError();
+  EXPECT_EQ(png.At(16, 12), (Rgba{0, 255, 0, 255}));
+  const Rgba veiled = png.At(48, 36);
+  EXPECT_NEAR(veiled.r, 128, 2);
+  EXPECT_EQ(png.At(48, 12), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(SdlRendererTest, ClearColourFillsAnOpaqueFrame) {
+  renderer_->BeginFrame({0, 0, 1, 0.25f});
+  renderer_->EndFrame();
+  std::string error;
+  ASSERT_TRUE(renderer_->SaveScreenshot(path_, error)) << error;
+  const Png png(path_);
+  ASSERT_TRUE(png.Loaded());
+  EXPECT_EQ(png.At(0, 0), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(png.At(WIDTH - 1, HEIGHT - 1), (Rgba{0, 0, 255, 255}));
+}
+
+TEST_F(SdlRendererTest, UnwritablePathIsAnError) {
+  renderer_->BeginFrame(BLACK);
+  renderer_->EndFrame();
+  std::string error;
+  EXPECT_FALSE(renderer_->SaveScreenshot("/nonexistent/dir/shot.png", error));
+  EXPECT_NE(error.find("/nonexistent/dir/shot.png"), std::string::npos) << error;
+}
+
+TEST_F(SdlRendererTest, UnchangedLabelsAreRasterisedOnce) {
+  renderer_->BeginFrame(BLACK);
+  for (int frame = 0; frame < 3; ++frame) {
+    renderer_->DrawText("12", 0, 0, 20, WHITE);
+    renderer_->DrawText("12", 10, 10, 20, RED);  // another place and colour: same texture
+  }
+  EXPECT_EQ(renderer_->CachedTextCount(), 1u);
+  renderer_->DrawText("12", 0, 0, 21, WHITE);
+  renderer_->DrawText("13", 0, 0, 20, WHITE);
+  EXPECT_EQ(renderer_->CachedTextCount(), 3u);
+  renderer_->DrawText("", 0, 0, 20, WHITE);
+  renderer_->DrawText("12", 0, 0, 0, WHITE);
+  EXPECT_EQ(renderer_->CachedTextCount(), 3u) << "nothing to draw is not cached";
+}
+
+TEST_F(SdlRendererTest, TextCacheIsBounded) {
+  for (std::size_t i = 0; i < SdlRenderer::TEXT_CACHE_CAPACITY + 20; ++i) {
+    renderer_->DrawText(std::to_string(i), 0, 0, 12, WHITE);
+  }
+  EXPECT_EQ(renderer_->CachedTextCount(), SdlRenderer::TEXT_CACHE_CAPACITY);
+}
+
+TEST(SdlRendererCreateTest, RejectsEmptySurfaces) {
+  std::string error;
+  auto text = TtfText::Create(MATHDRIFT_FONT, error);
+  ASSERT_NE(text, nullptr) << error;
+  EXPECT_EQ(SdlRenderer::CreateSoftware(0, 10, *text), nullptr);
+  EXPECT_EQ(SdlRenderer::CreateSoftware(10, -1, *text), nullptr);
+}
+
+}  // namespace
+}  // namespace backends

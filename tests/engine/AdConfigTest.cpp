@@ -1,0 +1,161 @@
+#include "engine/AdConfig.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <set>
+#include <string>
+
+#ifndef MATHDRIFT_SOURCE_DIR
+#define MATHDRIFT_SOURCE_DIR "."
+#endif
+
+namespace engine {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+// One line per key, in this order, so a case can swap or drop a line by its number.
+constexpr std::array<std::string_view, 7> GOOD_LINES = {
+    "application = ca-app-pub-4417302958861045~5520193847",
+    "banner.MainMenu = ca-app-pub-4417302958861045/1000000011",
+    "banner.Game = ca-app-pub-4417302958861045/1000000022",
+    "banner.OptionsMenu = ca-app-pub-4417302958861045/1000000033",
+    "banner.BestScore = ca-app-pub-4417302958861045/1000000044",
+    "banner.GameOver2 = ca-app-pub-4417302958861045/1000000055",
+    "interstitial = ca-app-pub-4417302958861045/1000000066",
+};
+
+std::string Join(const std::array<std::string_view, 7>& lines, std::string_view extra = {}) {
+  std::string text;
+  for (std::string_view line : lines) {
+    if (!line.empty()) (text += line) += "\n";
+  }
+  text += extra;
+  return text;
+}
+
+std::string Replacing(std::size_t index, std::string_view line) {
+  std::array<std::string_view, 7> lines = GOOD_LINES;
+  lines[index] = line;
+  return Join(lines);
+}
+
+TEST(AdConfigTest, ShippedConfigIsComplete) {
+  std::string error;
+  const auto identifiers =
+      LoadAdConfig(std::string(MATHDRIFT_SOURCE_DIR "/") + std::string(AD_CONFIG_FILE), error);
+  ASSERT_TRUE(identifiers.has_value()) << error;
+  EXPECT_TRUE(IsApplicationId(identifiers->application));
+  const std::set<std::string> banners = {identifiers->mainMenuBanner, identifiers->gameBanner,
+                                         identifiers->optionsBanner, identifiers->bestScoreBanner,
+                                         identifiers->gameOverBanner};
+  EXPECT_EQ(banners.size(), 5u);
+  for (const std::string& banner : banners) EXPECT_TRUE(IsAdUnitId(banner)) << banner;
+  EXPECT_TRUE(IsAdUnitId(identifiers->interstitial));
+}
+
+TEST(AdConfigTest, EachKeyFillsItsOwnField) {
+  // Comments, blank lines, CRLF endings and loose spacing are all tolerated.
+  const std::string text =
+      "# identifiers\r\n\r\n; another comment\r\n"
+      "  interstitial=ca-app-pub-4417302958861045/1000000066  \r\n" +
+      Join({GOOD_LINES[0], GOOD_LINES[1], GOOD_LINES[2], GOOD_LINES[3], GOOD_LINES[4],
+            GOOD_LINES[5], ""});
+  std::string error = "stale";
+  const auto identifiers = ParseAdConfig(text, error);
+  ASSERT_TRUE(identifiers.has_value()) << error;
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(identifiers->application, "ca-app-pub-4417302958861045~5520193847");
+  EXPECT_EQ(identifiers->mainMenuBanner, "ca-app-pub-4417302958861045/1000000011");
+  EXPECT_EQ(identifiers->gameBanner, "ca-app-pub-4417302958861045/1000000022");
+  EXPECT_EQ(identifiers->optionsBanner, "ca-app-pub-4417302958861045/1000000033");
+  EXPECT_EQ(identifiers->bestScoreBanner, "ca-app-pub-4417302958861045/1000000044");
+  EXPECT_EQ(identifiers->gameOverBanner, "ca-app-pub-4417302958861045/1000000055");
+  EXPECT_EQ(identifiers->interstitial, "ca-app-pub-4417302958861045/1000000066");
+}
+
+struct MalformedCase {
+  const char* name;
+  std::string text;
+  std::string messageStart;  ///< "<origin>:<line>: <key>: " of the fault.
+  std::string detail;        ///< Something the message must also say.
+};
+
+class AdConfigMalformedTest : public ::testing::TestWithParam<MalformedCase> {};
+
+TEST_P(AdConfigMalformedTest, IsRejectedNamingTheKey) {
+  std::string error;
+  EXPECT_FALSE(ParseAdConfig(GetParam().text, error).has_value());
+  EXPECT_THAT(error, StartsWith(GetParam().messageStart));
+  EXPECT_THAT(error, HasSubstr(GetParam().detail));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdConfigMalformedTest,
+    ::testing::Values(
+        MalformedCase{"BadPrefix", Replacing(2, "banner.Game = ca-app-pup-4417302958861045/100"),
+                      "ads.ini:3: banner.Game: ",
+                      "expected ca-app-pub-<16 digits>/<10 digits>, got "
+                      "'ca-app-pup-4417302958861045/100'"},
+        MalformedCase{"FifteenDigitAccount",
+                      Replacing(3, "banner.OptionsMenu = ca-app-pub-441730295886104/1000000033"),
+                      "ads.ini:4: banner.OptionsMenu: ", "ca-app-pub-441730295886104/1000000033"},
+        MalformedCase{"NineDigitUnit",
+                      Replacing(6, "interstitial = ca-app-pub-4417302958861045/100000006"),
+                      "ads.ini:7: interstitial: ", "<10 digits>"},
+        MalformedCase{"ElevenDigitUnit",
+                      Replacing(4, "banner.BestScore = ca-app-pub-4417302958861045/10000000444"),
+                      "ads.ini:5: banner.BestScore: ", "<10 digits>"},
+        MalformedCase{"TildeInAdUnit",
+                      Replacing(1, "banner.MainMenu = ca-app-pub-4417302958861045~1000000011"),
+                      "ads.ini:2: banner.MainMenu: ", "application identifier"},
+        MalformedCase{"SlashInApplication",
+                      Replacing(0, "application = ca-app-pub-4417302958861045/5520193847"),
+                      "ads.ini:1: application: ", "ca-app-pub-<16 digits>~<10 digits>"},
+        MalformedCase{"EmptyValue", Replacing(5, "banner.GameOver2 ="),
+                      "ads.ini:6: banner.GameOver2: ", "got ''"},
+        MalformedCase{"AccountMismatch",
+                      Replacing(4, "banner.BestScore = ca-app-pub-9417302958861045/1000000044"),
+                      "ads.ini:5: banner.BestScore: ", "4417302958861045"},
+        MalformedCase{"SameBannerOnTwoScreens",
+                      Replacing(5, "banner.GameOver2 = ca-app-pub-4417302958861045/1000000011"),
+                      "ads.ini:6: banner.GameOver2: ", "same identifier as banner.MainMenu"},
+        MalformedCase{"InterstitialReusesABanner",
+                      Replacing(6, "interstitial = ca-app-pub-4417302958861045/1000000022"),
+                      "ads.ini:7: interstitial: ", "same identifier as banner.Game"},
+        MalformedCase{"MissingKey", Replacing(3, ""), "ads.ini: banner.OptionsMenu: ", "missing"},
+        MalformedCase{"UnknownKey",
+                      Join(GOOD_LINES, "banner.Shop = ca-app-pub-4417302958861045/1000000077\n"),
+                      "ads.ini:8: banner.Shop: ", "unknown key"},
+        MalformedCase{"DuplicateKey",
+                      Join(GOOD_LINES, "banner.Game = ca-app-pub-4417302958861045/1000000088\n"),
+                      "ads.ini:8: banner.Game: ", "first given on line 3"},
+        MalformedCase{"LineWithoutEquals", Join(GOOD_LINES, "interstitial\n"),
+                      "ads.ini:8: ", "expected 'key = value', got 'interstitial'"}),
+    [](const ::testing::TestParamInfo<MalformedCase>& info) { return info.param.name; });
+
+TEST(AdConfigTest, FileMessagesNameThePath) {
+  const std::string path = ::testing::TempDir() + "ads_config_test.ini";
+  {
+    std::ofstream file(path);
+    file << Replacing(2, "banner.Game = xyz");
+  }
+  std::string error;
+  EXPECT_FALSE(LoadAdConfig(path, error).has_value());
+  EXPECT_THAT(error, StartsWith(path + ":3: banner.Game: "));
+  EXPECT_THAT(error, HasSubstr("got 'xyz'"));
+}
+
+TEST(AdConfigTest, MissingFileIsAnError) {
+  const std::string path = ::testing::TempDir() + "no_such_dir/ads.ini";
+  std::string error;
+  EXPECT_FALSE(LoadAdConfig(path, error).has_value());
+  EXPECT_THAT(error, StartsWith(path + ": "));
+}
+
+}  // namespace
+}  // namespace engine

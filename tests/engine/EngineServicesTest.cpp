@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include "EngineTestScene.h"
+#include "engine/OrthoCamera.h"
+
+namespace {
+
+using enginetest::Count;
+using enginetest::Recorder;
+using enginetest::Rig;
+
+TEST(CameraTest, ConvertsBothWaysOnAPortraitScreen) {
+  const engine::OrthoCamera camera(540, 960, 2.5f);
+  struct Case {
+    host::Vec3 screen;
+    host::Vec3 world;
+  };
+  const Case cases[] = {
+      {{270, 480, 0}, {0, 0, -10}},      // the centre of the screen is the world origin
+      {{0, 0, 10}, {-1.40625f, -2.5f, 0}},  // lower-left corner, at the depth of the world plane
+      {{540, 960, 1}, {1.40625f, 2.5f, -9}},
+  };
+  for (const Case& c : cases) {
+    const host::Vec3 w = camera.ScreenToWorld(c.screen);
+    EXPECT_NEAR(w.x, c.world.x, 1e-5);
+    EXPECT_NEAR(w.y, c.world.y, 1e-5);
+    EXPECT_NEAR(w.z, c.world.z, 1e-5);
+    const host::Vec3 back = camera.WorldToScreen(w);
+    EXPECT_NEAR(back.x, c.screen.x, 1e-3);
+    EXPECT_NEAR(back.y, c.screen.y, 1e-3);
+    EXPECT_NEAR(back.z, c.screen.z, 1e-5);
+  }
+  const host::Vec3 viewport = camera.WorldToViewport({1.40625f, 0, 0});
+  EXPECT_NEAR(viewport.x, 1.0f, 1e-6);
+  EXPECT_NEAR(viewport.y, 0.5f, 1e-6);
+  const host::Vec3 screen = camera.ViewportToScreen({0.5f, 0.5f, 0});
+  EXPECT_FLOAT_EQ(screen.x, 270);
+  EXPECT_FLOAT_EQ(screen.y, 480);
+  const host::Ray ray = camera.ScreenPointToRay({270, 480, 0});
+  EXPECT_FLOAT_EQ(ray.direction.x, 0);
+  EXPECT_FLOAT_EQ(ray.direction.y, 0);
+}
+
+// Two boxes that the test moves into each other, and a press on one of them.
+class PhysicsSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rig.Host().GetScenes().RegisterScene("Test", [this](host::Host& h) {
+      for (const char* name : {"Left", "Right"}) {
+        host::GameObject& o = h.GetWorld().CreateObject(name, "Shape");
+        o.GetTransform().SetPosition({name[0] == 'L' ? -1.0f : 1.0f, 0, 0});
+        host::BodyDef def;
+        def.restitution = 0.0f;
+        def.collider.kind = host::ColliderDef::Kind::Polygon;
+        def.collider.points = {{-0.25f, -0.25f}, {0.25f, -0.25f}, {0.25f, 0.25f}, {-0.25f, 0.25f}};
+        o.AddBody(def);
+        o.AddScript(std::make_unique<Recorder>(record, name));
+      }
+    });
+    rig.engine->StartScene("Test");
+    rig.Frames(1);
+  }
+
+  host::GameObject& Get(const char* name) { return *rig.Host().GetWorld().Find(name); }
+
+  Rig rig;
+  std::vector<std::string> record;
+};
+
+TEST_F(PhysicsSceneTest, ContactsThatBeginReachBothObjectsOnce) {
+  // Pushed together at a shape's pace and kept pressing: one contact, not one per step.
+  for (int i = 0; i < 150; ++i) {
+    for (const char* name : {"Left", "Right"}) {
+      host::Body2D& body = *Get(name).GetBody();
+      const float towards = name[0] == 'L' ? 0.008f : -0.008f;
+      body.MovePosition({body.GetPosition().x + towards, 0});
+    }
+    rig.Frames(1);
+  }
+  EXPECT_LT(Get("Right").GetBody()->GetPosition().x - Get("Left").GetBody()->GetPosition().x, 0.6f);
+  EXPECT_EQ(Count(record, "Left.onContact:Right"), 1);
+  EXPECT_EQ(Count(record, "Right.onContact:Left"), 1);
+}
+
+TEST_F(PhysicsSceneTest, RayCastFindsTheColliderUnderAScreenPoint) {
+  const host::Camera& camera = rig.Host().GetCamera();
+  const host::Vec3 onRight = camera.WorldToScreen({1.2f, 0.2f, 0});
+  const host::Ray ray = camera.ScreenPointToRay({onRight.x, onRight.y, 0});
+  host::GameObject* hit =
+      rig.Host().GetPhysics().Raycast({ray.origin.x, ray.origin.y}, {ray.direction.x, ray.direction.y});
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->Name(), "Right");
+  EXPECT_EQ(rig.Host().GetPhysics().Raycast({0, 0}, {0, 0}), nullptr);
+}
+
+TEST_F(PhysicsSceneTest, APressOnAColliderReachesItsScripts) {
+  const host::Vec3 s = rig.Host().GetCamera().WorldToScreen({-1.0f, 0, 0});
+  rig.Pointer(engine::PointerEvent::Kind::Down, {s.x, s.y});
+  rig.Frames(1);
+  EXPECT_EQ(Count(record, "Left.onPress"), 1);
+  EXPECT_EQ(Count(record, "Right.onPress"), 0);
+  EXPECT_TRUE(rig.Host().GetPointer().WentDown());
+  rig.Frames(1);
+  EXPECT_FALSE(rig.Host().GetPointer().WentDown()) << "went down in one frame only";
+}
+
+TEST_F(PhysicsSceneTest, ScalingAnObjectScalesItsCollider) {
+  Get("Right").GetTransform().SetLocalScale({3, 3, 1});
+  // The box is 0.5 across at scale 1, so 1.5 across now: 0.7 off centre is inside.
+  host::GameObject* hit = rig.Host().GetPhysics().Raycast({1.7f, 0}, {0, 0});
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->Name(), "Right");
+}
+
+class WidgetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rig.Host().GetScenes().RegisterScene("Test", [this](host::Host& h) {
+      host::Ui& ui = h.GetUi();
+      button = &ui.CreateButton({"button", {100, 100}, {80, 80}}, nullptr);
+      slider = &ui.CreateSlider({"slider", {270, 400}, {400, 40}}, 0.0f, 1.0f, 0.5f);
+      toggle = &ui.CreateToggle({"toggle", {270, 600}, {100, 50}}, false);
+      panel = &ui.CreateImage({"panel", {270, 800}, {200, 200}}, nullptr);
+      child = &ui.CreateButton({"child", {270, 800}, {50, 50}, panel}, nullptr);
+    });
+    rig.engine->StartScene("Test");
+    button->AddClickListener([this] { ++clicks; });
+    child->AddClickListener([this] { ++childClicks; });
+    slider->AddValueChangedListener([this](float v) { sliderValues.push_back(v); });
+    toggle->AddValueChangedListener([this](bool on) { toggleValues.push_back(on); });
+  }
+
+  void Tap(host::Vec2 p) {
+    rig.Pointer(engine::PointerEvent::Kind::Down, p);
+    rig.Frames(1);
+    rig.Pointer(engine::PointerEvent::Kind::Up, p);
+    rig.Frames(1);
+  }
+
+  Rig rig;
+  host::Button* button = nullptr;
+  host::Slider* slider = nullptr;
+  host::Toggle* toggle = nullptr;
+  host::Image* panel = nullptr;
+  host::Button* child = nullptr;
+  int clicks = 0, childClicks = 0;
+  std::vector<float> sliderValues;
+  std::vector<bool> toggleValues;
+};
+
+TEST_F(WidgetTest, AButtonClicksOnPressAndReleaseOverIt) {
+  Tap({100, 100});
+  EXPECT_EQ(clicks, 1);
+  rig.Pointer(engine::PointerEvent::Kind::Down, {100, 100});
+  rig.Frames(1);
+  rig.Pointer(engine::PointerEvent::Kind::Up, {300, 300});
+  rig.Frames(1);
+  EXPECT_EQ(clicks, 1) << "released elsewhere: no click";
+  Tap({300, 300});
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WidgetTest, AHiddenParentHidesAndDisarmsItsChildren) {
+  Tap({270, 800});
+  EXPECT_EQ(childClicks, 1);
+  panel->SetVisible(false);
+  EXPECT_FALSE(child->IsShown());
+  EXPECT_TRUE(child->IsVisible());
+  Tap({270, 800});
+  EXPECT_EQ(childClicks, 1);
+}
+
+TEST_F(WidgetTest, ASliderFollowsADragAndRaisesEachChange) {
+  // The knob runs between the track's ends, inset by the knob's radius.
+  rig.Pointer(engine::PointerEvent::Kind::Down, {70, 400});
+  rig.Frames(1);
+  rig.Pointer(engine::PointerEvent::Kind::Move, {470, 400});
+  rig.Frames(1);
+  rig.Pointer(engine::PointerEvent::Kind::Up, {470, 400});
+  rig.Frames(1);
+  ASSERT_EQ(sliderValues.size(), 2u);
+  EXPECT_FLOAT_EQ(sliderValues[0], 0.0f);
+  EXPECT_FLOAT_EQ(sliderValues[1], 1.0f);
+  EXPECT_FLOAT_EQ(slider->GetValue(), 1.0f);
+}
+
+TEST_F(WidgetTest, SettingFromCodeRaisesExactlyWhenTheValueChanges) {
+  slider->SetValue(0.5f);
+  toggle->SetIsOn(false);
+  EXPECT_TRUE(sliderValues.empty());
+  EXPECT_TRUE(toggleValues.empty());
+  slider->SetValue(0.25f);
+  toggle->SetIsOn(true);
+  EXPECT_EQ(sliderValues, std::vector<float>{0.25f});
+  EXPECT_EQ(toggleValues, std::vector<bool>{true});
+  slider->SetValue(7.0f);
+  EXPECT_FLOAT_EQ(slider->GetValue(), 1.0f) << "clamped to the range";
+}
+
+TEST_F(WidgetTest, ATapFlipsASwitch) {
+  Tap({270, 600});
+  Tap({270, 600});
+  EXPECT_EQ(toggleValues, (std::vector<bool>{true, false}));
+}
+
+TEST(EventTest, StoreWritesAndLogLinesBecomeEvents) {
+  Rig rig;
+  rig.Host().GetPrefs().SetInt("maxScore", 12);
+  rig.Host().GetLog().Write("Added: 2");
+  const auto& lines = rig.engine->Events().Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], R"({"frame":0,"type":"pref","key":"maxScore","value":12})");
+  EXPECT_EQ(lines[1], R"({"frame":0,"type":"log","text":"Added: 2"})");
+}
+
+}  // namespace

@@ -1,0 +1,563 @@
+#include "engine/SqlitePreferences.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+class SqlitePreferencesTest : public ::testing::Test {
+ protected:
+  static fs::path MakeTempDir() {
+    std::string pattern = "/tmp/mathdrift-prefs-XXXXXX";
+    return mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
+  }
+
+  ~SqlitePreferencesTest() override {
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+
+  void SetUp() override { ASSERT_FALSE(dir_.empty()) << "mkdtemp failed"; }
+
+  // Opens `path` and expects it to open cleanly as a file on disk.
+  static std::unique_ptr<SqlitePreferences> OpenClean(const std::string& path) {
+    std::string warning = "not cleared";
+    auto store = SqlitePreferences::Open(path, &warning);
+    EXPECT_EQ(warning, "");
+    EXPECT_TRUE(store->IsPersistent());
+    return store;
+  }
+
+  fs::path dir_ = MakeTempDir();
+  // In folders that do not exist yet: creating them is part of opening.
+  std::string path_ = (dir_ / "saves" / "Mathdrift" / "prefs.db").string();
+};
+
+// ---------------------------------------------------------------------------------------------
+// Reading and writing
+
+struct Entry {
+  std::string key;
+  std::variant<int, float> value;
+};
+
+constexpr int INT_FALLBACK = -424242;
+constexpr float FLOAT_FALLBACK = -7.25f;
+
+void Put(SqlitePreferences& store, const Entry& entry) {
+  if (const int* number = std::get_if<int>(&entry.value)) {
+    store.SetInt(entry.key, *number);
+  } else {
+    store.SetFloat(entry.key, std::get<float>(entry.value));
+  }
+}
+
+// Floats are compared by their bits: 0.0 and -0.0 must stay apart, and NaN must equal itself.
+void ExpectHolds(const SqlitePreferences& store, const Entry& entry) {
+  SCOPED_TRACE("key \"" + entry.key + "\"");
+  EXPECT_TRUE(store.HasKey(entry.key));
+  if (const int* number = std::get_if<int>(&entry.value)) {
+    EXPECT_EQ(store.GetInt(entry.key, INT_FALLBACK), *number);
+  } else {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(store.GetFloat(entry.key, FLOAT_FALLBACK)),
+              std::bit_cast<std::uint32_t>(std::get<float>(entry.value)));
+  }
+}
+
+const std::vector<Entry>& GameAndEdgeValues() {
+  static const std::vector<Entry> entries = {
+      {"gameVolume", 0.35f},
+      {"soundVolume", 0.0f},
+      {"menuVolume", 1.0f},
+      {"showInstructions", 1},
+      {"maxScore", 57},
+      {"currScore", -12},
+      {"Score", 0},
+      {"lowestInt", INT_MIN},
+      {"highestInt", INT_MAX},
+      {"third", 1.0f / 3.0f},
+      {"smallestFloat", std::numeric_limits<float>::denorm_min()},
+      {"lowestFloat", std::numeric_limits<float>::lowest()},
+      {"negativeZero", -0.0f},
+      {"infinity", std::numeric_limits<float>::infinity()},
+      {"notANumber", std::numeric_limits<float>::quiet_NaN()},
+  };
+  return entries;
+}
+
+TEST_F(SqlitePreferencesTest, AbsentKeysReadAsTheirFallback) {
+  auto store = OpenClean(path_);
+  EXPECT_TRUE(fs::is_regular_file(path_));
+  store->SetInt("maxScore", 3);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "fresh store" : "reopened");
+    EXPECT_FALSE(store->HasKey("currScore"));
+    EXPECT_FALSE(store->HasKey("MaxScore"));
+    EXPECT_EQ(store->GetInt("currScore", 0), 0);
+    EXPECT_EQ(store->GetInt("currScore", INT_MIN), INT_MIN);
+    EXPECT_EQ(store->GetFloat("gameVolume", 0.0f), 0.0f);
+    EXPECT_EQ(store->GetFloat("gameVolume", 1.0f), 1.0f);
+    store.reset();
+    store = OpenClean(path_);
+  }
+}
+
+TEST_F(SqlitePreferencesTest, ValuesReadBackInTheSameRunAndAfterReopening) {
+  auto store = OpenClean(path_);
+  for (const Entry& entry : GameAndEdgeValues()) Put(*store, entry);
+  for (const Entry& entry : GameAndEdgeValues()) ExpectHolds(*store, entry);
+  store.reset();
+
+  store = OpenClean(path_);
+  for (const Entry& entry : GameAndEdgeValues()) ExpectHolds(*store, entry);
+}
+
+TEST_F(SqlitePreferencesTest, LastWriteWins) {
+  auto store = OpenClean(path_);
+  store->SetInt("maxScore", 10);
+  store->SetFloat("gameVolume", 1.0f);
+  store->SetInt("maxScore", 25);
+  store->SetFloat("gameVolume", 0.25f);
+  ExpectHolds(*store, {"maxScore", 25});
+  store.reset();
+
+  store = OpenClean(path_);
+  ExpectHolds(*store, {"maxScore", 25});
+  ExpectHolds(*store, {"gameVolume", 0.25f});
+}
+
+// A key holds one typed value; reading it as the other type is a miss, not a conversion.
+TEST_F(SqlitePreferencesTest, ReadingTheOtherTypeGivesTheFallback) {
+  auto store = OpenClean(path_);
+  store->SetInt("showInstructions", 1);
+  store->SetFloat("gameVolume", 0.75f);
+  store->SetInt("flipped", 4);
+  store->SetFloat("flipped", 2.5f);
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "same run" : "reopened");
+    EXPECT_TRUE(store->HasKey("showInstructions"));
+    EXPECT_EQ(store->GetFloat("showInstructions", 0.5f), 0.5f);
+    EXPECT_EQ(store->GetInt("gameVolume", -1), -1);
+    EXPECT_EQ(store->GetInt("flipped", -1), -1);
+    EXPECT_EQ(store->GetFloat("flipped", 0.0f), 2.5f);
+    store.reset();
+    store = OpenClean(path_);
+  }
+}
+
+TEST_F(SqlitePreferencesTest, KeysAreStoredLiterally) {
+  using namespace std::string_literals;
+  const std::vector<std::string> keys = {
+      "x'); DROP TABLE prefs;--",
+      "\"; DELETE FROM prefs; --",
+      "?1",
+      "50% of_keys",
+      "",
+      " padded ",
+      "embedded\0nul"s,
+      "Gr\xC3\xB6\xC3\x9F"
+      "e",
+      std::string(5000, 'k'),
+      "maxscore",
+      "maxScore",
+  };
+  auto store = OpenClean(path_);
+  for (std::size_t i = 0; i < keys.size(); ++i) store->SetInt(keys[i], static_cast<int>(i) + 100);
+  store.reset();
+
+  store = OpenClean(path_);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    ExpectHolds(*store, {keys[i], static_cast<int>(i) + 100});
+  }
+  EXPECT_FALSE(store->HasKey("embedded"));
+  EXPECT_FALSE(store->HasKey("x"));
+}
+
+TEST_F(SqlitePreferencesTest, WriteObserverGetsEveryWriteAsJson) {
+  struct Case {
+    Entry write;
+    std::string json;
+  };
+  const Case cases[] = {
+      {{"maxScore", 42}, "42"},
+      {{"currScore", -12}, "-12"},
+      {{"Score", 0}, "0"},
+      {{"lowestInt", INT_MIN}, "-2147483648"},
+      {{"gameVolume", 1.0f}, "1"},
+      {{"gameVolume", 1.0f}, "1"},
+      {{"soundVolume", 0.1f}, "0.1"},
+      {{"menuVolume", 1.0f / 3.0f}, "0.33333334"},
+      {{"tiny", 3e-8f}, "3e-08"},
+      {{"negativeZero", -0.0f}, "-0"},
+      {{"infinity", std::numeric_limits<float>::infinity()}, "null"},
+      {{"notANumber", std::numeric_limits<float>::quiet_NaN()}, "null"},
+  };
+  auto store = OpenClean(path_);
+  std::vector<std::pair<std::string, std::string>> seen;
+  store->SetWriteObserver([&](std::string_view key, const std::string& valueJson) {
+    seen.emplace_back(std::string(key), valueJson);
+  });
+  for (const Case& c : cases) Put(*store, c.write);
+
+  ASSERT_EQ(seen.size(), std::size(cases));
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].first, cases[i].write.key);
+    EXPECT_EQ(seen[i].second, cases[i].json);
+    // The text must give back the very float that was written.
+    if (const float* value = std::get_if<float>(&cases[i].write.value);
+        value != nullptr && cases[i].json != "null") {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(std::strtof(cases[i].json.c_str(), nullptr)),
+                std::bit_cast<std::uint32_t>(*value))
+          << cases[i].json;
+    }
+  }
+
+  store->SetWriteObserver({});
+  store->SetInt("maxScore", 43);
+  EXPECT_EQ(seen.size(), std::size(cases));
+  EXPECT_EQ(store->GetInt("maxScore", 0), 43);
+}
+
+TEST_F(SqlitePreferencesTest, MemoryPathKeepsValuesWithoutAFile) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  std::string warning = "not cleared";
+  auto store = SqlitePreferences::Open(std::string(SqlitePreferences::MEMORY_PATH), &warning);
+  fs::current_path(before);
+
+  EXPECT_EQ(warning, "");
+  EXPECT_FALSE(store->IsPersistent());
+  store->SetInt("maxScore", 9);
+  store->SetFloat("gameVolume", 0.5f);
+  EXPECT_EQ(store->GetInt("maxScore", 0), 9);
+  EXPECT_EQ(store->GetFloat("gameVolume", 0.0f), 0.5f);
+  EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+// An empty file is what a crash during the very first start can leave; it is a new store,
+// not a damaged one.
+TEST_F(SqlitePreferencesTest, EmptyFileIsAFreshStore) {
+  WriteBytes(path_, "");
+  auto store = OpenClean(path_);
+  store->SetInt("maxScore", 12);
+  store.reset();
+
+  store = OpenClean(path_);
+  EXPECT_EQ(store->GetInt("maxScore", 0), 12);
+  EXPECT_FALSE(Exists(path_ + ".corrupt-1"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Durability
+
+constexpr int PAIRS_BEFORE_SIGNAL = 10;
+constexpr int KILL_ROUNDS = 5;
+
+// The forked child's whole life: write the pair ("n", then "m") with rising values until
+// killed, telling the parent through `ready` once the first pairs are committed.
+[[noreturn]] void WriteUntilKilled(const std::string& path, int ready) {
+  auto store = SqlitePreferences::Open(path, nullptr);
+  const int start = store->GetInt("n", 0);
+  for (int i = 1; i < 10'000'000; ++i) {
+    store->SetInt("n", start + i);
+    store->SetInt("m", start + i);
+    if (i == PAIRS_BEFORE_SIGNAL) {
+      const char byte = 1;
+      if (write(ready, &byte, 1) != 1) _exit(3);
+    }
+  }
+  _exit(0);
+}
+
+// Makes sure a child is never left running when an assertion ends the test early.
+class Child {
+ public:
+  explicit Child(pid_t pid) : pid_(pid) {}
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child() {
+    if (pid_ > 0) KillAndWait();
+  }
+
+  int KillAndWait() {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return status;
+  }
+
+ private:
+  pid_t pid_;
+};
+
+TEST_F(SqlitePreferencesTest, KilledWriterLeavesACleanStoreWithItsCommittedValues) {
+  int previous = 0;
+  for (int round = 0; round < KILL_ROUNDS; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(ready[0]);
+      WriteUntilKilled(path_, ready[1]);
+    }
+    close(ready[1]);
+    Child child(pid);
+    char byte = 0;
+    const ssize_t got = read(ready[0], &byte, 1);
+    close(ready[0]);
+    ASSERT_EQ(got, 1) << "the writer ended before committing its first values";
+    const int status = child.KillAndWait();
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    auto store = OpenClean(path_);
+    const int n = store->GetInt("n", 0);
+    const int m = store->GetInt("m", 0);
+    EXPECT_GE(n, previous + PAIRS_BEFORE_SIGNAL);
+    // Each write commits on its own and in order: the kill may split a pair, nothing else.
+    EXPECT_TRUE(m == n || m == n - 1) << "n " << n << ", m " << m;
+    previous = n;
+  }
+  EXPECT_FALSE(Exists(path_ + ".corrupt-1"));
+}
+
+// Lowers the largest file size this process may write, so that a save meets a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(std::uintmax_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limited = saved_;
+    limited.rlim_cur = static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &limited);
+    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t previousHandler_ = SIG_DFL;
+};
+
+TEST_F(SqlitePreferencesTest, FailedSaveKeepsTheValueForTheRunAndWarnsOncePerOutage) {
+  auto store = OpenClean(path_);
+  std::vector<std::string> warnings;
+  store->SetWarningHandler([&](const std::string& line) { warnings.push_back(line); });
+  store->SetInt("maxScore", 5);
+  // Every commit appends to the log; capping the file size at the log's size refuses the next.
+  const std::string log = path_ + "-wal";
+  ASSERT_TRUE(fs::is_regular_file(log));
+  {
+    FileSizeLimit full(fs::file_size(log));
+    store->SetInt("currScore", -4);
+    store->SetInt("maxScore", 9);
+  }
+  EXPECT_EQ(store->GetInt("currScore", 0), -4);
+  EXPECT_EQ(store->GetInt("maxScore", 0), 9);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0],
+              StartsWith("mathdrift: could not save preference \"currScore\" to " + path_ + " ("));
+  EXPECT_THAT(warnings[0], EndsWith("; its value will last for this run only"));
+
+  store->SetInt("Score", 0);
+  EXPECT_EQ(warnings.size(), 1u);
+  {
+    FileSizeLimit full(fs::file_size(log));
+    store->SetFloat("gameVolume", 0.5f);
+  }
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_THAT(warnings[1], HasSubstr("\"gameVolume\""));
+  store.reset();
+
+  store = OpenClean(path_);
+  EXPECT_EQ(store->GetInt("maxScore", 0), 5);
+  EXPECT_FALSE(store->HasKey("currScore"));
+  EXPECT_TRUE(store->HasKey("Score"));
+  EXPECT_FALSE(store->HasKey("gameVolume"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damaged and unusable files
+
+std::string RandomBytes(std::size_t count) {
+  std::mt19937 generator(7);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::string bytes(count, '\0');
+  for (char& c : bytes) c = static_cast<char>(byte(generator));
+  return bytes;
+}
+
+// A store of ours, written and closed, with its table pages then overwritten.
+std::string DamagedStoreBytes(const fs::path& scratch) {
+  {
+    auto store = SqlitePreferences::Open(scratch.string(), nullptr);
+    for (int i = 0; i < 300; ++i) store->SetInt("key " + std::to_string(i), i);
+  }
+  std::string bytes = ReadBytes(scratch);
+  const std::size_t pageSize =
+      (static_cast<unsigned char>(bytes.at(16)) << 8) | static_cast<unsigned char>(bytes.at(17));
+  if (bytes.size() >= 4 * pageSize) bytes.replace(pageSize, 3 * pageSize, 3 * pageSize, 'Z');
+  return bytes;
+}
+
+// A sound SQLite file that some other program made, with a table of the same name.
+std::string ForeignDatabaseBytes(const fs::path& scratch) {
+  sqlite3* db = nullptr;
+  sqlite3_open(scratch.c_str(), &db);
+  sqlite3_exec(db,
+               "CREATE TABLE prefs(name TEXT, data BLOB);"
+               "INSERT INTO prefs VALUES ('gameVolume', x'00');",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return ReadBytes(scratch);
+}
+
+struct DamagedFile {
+  const char* name;
+  std::string (*makeBytes)(const fs::path& scratch);
+  std::string log;  // what lies beside it as "-wal"; empty for nothing
+};
+
+const DamagedFile DAMAGED_FILES[] = {
+    {"short text", [](const fs::path&) { return std::string("not a database"); }, ""},
+    {"random bytes", [](const fs::path&) { return RandomBytes(5000); }, "stale log bytes"},
+    {"SQLite header, then junk",
+     [](const fs::path&) { return std::string("SQLite format 3\0", 16) + RandomBytes(8000); }, ""},
+    {"store with overwritten pages", DamagedStoreBytes, ""},
+    {"another program's database", ForeignDatabaseBytes, RandomBytes(600)},
+};
+
+TEST_F(SqlitePreferencesTest, DamagedFileIsMovedAsideAndPlayStartsWithDefaults) {
+  int index = 0;
+  for (const DamagedFile& damaged : DAMAGED_FILES) {
+    SCOPED_TRACE(damaged.name);
+    const std::string path = (dir_ / std::to_string(index) / "prefs.db").string();
+    const std::string bytes = damaged.makeBytes(dir_ / ("scratch-" + std::to_string(index)));
+    ++index;
+    WriteBytes(path, bytes);
+    if (!damaged.log.empty()) WriteBytes(path + "-wal", damaged.log);
+
+    std::string warning;
+    auto store = SqlitePreferences::Open(path, &warning);
+    const std::string movedTo = path + ".corrupt-1";
+    EXPECT_THAT(warning, StartsWith("mathdrift: preferences file " + path + " was unreadable ("));
+    EXPECT_THAT(warning, EndsWith("); moved it to " + movedTo + " and started with defaults"));
+    EXPECT_THAT(warning, Not(HasSubstr("\n")));
+    EXPECT_EQ(ReadBytes(movedTo), bytes);
+    if (!damaged.log.empty()) {
+      EXPECT_EQ(ReadBytes(movedTo + "-wal"), damaged.log);
+    }
+
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_FALSE(store->HasKey("gameVolume"));
+    store->SetInt("maxScore", 31);
+    store.reset();
+    store = OpenClean(path);
+    EXPECT_EQ(store->GetInt("maxScore", 0), 31);
+    EXPECT_FALSE(store->HasKey("gameVolume"));
+  }
+}
+
+TEST_F(SqlitePreferencesTest, EachDamagedFileGetsANameOfItsOwn) {
+  const std::string first = "first damaged file";
+  const std::string second = "second damaged file";
+  const std::string third = "third damaged file";
+  std::string warning;
+
+  WriteBytes(path_, first);
+  auto store = SqlitePreferences::Open(path_, &warning);
+  EXPECT_THAT(warning, HasSubstr("moved it to " + path_ + ".corrupt-1 "));
+
+  store.reset();
+  WriteBytes(path_, second);
+  store = SqlitePreferences::Open(path_, &warning);
+  EXPECT_THAT(warning, HasSubstr("moved it to " + path_ + ".corrupt-2 "));
+
+  // A name is only free when no companion file of that name is left over either.
+  WriteBytes(path_ + ".corrupt-3-wal", "left over");
+  store.reset();
+  WriteBytes(path_, third);
+  store = SqlitePreferences::Open(path_, &warning);
+  EXPECT_THAT(warning, HasSubstr("moved it to " + path_ + ".corrupt-4 "));
+
+  EXPECT_EQ(ReadBytes(path_ + ".corrupt-1"), first);
+  EXPECT_EQ(ReadBytes(path_ + ".corrupt-2"), second);
+  EXPECT_EQ(ReadBytes(path_ + ".corrupt-3-wal"), "left over");
+  EXPECT_EQ(ReadBytes(path_ + ".corrupt-4"), third);
+}
+
+TEST_F(SqlitePreferencesTest, UnusableLocationFallsBackToMemory) {
+  const fs::path blocker = dir_ / "not-a-folder";
+  WriteBytes(blocker, "a regular file");
+  const std::string paths[] = {
+      (blocker / "prefs.db").string(),
+      (blocker / "deeper" / "prefs.db").string(),
+  };
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    std::string warning;
+    auto store = SqlitePreferences::Open(path, &warning);
+    EXPECT_THAT(warning, StartsWith("mathdrift: "));
+    EXPECT_THAT(warning, HasSubstr(path));
+    EXPECT_THAT(warning, EndsWith("; preferences will last for this run only"));
+    EXPECT_FALSE(store->IsPersistent());
+
+    store->SetInt("maxScore", 8);
+    store->SetFloat("soundVolume", 0.5f);
+    EXPECT_TRUE(store->HasKey("maxScore"));
+    EXPECT_EQ(store->GetInt("maxScore", 0), 8);
+    EXPECT_EQ(store->GetFloat("soundVolume", 0.0f), 0.5f);
+  }
+  EXPECT_EQ(ReadBytes(blocker), "a regular file");
+}
+
+}  // namespace
+}  // namespace engine
