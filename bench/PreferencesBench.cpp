@@ -19,7 +19,7 @@ class BenchStore {
   BenchStore() {
     std::string pattern = "/tmp/mathdrift-prefs-bench-XXXXXX";
     if (mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
-    store_ = engine::SqlitePreferences::Open((dir_ / "prefs.db").string(), &warning_);
+    store_ = engine::SqlitePreferences::Open(Path(), &warning_);
     store_->SetFloat("gameVolume", 1.0f);
     store_->SetFloat("soundVolume", 1.0f);
     store_->SetFloat("menuVolume", 1.0f);
@@ -44,6 +44,8 @@ class BenchStore {
   }
 
   engine::SqlitePreferences& Get() { return *store_; }
+  std::string Path() const { return (dir_ / "prefs.db").string(); }
+  void Close() { store_.reset(); }
 
  private:
   fs::path dir_;
@@ -84,27 +86,16 @@ void BM_GetIntAbsent(benchmark::State& state) {
 }
 BENCHMARK(BM_GetIntAbsent);
 
-// Start-up cost: open, check and load a store of seven keys.
+// Start-up cost: open, check and load the seven keys, then close.
 void BM_Open(benchmark::State& state) {
   BenchStore seeded;
   if (!seeded.Check(state)) return;
-  const std::string path = (fs::temp_directory_path() / "unused").string();
-  std::string dir = "/tmp/mathdrift-prefs-bench-XXXXXX";
-  if (mkdtemp(dir.data()) == nullptr) {
-    state.SkipWithError("mkdtemp failed");
-    return;
-  }
-  const std::string file = dir + "/prefs.db";
-  {
-    auto store = engine::SqlitePreferences::Open(file, nullptr);
-    store->SetInt("maxScore", 57);
-  }
+  const std::string path = seeded.Path();
+  seeded.Close();
   for (auto _ : state) {
-    auto store = engine::SqlitePreferences::Open(file, nullptr);
+    auto store = engine::SqlitePreferences::Open(path, nullptr);
     benchmark::DoNotOptimize(store->GetInt("maxScore", 0));
   }
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_Open);
 
