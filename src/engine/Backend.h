@@ -100,6 +100,9 @@ class Backend {
   /// Screen size in pixels.
   virtual host::Vec2 ScreenSize() const = 0;
 
+  /// Whether the display may dim and sleep while the game runs (false keeps it awake).
+  virtual void AllowScreenSleep(bool allowed) = 0;
+
   /// nullptr when nothing is drawn.
   virtual Renderer* GetRenderer() = 0;
   virtual TextMeasure& GetTextMeasure() = 0;

@@ -172,7 +172,10 @@ class Engine final : public host::Host,
   host::Rect SafeArea() const override;
   float ScreenPixelWidth() const override { return backend_.ScreenSize().x; }
   float ScreenPixelHeight() const override { return backend_.ScreenSize().y; }
-  void SetSleepPolicy(host::SleepPolicy policy) override { sleepPolicy_ = policy; }
+  void SetSleepPolicy(host::SleepPolicy policy) override {
+    sleepPolicy_ = policy;
+    backend_.AllowScreenSleep(policy == host::SleepPolicy::SystemSetting);
+  }
   host::SleepPolicy GetSleepPolicy() const override { return sleepPolicy_; }
 
   void ReadInput();

@@ -41,6 +41,9 @@ class HeadlessBackend final : public engine::Backend {
   /// The scripted events of `frame`, then those queued since the last call.
   engine::InputBatch PollInput(std::uint64_t frame) override;
   void QueuePointer(const engine::PointerEvent& event) override { queued_.push_back(event); }
+  /// There is no display to keep awake; the policy is only remembered.
+  void AllowScreenSleep(bool allowed) override { screenSleepAllowed_ = allowed; }
+  bool ScreenSleepAllowed() const { return screenSleepAllowed_; }
   /// Start time plus the frames waited for plus the tick reads, in seconds.
   double NowSeconds() override;
   /// The virtual time in whole milliseconds, truncated to 32 bits; then moves the clock on by
@@ -70,6 +73,7 @@ class HeadlessBackend final : public engine::Backend {
   std::uint64_t frameRemainder_ = 0;
   int remainderFps_ = 0;
   ScriptedInput input_;
+  bool screenSleepAllowed_ = true;
   std::vector<engine::PointerEvent> queued_;
   std::unique_ptr<TtfText> text_;
   std::unique_ptr<SilentAudio> audio_;

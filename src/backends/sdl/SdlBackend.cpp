@@ -205,4 +205,12 @@ void SdlBackend::WaitForNextFrame(int framesPerSecond) {
   lastFrameCounter_ = SDL_GetPerformanceCounter();
 }
 
+void SdlBackend::AllowScreenSleep(bool allowed) {
+  if (allowed) {
+    SDL_EnableScreenSaver();
+  } else {
+    SDL_DisableScreenSaver();
+  }
+}
+
 }  // namespace backends

@@ -53,6 +53,7 @@ class SdlBackend final : public engine::Backend {
   /// quitRequested.
   engine::InputBatch PollInput(std::uint64_t frame) override;
   void QueuePointer(const engine::PointerEvent& event) override { queued_.push_back(event); }
+  void AllowScreenSleep(bool allowed) override;
   /// Seconds since Create, from the performance counter.
   double NowSeconds() override;
   /// Milliseconds since SDL started, truncated to 32 bits.
