@@ -11,7 +11,10 @@ namespace game {
 template <class Player>
 bool KeepOneInstance(Player& self, Player*& slot) {
   host::World& world = self.GetHost().GetWorld();
-  if (slot != nullptr && slot != &self && world.Exists(slot->GetGameObject().Id())) {
+  // An instance registered by another host (a test process may run several, one after
+  // another) is no instance of this run's.
+  if (slot != nullptr && slot != &self && &slot->GetHost() == &self.GetHost() &&
+      world.Exists(slot->GetGameObject().Id())) {
     world.Destroy(self.GetGameObject());
     return false;
   }

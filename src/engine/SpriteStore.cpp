@@ -2,7 +2,7 @@
 
 namespace engine {
 
-const host::Sprite* SpriteStore::Register(host::SpriteImage image) {
+const host::Sprite* SpriteStore::Register(const host::SpriteImage& image) {
   const float aspect =
       image.width > 0 ? static_cast<float>(image.height) / static_cast<float>(image.width) : 1.0f;
   const host::Vec2 worldSize{image.worldWidth, image.worldWidth * aspect};
@@ -21,7 +21,7 @@ const host::Sprite* SpriteStore::Find(const std::string& name) const {
   return it == sprites_.end() ? nullptr : it->second.get();
 }
 
-void SoundStore::Register(host::SoundClip clip) {
+void SoundStore::Register(const host::SoundClip& clip) {
   const double seconds =
       clip.sampleRate > 0 ? static_cast<double>(clip.samples.size()) / clip.sampleRate : 0.0;
   durations_[clip.name] = seconds;

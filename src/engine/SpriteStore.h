@@ -26,7 +26,7 @@ class SpriteAsset final : public host::Sprite {
 class SpriteStore final : public host::SpriteLibrary {
  public:
   void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
-  const host::Sprite* Register(host::SpriteImage image) override;
+  const host::Sprite* Register(const host::SpriteImage& image) override;
   const host::Sprite* Find(const std::string& name) const override;
 
  private:
@@ -38,7 +38,7 @@ class SpriteStore final : public host::SpriteLibrary {
 class SoundStore final : public host::SoundLibrary {
  public:
   explicit SoundStore(AudioDevice& audio) : audio_(audio) {}
-  void Register(host::SoundClip clip) override;
+  void Register(const host::SoundClip& clip) override;
   bool Has(const std::string& name) const { return durations_.count(name) != 0; }
 
  private:

@@ -45,7 +45,7 @@ class SoundLibrary {
  public:
   virtual ~SoundLibrary() = default;
   /// Registers a clip under its name, replacing one of the same name.
-  virtual void Register(SoundClip clip) = 0;
+  virtual void Register(const SoundClip& clip) = 0;
 };
 
 }  // namespace host

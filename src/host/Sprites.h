@@ -35,7 +35,7 @@ class SpriteLibrary {
 
   /// Registers a picture under its name, replacing one of the same name. Any time on the
   /// main thread; scene content registers its art before the first scene loads.
-  virtual const Sprite* Register(SpriteImage image) = 0;
+  virtual const Sprite* Register(const SpriteImage& image) = 0;
 
   /// The sprite registered under `name`, or nullptr when there is none.
   virtual const Sprite* Find(const std::string& name) const = 0;
