@@ -1,0 +1,29 @@
+#pragma once
+// The game's pictures, drawn in code when the run starts: the shape tokens, the icons, the
+// panels and the backdrops.
+
+#include <string>
+
+#include "host/Physics.h"
+#include "host/Sprites.h"
+
+namespace content {
+
+/// Width in world units that every shape sprite covers at scale 1: the full width of the
+/// portrait screen, whose camera shows 5 units of height at 9:16. Shapes are scaled down from
+/// it in the game.
+constexpr float SHAPE_WORLD_WIDTH = 2.8125f;
+
+/// Draws and registers every sprite of the game: the shapes "Circle", "Square", "Triangle",
+/// the menu shapes "Circle2", "Square2", "Triangle2", "Hexagon" (512 x 512 px, drawn white to
+/// be tinted), the 256 x 256 "Icon.*" pictures, and "Panel", "Button", "Title", "Background"
+/// and "Plane". Call once before the first scene loads; registering again replaces them.
+void RegisterArt(host::SpriteLibrary& sprites);
+
+/// The outline of the figure drawn on the shape sprite `spriteName`, in the sprite's local
+/// world units at scale 1 with the origin at the sprite's centre and y up: a circle for
+/// "Circle"/"Circle2", the square's 4 corners, the triangle's 3 or the hexagon's 6 points as a
+/// convex counter-clockwise polygon. Any other name gets the circle of "Circle".
+host::ColliderDef ShapeCollider(const std::string& spriteName);
+
+}  // namespace content
