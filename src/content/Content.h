@@ -1,0 +1,34 @@
+#pragma once
+#include "host/Host.h"
+
+namespace content {
+
+/// Registers everything a run needs before its first scene: art, sounds, the object
+/// templates and the seven scenes.
+void InstallContent(host::Host& host);
+
+// The pieces, each in a file of its own.
+
+/// The answer-shape template "Circle" (tag "Shape").
+void RegisterAnswerShapeTemplate(host::Host& host);
+/// The menu-shape template "CircleMenu".
+void RegisterMenuShapeTemplate(host::Host& host);
+/// The persistent players' template "Players": the menu, music and sound players.
+void RegisterPlayerTemplates(host::Host& host);
+
+void RegisterGameScene(host::Host& host);
+void RegisterMainMenuScene(host::Host& host);
+void RegisterOptionsMenuScene(host::Host& host);
+void RegisterBestScoreScene(host::Host& host);
+void RegisterGameOverScene(host::Host& host);
+void RegisterInstructionsScene(host::Host& host);
+void RegisterLoadingScene(host::Host& host);
+
+/// Makes the three persistent players as objects of the scene being built, the way the main
+/// menu holds them. Tests that start in another scene call it to stand in for the main menu.
+void AddPersistentPlayers(host::Host& host);
+
+/// A full-screen background picture behind everything else of a scene.
+void AddBackground(host::Host& host);
+
+}  // namespace content

@@ -1,0 +1,84 @@
+#include <memory>
+#include <string>
+
+#include "content/Content.h"
+#include "core/Constants.h"
+#include "decor/SelfDestroyScript.h"
+#include "decor/Spinning.h"
+#include "menus/MainMenu.h"
+
+namespace content {
+
+namespace {
+
+struct Ornament {
+  const char* name;
+  const char* sprite;
+  float x, y;  ///< Fractions of the screen.
+  float scale;
+  host::Color color;
+  float degreesPerSecond;
+  bool fleeting;  ///< Gone a few seconds after the menu opens.
+};
+
+// Faint shapes turning slowly behind the buttons, and two sparkles beside the play button
+// that greet the player and go.
+constexpr Ornament ORNAMENTS[] = {
+    {"Drift", "Circle2", 0.1f, 0.62f, 0.3f, {0.51f, 0.823f, 1.0f, 0.22f}, 12.0f, false},
+    {"Drift", "Triangle2", 0.88f, 0.34f, 0.32f, {1.0f, 0.49f, 0.411f, 0.2f}, -9.0f, false},
+    {"Drift", "Square2", 0.14f, 0.12f, 0.26f, {0.0f, 1.0f, 0.066f, 0.16f}, 15.0f, false},
+    {"Drift", "Hexagon", 0.9f, 0.8f, 0.22f, {1.0f, 0.6f, 1.0f, 0.2f}, -14.0f, false},
+    {"Sparkle", "Hexagon", 0.15f, 0.72f, 0.05f, {1.0f, 0.78f, 0.22f, 0.9f}, 160.0f, true},
+    {"Sparkle", "Circle2", 0.85f, 0.67f, 0.04f, {0.62f, 0.45f, 0.92f, 0.9f}, -160.0f, true},
+};
+
+void AddOrnament(host::Host& h, const Ornament& ornament, float w, float height) {
+  const host::Sprite* sprite = h.GetSprites().Find(ornament.sprite);
+  if (sprite == nullptr) return;
+  host::GameObject& object = h.GetWorld().CreateObject(ornament.name);
+  host::SpriteDrawer& drawer = object.AddSpriteDrawer(sprite, ornament.color);
+  // Behind the buttons, in front of the background; sparkles over everything in the world.
+  drawer.SetOrder(ornament.fleeting ? 1 : -50);
+  const host::Vec3 at = h.GetCamera().ScreenToWorld({ornament.x * w, ornament.y * height, 0.0f});
+  object.GetTransform().SetPosition({at.x, at.y, 1.0f});
+  object.GetTransform().SetLocalScale({ornament.scale, ornament.scale, 1.0f});
+  auto spin = std::make_unique<game::Spinning>();
+  spin->speedRot = {0.0f, 0.0f, ornament.degreesPerSecond};
+  object.AddScript(std::move(spin));
+  if (ornament.fleeting) object.AddScript(std::make_unique<game::SelfDestroyScript>());
+}
+
+}  // namespace
+
+void RegisterMainMenuScene(host::Host& host) {
+  host.GetScenes().RegisterScene(std::string(core::Constants::MAIN_MENU), [](host::Host& h) {
+    AddBackground(h);
+    // The players come first, so that their own onBegin runs before the menu's, which then
+    // sets their volumes from the settings.
+    AddPersistentPlayers(h);
+
+    // The menu measures the safe area only once it is created; until then the scene lays
+    // itself out on the same rectangle.
+    const host::Rect safe = h.GetApp().SafeArea();
+    const float w = safe.width;
+    const float height = safe.height;
+    for (const Ornament& ornament : ORNAMENTS) AddOrnament(h, ornament, w, height);
+
+    host::Ui& ui = h.GetUi();
+    host::SpriteLibrary& sprites = h.GetSprites();
+    auto menu = std::make_unique<game::MainMenu>();
+    const host::Vec2 iconSize{w / 6.0f, w / 6.0f};
+    menu->titleImage = &ui.CreateImage(
+        {"titleImage", {0.5f * w, 0.9f * height}, {w, height / 3.0f}}, sprites.Find("Title"));
+    menu->title = &ui.CreateLabel({"title", {0.5f * w, 0.9f * height}, {w, w / 6.0f}}, "Mathdrift",
+                                  w / 8.0f, host::TextAlign::Center, {0.16f, 0.2f, 0.42f, 1.0f});
+    menu->playImage = &ui.CreateImage({"playImage", {}, iconSize}, sprites.Find("Icon.Play"));
+    menu->settingsImage =
+        &ui.CreateImage({"settingsImage", {}, iconSize}, sprites.Find("Icon.Settings"));
+    menu->statsImage = &ui.CreateImage({"statsImage", {}, iconSize}, sprites.Find("Icon.Stats"));
+    menu->quitImage = &ui.CreateImage({"quitImage", {}, iconSize}, sprites.Find("Icon.Quit"));
+    h.GetWorld().CreateObject("MainMenu").AddScript(std::move(menu));
+  });
+}
+
+}  // namespace content

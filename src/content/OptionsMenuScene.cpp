@@ -1,0 +1,54 @@
+#include <memory>
+#include <string>
+
+#include "content/Content.h"
+#include "core/Constants.h"
+#include "menus/OptionsMenu.h"
+
+namespace content {
+
+namespace {
+
+// The sliders and the switch at the size they were drawn for; the menu scales them to the
+// screen.
+constexpr host::Vec2 SLIDER_SIZE{1000.0f, 90.0f};
+constexpr host::Vec2 TOGGLE_SIZE{80.0f, 48.0f};
+// A slider or switch as the scene starts it: full volume, instructions on. The menu then
+// moves each to the stored value.
+constexpr float SCENE_VOLUME = 1.0f;
+constexpr bool SCENE_SHOW_INSTRUCTIONS = true;
+
+}  // namespace
+
+void RegisterOptionsMenuScene(host::Host& host) {
+  host.GetScenes().RegisterScene(std::string(core::Constants::OPTIONS_MENU), [](host::Host& h) {
+    AddBackground(h);
+    host::Ui& ui = h.GetUi();
+    const float w = h.GetApp().SafeArea().width;
+    const host::Vec2 captionSize{w / 1.8f, 0.125f * w};
+    const float captionFont = w / 22.0f;
+    auto caption = [&](const char* name, const char* text) {
+      return &ui.CreateLabel({name, {}, captionSize}, text, captionFont);
+    };
+
+    auto menu = std::make_unique<game::OptionsMenu>();
+    menu->backImage =
+        &ui.CreateImage({"backImage", {}, {w / 5.0f, w / 5.0f}}, h.GetSprites().Find("Icon.Back"));
+    menu->title = &ui.CreateLabel({"title", {}, {w, w / 10.0f}}, "Options", 0.1f * w);
+    menu->gameVolume = caption("gameVolume", "Game music");
+    menu->gameVolumeSlider =
+        &ui.CreateSlider({"gameVolumeSlider", {}, SLIDER_SIZE}, 0.0f, 1.0f, SCENE_VOLUME);
+    menu->soundVolume = caption("soundVolume", "Sound effects");
+    menu->soundVolumeSlider =
+        &ui.CreateSlider({"soundVolumeSlider", {}, SLIDER_SIZE}, 0.0f, 1.0f, SCENE_VOLUME);
+    menu->menuVolume = caption("menuVolume", "Menu music");
+    menu->menuVolumeSlider =
+        &ui.CreateSlider({"menuVolumeSlider", {}, SLIDER_SIZE}, 0.0f, 1.0f, SCENE_VOLUME);
+    menu->showInstructions = caption("showInstructions", "Show instructions");
+    menu->showInstructionsToggle =
+        &ui.CreateToggle({"showInstructionsToggle", {}, TOGGLE_SIZE}, SCENE_SHOW_INSTRUCTIONS);
+    h.GetWorld().CreateObject("OptionsMenu").AddScript(std::move(menu));
+  });
+}
+
+}  // namespace content

@@ -1,0 +1,68 @@
+#include "menus/BestScoreMenu.h"
+
+#include "core/Constants.h"
+#include "core/PreferenceKeys.h"
+#include "menus/GameOverMenu.h"
+
+namespace game {
+
+namespace {
+
+using core::Constants;
+
+constexpr host::Color RED{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr host::Color YELLOW{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+
+}  // namespace
+
+void BestScoreMenu::onBegin() {
+  host::Host& host = GetHost();
+  if (BANNER_ID.empty()) BANNER_ID = host.GetAds().Identifiers().bestScoreBanner;
+  adManager.emplace(host.GetAds());
+  const float icon = Constants::screenWidth / 6.0f;
+
+  menuScript = &CreateMenuButton(host, {"Menu", Constants::lightPink, RED, "Hexagon", 0.5, 0.55});
+  PlaceButtonIcon(*menuImage, icon, 0.5, 0.55);
+  playScript = &CreateMenuButton(host, {"Play", YELLOW, RED, "Square2", 0.5, 0.28});
+  PlaceButtonIcon(*playImage, icon, 0.5, 0.28);
+
+  bestScoreValue->SetText(
+      std::to_string(host.GetPrefs().GetInt(core::PreferenceKeys::MAX_SCORE, 0)));
+
+  LayOutScoreLabel(*title, {0.5, 0.95, 10, 0});
+  LayOutScoreLabel(*bestScore, {0.5, 0.87, 18, 10});
+  LayOutScoreLabel(*bestScoreValue, {0.5, 0.82, 12, 0});
+
+  host.GetAds().Initialize(host.GetAds().Identifiers().application);
+  RequestBanner();
+}
+
+void BestScoreMenu::onFrame() {
+  // Re-tinted every frame, so a flash lasts until the next one.
+  TintMenuButton(*menuScript, Constants::lightPink);
+  TintMenuButton(*playScript, playScript->mainColor);
+  host::GameObject* pressed = PressedObject(GetHost());
+  if (pressed == nullptr) return;
+  if (pressed->Name() == "Menu") LoadMenu();
+  if (pressed->Name() == "Play") LoadGame();
+}
+
+void BestScoreMenu::LoadMenu() {
+  if (!menuScript->isClickable) return;
+  TintMenuButton(*menuScript, menuScript->flashColor);
+  adManager->CloseBanner(banner);
+  GetHost().GetScenes().LoadSceneAsync(std::string(Constants::MAIN_MENU));
+}
+
+void BestScoreMenu::LoadGame() {
+  if (!playScript->isClickable) return;
+  TintMenuButton(*playScript, playScript->flashColor);
+  adManager->CloseBanner(banner);
+  GetHost().GetScenes().LoadSceneAsync(std::string(Constants::GAME));
+}
+
+void BestScoreMenu::RequestBanner() {
+  banner = RequestBottomBanner(GetHost().GetAds(), BANNER_ID);
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "ads/AdManager.h"
+#include "host/Host.h"
+#include "menus/MenuShapeScript.h"
+
+namespace game {
+
+/// The best-score screen: the best score, a button back to the main menu and a play button
+/// that goes straight into the game, past the loading screen and the instructions.
+class BestScoreMenu final : public host::SceneBehaviour {
+ public:
+  /// This screen's banner ad unit; taken from the build's identifiers on first use.
+  static inline std::string BANNER_ID;
+
+  /// The title and the caption of the best score, from the scene.
+  host::Label* title = nullptr;
+  host::Label* bestScore = nullptr;
+  /// The best score; filled in onBegin.
+  host::Label* bestScoreValue = nullptr;
+  /// Icons over the menu and the play buttons, from the scene.
+  host::Image* menuImage = nullptr;
+  host::Image* playImage = nullptr;
+
+  void onBegin() override;
+  void onFrame() override;
+
+ private:
+  void LoadMenu();
+  void LoadGame();
+  void RequestBanner();
+
+  MenuShapeScript* menuScript = nullptr;
+  MenuShapeScript* playScript = nullptr;
+  host::AdHandle banner;
+  std::optional<AdManager> adManager;
+};
+
+}  // namespace game

@@ -1,0 +1,91 @@
+#include "menus/GameOverMenu.h"
+
+#include "core/Constants.h"
+#include "core/PreferenceKeys.h"
+
+namespace game {
+
+namespace {
+
+using core::Constants;
+using core::PreferenceKeys;
+
+constexpr host::Color RED{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr host::Color GREEN{0.0f, 1.0f, 0.0f, 1.0f};
+
+}  // namespace
+
+void LayOutScoreLabel(host::Label& label, const ScoreLabelLayout& layout) {
+  const float w = Constants::screenWidth;
+  const float h = Constants::screenHeight;
+  label.SetPosition({static_cast<float>(w * layout.x), static_cast<float>(h * layout.y)});
+  label.SetFontSize(w / layout.fontDivisor);
+  label.SetWidth(w);
+  if (layout.heightDivisor > 0) label.SetHeight(w / layout.heightDivisor);
+}
+
+void GameOverMenu::onBegin() {
+  host::Host& host = GetHost();
+  if (BANNER_ID.empty()) BANNER_ID = host.GetAds().Identifiers().gameOverBanner;
+  adManager.emplace(host.GetAds());
+  const float icon = Constants::screenWidth / 6.0f;
+
+  circleScript =
+      &CreateMenuButton(host, {"Circle", Constants::lightPink, RED, "Hexagon", 0.5, 0.5});
+  PlaceButtonIcon(*replayImage, icon, 0.5, 0.5);
+  quitScript =
+      &CreateMenuButton(host, {"Triangle", Constants::lightGreen, GREEN, "Square2", 0.5, 0.28});
+  PlaceButtonIcon(*menuImage, icon, 0.5, 0.28);
+
+  host::Preferences& prefs = host.GetPrefs();
+  currentScoreValue->SetText(std::to_string(prefs.GetInt(PreferenceKeys::CURR_SCORE, 0)));
+  bestScoreValue->SetText(std::to_string(prefs.GetInt(PreferenceKeys::MAX_SCORE, 0)));
+
+  LayOutScoreLabel(*title, {0.5, 0.95, 10, 0});
+  LayOutScoreLabel(*currentScore, {0.5, 0.87, 18, 10});
+  LayOutScoreLabel(*currentScoreValue, {0.5, 0.82, 12, 0});
+  LayOutScoreLabel(*bestScore, {0.5, 0.72, 18, 10});
+  LayOutScoreLabel(*bestScoreValue, {0.5, 0.67, 12, 0});
+
+  host.GetAds().Initialize(host.GetAds().Identifiers().application);
+  RequestBanner();
+}
+
+void GameOverMenu::onFrame() {
+  // Re-tinted every frame, so a flash lasts until the next one.
+  TintMenuButton(*circleScript, Constants::lightPink);
+  TintMenuButton(*quitScript, Constants::lightGreen);
+  host::GameObject* pressed = PressedObject(GetHost());
+  if (pressed == nullptr) return;
+  if (pressed->Name() == "Circle") RestartGame();
+  if (pressed->Name() == "Triangle") LoadMenu();
+}
+
+void GameOverMenu::RestartGame() {
+  if (!circleScript->isClickable) return;
+  TintMenuButton(*circleScript, circleScript->flashColor);
+  adManager->CloseBanner(banner);
+  host::Host& host = GetHost();
+  if (host.GetPrefs().GetInt(PreferenceKeys::SHOW_INSTRUCTIONS, 0) == 1) {
+    host.GetScenes().LoadSceneAsync(std::string(INSTRUCTIONS_SCENE));
+  } else {
+    host.GetWorld().StartStepTask(*this, LoadNewGame());
+  }
+}
+
+void GameOverMenu::LoadMenu() {
+  if (!quitScript->isClickable) return;
+  TintMenuButton(*quitScript, quitScript->flashColor);
+  adManager->CloseBanner(banner);
+  GetHost().GetScenes().LoadSceneAsync(std::string(Constants::MAIN_MENU));
+}
+
+void GameOverMenu::RequestBanner() {
+  banner = RequestBottomBanner(GetHost().GetAds(), BANNER_ID);
+}
+
+std::unique_ptr<LoadNewGameTask> GameOverMenu::LoadNewGame() {
+  return std::make_unique<LoadNewGameTask>(GetHost().GetScenes(), false);
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ads/AdManager.h"
+#include "host/Host.h"
+#include "menus/LoadNewGameTask.h"
+#include "menus/MenuShapeScript.h"
+
+namespace game {
+
+/// Where a score screen puts one of its labels: the label's centre and font size, its width,
+/// and its height unless the scene's is kept (0). Fractions are of the safe area.
+struct ScoreLabelLayout {
+  double x = 0.5;           ///< Fraction of screenWidth.
+  double y = 0.5;           ///< Fraction of screenHeight.
+  float fontDivisor = 10;   ///< Font size is screenWidth divided by this.
+  float heightDivisor = 0;  ///< Height is screenWidth divided by this; 0 keeps the scene's.
+};
+
+/// Lays a label out by `layout`; its width becomes the screen's width. The score screens
+/// share it.
+void LayOutScoreLabel(host::Label& label, const ScoreLabelLayout& layout);
+
+/// The game-over screen: the last score and the best score, a replay button (through the
+/// instructions when they are switched on) and a button back to the main menu.
+class GameOverMenu final : public host::SceneBehaviour {
+ public:
+  /// This screen's banner ad unit; taken from the build's identifiers on first use.
+  static inline std::string BANNER_ID;
+
+  /// The title and the captions of the two scores, from the scene.
+  host::Label* title = nullptr;
+  host::Label* currentScore = nullptr;
+  /// The last game's final score; filled in onBegin.
+  host::Label* currentScoreValue = nullptr;
+  host::Label* bestScore = nullptr;
+  /// The best score; filled in onBegin.
+  host::Label* bestScoreValue = nullptr;
+  /// Icons over the replay and the menu buttons, from the scene.
+  host::Image* replayImage = nullptr;
+  host::Image* menuImage = nullptr;
+
+  void onBegin() override;
+  void onFrame() override;
+
+ private:
+  void RestartGame();
+  void LoadMenu();
+  void RequestBanner();
+  std::unique_ptr<LoadNewGameTask> LoadNewGame();
+
+  MenuShapeScript* circleScript = nullptr;
+  MenuShapeScript* quitScript = nullptr;
+  host::AdHandle banner;
+  std::optional<AdManager> adManager;
+};
+
+}  // namespace game

@@ -1,0 +1,87 @@
+#include "menus/InstructionsManager.h"
+
+#include "audio/MenuPlayer.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundPlayer.h"
+#include "core/Constants.h"
+
+namespace game {
+
+namespace {
+
+void PlaceButton(host::Button& button, const host::Camera& camera, float x, float y, float side) {
+  const host::Vec3 screen = camera.ViewportToScreen({x, y, 0.0f});
+  button.SetPosition({screen.x, screen.y});
+  button.SetWidth(side);
+  button.SetHeight(side);
+}
+
+void PlayClick() {
+  SoundPlayer::Instance()->Sound().Play();
+}
+
+}  // namespace
+
+void InstructionsManager::onBegin() {
+  planes.clear();
+  counter = 0;
+  const host::Camera& camera = GetHost().GetCamera();
+  const float w = core::Constants::screenWidth;
+  PlaceButton(*closeModal, camera, 0.9f, 0.9f, w / 10.0f);
+  closeModal->AddClickListener([this] { CloseModal(); });
+  PlaceButton(*next, camera, 0.8f, 0.2f, w / 6.0f);
+  next->AddClickListener([this] { NextInstruction(); });
+  PlaceButton(*previous, camera, 0.2f, 0.2f, w / 6.0f);
+  previous->AddClickListener([this] { PreviousInstruction(); });
+
+  planes.emplace_back(*levelTitle, *levelText, *levelImage, camera);
+  planes.emplace_back(*timeTitle, *timeText, *timeImage, camera);
+  planes.emplace_back(*answerTitle, *answerText, *answerImage, camera);
+  planes.emplace_back(*scoreTitle, *scoreText, *scoreImage, camera);
+  planes.emplace_back(*shapeTitle, *shapeText, *shapesImage, camera);
+  planes[static_cast<std::size_t>(counter)].EnableInstructionPage();
+
+  // The game's music starts here, before the game, and runs on into it.
+  host::SoundSource& music = MusicPlayer::Instance()->Sound();
+  if (!music.IsPlaying()) music.Play();
+  MenuPlayer::Instance()->Sound().Stop();
+}
+
+bool InstructionsManager::IsPastLastPage() const {
+  return counter >= static_cast<std::int32_t>(planes.size());
+}
+
+void InstructionsManager::NextInstruction() {
+  PlayClick();
+  // The game is already loading; the last page stays as it is until the scene goes.
+  if (IsPastLastPage()) return;
+  ++counter;
+  if (IsPastLastPage()) {
+    CloseModal();
+    return;
+  }
+  planes[static_cast<std::size_t>(counter - 1)].DisableInstructionPage();
+  planes[static_cast<std::size_t>(counter)].EnableInstructionPage();
+}
+
+void InstructionsManager::PreviousInstruction() {
+  PlayClick();
+  // Going back while the game loads would show a page the player is about to lose.
+  if (counter == 0 || IsPastLastPage()) return;
+  planes[static_cast<std::size_t>(counter)].DisableInstructionPage();
+  --counter;
+  planes[static_cast<std::size_t>(counter)].EnableInstructionPage();
+}
+
+void InstructionsManager::CloseModal() {
+  GetHost().GetLog().Write("Clicked on close");
+  PlayClick();
+  // The switch stays as it is: the pages come again before every game until it is turned off.
+  GetHost().GetWorld().StartStepTask(*this, LoadNewGame());
+}
+
+std::unique_ptr<LoadNewGameTask> InstructionsManager::LoadNewGame() {
+  return std::make_unique<LoadNewGameTask>(GetHost().GetScenes(), false);
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#include "menus/LoadNewGameTask.h"
+
+#include <string>
+
+#include "core/Constants.h"
+
+namespace game {
+
+bool LoadNewGameTask::Resume() {
+  if (gameLoad == nullptr) {
+    const std::string loading(core::Constants::LOADING);
+    if (loadingImmediately) {
+      scenes.LoadScene(loading);
+    } else {
+      // Nothing waits on the loading screen itself: loads complete in the order started, so
+      // it is on show until the game replaces it.
+      scenes.LoadSceneAsync(loading);
+    }
+    gameLoad = scenes.LoadSceneAsync(std::string(core::Constants::GAME));
+  }
+  return !gameLoad->IsDone();
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+#include <memory>
+#include <string_view>
+
+#include "host/Scenes.h"
+#include "host/World.h"
+
+namespace game {
+
+/// Scenes the menus open that the rules core does not name.
+inline constexpr std::string_view BEST_SCORE_SCENE = "BestScore";
+inline constexpr std::string_view INSTRUCTIONS_SCENE = "Instructions";
+
+/// Takes the player through the loading screen into the game: loads "Loading", then starts
+/// the load of "Game" and stays alive, asking to be resumed each frame, until that load is
+/// done. It does nothing when it ends; the loads go on in the host whatever becomes of it.
+class LoadNewGameTask final : public host::StepTask {
+ public:
+  /// `scenes` must outlive the task. With `loadingImmediately` the loading screen replaces
+  /// the current scene at the end of this frame; otherwise it is loaded asynchronously too.
+  LoadNewGameTask(host::SceneManager& scenes, bool loadingImmediately)
+      : scenes(scenes), loadingImmediately(loadingImmediately) {}
+
+  bool Resume() override;
+
+ private:
+  host::SceneManager& scenes;
+  bool loadingImmediately;
+  std::shared_ptr<const host::LoadHandle> gameLoad;
+};
+
+}  // namespace game

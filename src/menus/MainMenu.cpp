@@ -1,0 +1,147 @@
+#include "menus/MainMenu.h"
+
+#include "audio/MenuPlayer.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundPlayer.h"
+#include "core/Constants.h"
+#include "core/PreferenceKeys.h"
+
+namespace game {
+
+namespace {
+
+using core::Constants;
+using core::PreferenceKeys;
+
+constexpr int FRAME_RATE = 60;
+// The host's yellow, and the amber the best-score button flashes.
+constexpr host::Color YELLOW{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+constexpr host::Color AMBER{1.0f, 0.7f, 0.016f, 1.0f};
+constexpr host::Color GREEN{0.0f, 1.0f, 0.0f, 1.0f};
+
+}  // namespace
+
+void MainMenu::onCreate() {
+  host::Application& app = GetHost().GetApp();
+  app.SetTargetFrameRate(FRAME_RATE);
+  // Every scene lays itself out from these, so they must be set before any other screen
+  // begins; a notch or rounded corners make them smaller than the screen.
+  Constants::screenWidth = app.SafeArea().width;
+  Constants::screenHeight = app.SafeArea().height;
+}
+
+void MainMenu::onBegin() {
+  host::Host& host = GetHost();
+  if (BANNER_ID.empty()) BANNER_ID = host.GetAds().Identifiers().mainMenuBanner;
+  adManager.emplace(host.GetAds());
+  const float w = Constants::screenWidth;
+  const float h = Constants::screenHeight;
+  const float icon = w / 6.0f;
+
+  playScript =
+      &CreateMenuButton(host, {"Circle", Constants::lightBlue, darkBlue, "Hexagon", 0.5, 0.7});
+  PlaceButtonIcon(*playImage, icon, 0.5, 0.7);
+  optionsScript =
+      &CreateMenuButton(host, {"Square", Constants::lightRed, darkRed, "Square2", 0.25, 0.48});
+  PlaceButtonIcon(*settingsImage, icon, 0.25, 0.48);
+  statsScript = &CreateMenuButton(host, {"Stats", YELLOW, AMBER, "Square2", 0.75, 0.48});
+  PlaceButtonIcon(*statsImage, icon, 0.75, 0.48);
+  quitScript =
+      &CreateMenuButton(host, {"Quit", Constants::lightGreen, GREEN, "Hexagon", 0.5, 0.26});
+  PlaceButtonIcon(*quitImage, icon, 0.5, 0.26);
+
+  titleImage->SetPosition({0.5f * w, 0.9f * h});
+  titleImage->SetWidth(w);
+  titleImage->SetHeight(h / 3.0f);
+
+  // Defaults first: on a fresh install a player's own onBegin has read silence, and the
+  // volumes below must come from the freshly written values.
+  WriteMissingPreferences();
+  host::Preferences& prefs = host.GetPrefs();
+  MusicPlayer::Instance()->Sound().SetVolume(prefs.GetFloat(PreferenceKeys::GAME_VOLUME, 0.0f));
+  MenuPlayer::Instance()->Sound().SetVolume(prefs.GetFloat(PreferenceKeys::MENU_VOLUME, 0.0f));
+  SoundPlayer::Instance()->Sound().SetVolume(prefs.GetFloat(PreferenceKeys::SOUND_VOLUME, 0.0f));
+  StartMenuMusic();
+
+  TintMenuButton(*playScript, playScript->mainColor);
+  TintMenuButton(*optionsScript, optionsScript->mainColor);
+  TintMenuButton(*quitScript, quitScript->mainColor);
+  TintMenuButton(*statsScript, statsScript->mainColor);
+
+  host.GetAds().Initialize(host.GetAds().Identifiers().application);
+  RequestBanner();
+}
+
+void MainMenu::WriteMissingPreferences() {
+  host::Preferences& prefs = GetHost().GetPrefs();
+  if (!prefs.HasKey(PreferenceKeys::SHOW_INSTRUCTIONS)) {
+    prefs.SetInt(PreferenceKeys::SHOW_INSTRUCTIONS, 1);
+  }
+  if (!prefs.HasKey(PreferenceKeys::GAME_VOLUME)) prefs.SetFloat(PreferenceKeys::GAME_VOLUME, 1.0f);
+  if (!prefs.HasKey(PreferenceKeys::SOUND_VOLUME)) {
+    prefs.SetFloat(PreferenceKeys::SOUND_VOLUME, 1.0f);
+  }
+  if (!prefs.HasKey(PreferenceKeys::MENU_VOLUME)) prefs.SetFloat(PreferenceKeys::MENU_VOLUME, 1.0f);
+}
+
+void MainMenu::StartMenuMusic() {
+  MusicPlayer::Instance()->Sound().Stop();
+  host::SoundSource& menuMusic = MenuPlayer::Instance()->Sound();
+  menuMusic.SetLoop(true);
+  // Back from the options or the best score, the music is still running: let it run on.
+  if (!menuMusic.IsPlaying()) menuMusic.Play();
+}
+
+void MainMenu::onFrame() {
+  host::GameObject* pressed = PressedObject(GetHost());
+  if (pressed == nullptr) return;
+  const std::string& name = pressed->Name();
+  if (name == "Square") OpenOptionsWindow();
+  if (name == "Circle") PlayGame();
+  if (name == "Quit") QuitGame();
+  if (name == "Stats") OpenStats();
+}
+
+void MainMenu::PlayGame() {
+  if (!playScript->isClickable) return;
+  TintMenuButton(*playScript, playScript->flashColor);
+  host::Host& host = GetHost();
+  if (host.GetPrefs().GetInt(PreferenceKeys::SHOW_INSTRUCTIONS, 0) == 1) {
+    host.GetScenes().LoadSceneAsync(std::string(INSTRUCTIONS_SCENE));
+  } else {
+    host.GetWorld().StartStepTask(*this, LoadNewGame());
+  }
+  // The loads above are asynchronous, so the banner still goes in this very frame.
+  adManager->CloseBanner(banner);
+}
+
+void MainMenu::OpenOptionsWindow() {
+  if (!optionsScript->isClickable) return;
+  TintMenuButton(*optionsScript, optionsScript->flashColor);
+  adManager->CloseBanner(banner);
+  GetHost().GetScenes().LoadSceneAsync(std::string(Constants::OPTIONS_MENU));
+}
+
+void MainMenu::OpenStats() {
+  if (!statsScript->isClickable) return;
+  TintMenuButton(*statsScript, statsScript->flashColor);
+  adManager->CloseBanner(banner);
+  GetHost().GetScenes().LoadSceneAsync(std::string(BEST_SCORE_SCENE));
+}
+
+void MainMenu::QuitGame() {
+  if (!quitScript->isClickable) return;
+  TintMenuButton(*quitScript, quitScript->flashColor);
+  adManager->CloseBanner(banner);
+  GetHost().GetApp().Quit();
+}
+
+void MainMenu::RequestBanner() {
+  banner = RequestBottomBanner(GetHost().GetAds(), BANNER_ID);
+}
+
+std::unique_ptr<LoadNewGameTask> MainMenu::LoadNewGame() {
+  return std::make_unique<LoadNewGameTask>(GetHost().GetScenes(), false);
+}
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ads/AdManager.h"
+#include "host/Host.h"
+#include "menus/LoadNewGameTask.h"
+#include "menus/MenuShapeScript.h"
+
+namespace game {
+
+/// The main menu, first scene of every run and the hub the other menus return to. On
+/// creation it measures the safe area every layout rests on; on begin it builds its four
+/// buttons, writes the missing settings, levels the persistent players and starts the menu
+/// music; each frame it turns a press on a button into play, options, best score or quit.
+class MainMenu final : public host::SceneBehaviour {
+ public:
+  /// This screen's banner ad unit; taken from the build's identifiers on first use.
+  static inline std::string BANNER_ID;
+
+  /// The scene's title text; the scene places and styles it.
+  host::Label* title = nullptr;
+  /// Flash colour of the play button.
+  host::Color darkBlue{0.0f, 0.0f, 1.0f, 1.0f};
+  /// Flash colour of the options button.
+  host::Color darkRed{1.0f, 0.0f, 0.0f, 1.0f};
+  /// The title picture and the icons over the play, options, quit and best-score buttons,
+  /// from the scene; laid out in onBegin.
+  host::Image* titleImage = nullptr;
+  host::Image* playImage = nullptr;
+  host::Image* settingsImage = nullptr;
+  host::Image* quitImage = nullptr;
+  host::Image* statsImage = nullptr;
+
+  void onCreate() override;
+  void onBegin() override;
+  void onFrame() override;
+
+ private:
+  void PlayGame();
+  void OpenOptionsWindow();
+  void OpenStats();
+  void QuitGame();
+  void RequestBanner();
+  std::unique_ptr<LoadNewGameTask> LoadNewGame();
+  void WriteMissingPreferences();
+  void StartMenuMusic();
+
+  MenuShapeScript* quitScript = nullptr;
+  MenuShapeScript* optionsScript = nullptr;
+  MenuShapeScript* playScript = nullptr;
+  MenuShapeScript* statsScript = nullptr;
+  host::AdHandle banner;
+  std::optional<AdManager> adManager;
+};
+
+}  // namespace game

@@ -1,0 +1,138 @@
+#include "menus/OptionsMenu.h"
+
+#include "audio/MenuPlayer.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundPlayer.h"
+#include "core/Constants.h"
+#include "core/PreferenceKeys.h"
+
+namespace game {
+
+namespace {
+
+using core::Constants;
+using core::PreferenceKeys;
+
+constexpr host::Color BLUE{0.0f, 0.0f, 1.0f, 1.0f};
+
+// The sliders and the switch were drawn for a screen 1440 (480) pixels wide.
+constexpr float SLIDER_DESIGN_SIDE = 1440.0f;
+constexpr float TOGGLE_DESIGN_SIDE = 480.0f;
+
+void PlaceLabel(host::Label& label, float width, float height, host::Vec2 position,
+                float fontSize) {
+  label.SetWidth(width);
+  label.SetHeight(height);
+  label.SetPosition(position);
+  label.SetFontSize(fontSize);
+}
+
+}  // namespace
+
+void OptionsMenu::onBegin() {
+  host::Host& host = GetHost();
+  if (BANNER_ID.empty()) BANNER_ID = host.GetAds().Identifiers().optionsBanner;
+  adManager.emplace(host.GetAds());
+
+  triangleScript =
+      &CreateMenuButton(host, {"Back", Constants::lightBlue, BLUE, "Square2", 0.5, 0.28});
+  TintMenuButton(*triangleScript, triangleScript->mainColor);
+
+  LayOut();
+
+  // The listeners go in before the stored values are applied: a widget whose scene value
+  // differs from the store runs its handler once now, which writes the same value back.
+  host::Preferences& prefs = host.GetPrefs();
+  showInstructionsToggle->AddValueChangedListener([this](bool) { ShowInstructionsToggle(); });
+  showInstructionsToggle->SetIsOn(prefs.GetInt(PreferenceKeys::SHOW_INSTRUCTIONS, 0) == 1);
+  gameVolumeSlider->AddValueChangedListener([this](float) { ValueChangeCheckGameVolume(); });
+  soundVolumeSlider->AddValueChangedListener([this](float) { ValueChangeCheckSoundVolume(); });
+  menuVolumeSlider->AddValueChangedListener([this](float) { ValueChangeCheckMenuVolume(); });
+  gameVolumeSlider->SetValue(prefs.GetFloat(PreferenceKeys::GAME_VOLUME, 1.0f));
+  soundVolumeSlider->SetValue(prefs.GetFloat(PreferenceKeys::SOUND_VOLUME, 1.0f));
+  menuVolumeSlider->SetValue(prefs.GetFloat(PreferenceKeys::MENU_VOLUME, 1.0f));
+
+  host.GetAds().Initialize(host.GetAds().Identifiers().application);
+  RequestBanner();
+}
+
+void OptionsMenu::LayOut() {
+  const float w = Constants::screenWidth;
+  const float h = Constants::screenHeight;
+  PlaceButtonIcon(*backImage, w / 5.0f, 0.5, 0.28);
+
+  title->SetPosition({0.5f * w, 0.95f * h});
+  title->SetWidth(w);
+  title->SetHeight(w / 10.0f);
+  title->SetFontSize(0.1f * w);
+
+  const float captionWidth = w / 1.8f;
+  const float captionHeight = 0.125f * w;
+  const float captionFont = w / 22.0f;
+  const host::Vec3 sliderScale{w / SLIDER_DESIGN_SIDE, h / SLIDER_DESIGN_SIDE, 0.0f};
+  PlaceLabel(*gameVolume, captionWidth, captionHeight, {0.4f * w, 0.85f * h}, captionFont);
+  gameVolumeSlider->SetPosition({0.5f * w, 0.8f * h});
+  gameVolumeSlider->SetScale(sliderScale);
+  PlaceLabel(*soundVolume, captionWidth, captionHeight, {0.4f * w, 0.73f * h}, captionFont);
+  soundVolumeSlider->SetPosition({0.5f * w, 0.68f * h});
+  soundVolumeSlider->SetScale(sliderScale);
+  PlaceLabel(*menuVolume, captionWidth, captionHeight, {0.4f * w, 0.61f * h}, captionFont);
+  menuVolumeSlider->SetPosition({0.5f * w, 0.56f * h});
+  menuVolumeSlider->SetScale(sliderScale);
+
+  PlaceLabel(*showInstructions, w / 1.2f, captionHeight, {0.4f * w, 0.49f * h}, captionFont);
+  showInstructionsToggle->SetPosition({0.9f * w, 0.49f * h});
+  showInstructionsToggle->SetScale({w / TOGGLE_DESIGN_SIDE, w / TOGGLE_DESIGN_SIDE, 0.0f});
+}
+
+void OptionsMenu::onFrame() {
+  // The sliders and the switch are worked through the widgets; only the button is hit-tested.
+  host::GameObject* pressed = PressedObject(GetHost());
+  if (pressed != nullptr && pressed->Name() == "Back") LoadMenu();
+}
+
+void OptionsMenu::LoadMenu() {
+  if (!triangleScript->isClickable) return;
+  TintMenuButton(*triangleScript, triangleScript->flashColor);
+  adManager->CloseBanner(banner);
+  GetHost().GetScenes().LoadSceneAsync(std::string(Constants::MAIN_MENU));
+}
+
+void OptionsMenu::ValueChangeCheckGameVolume() {
+  const float value = gameVolumeSlider->GetValue();
+  GetHost().GetPrefs().SetFloat(PreferenceKeys::GAME_VOLUME, value);
+  MusicPlayer::Instance()->Sound().SetVolume(value);
+}
+
+void OptionsMenu::ValueChangeCheckSoundVolume() {
+  const float value = soundVolumeSlider->GetValue();
+  GetHost().GetPrefs().SetFloat(PreferenceKeys::SOUND_VOLUME, value);
+  host::SoundSource& click = SoundPlayer::Instance()->Sound();
+  click.SetVolume(value);
+  // The player hears the new level at once.
+  click.Play();
+}
+
+void OptionsMenu::ValueChangeCheckMenuVolume() {
+  const float value = menuVolumeSlider->GetValue();
+  GetHost().GetPrefs().SetFloat(PreferenceKeys::MENU_VOLUME, value);
+  MenuPlayer::Instance()->Sound().SetVolume(value);
+}
+
+void OptionsMenu::ShowInstructionsToggle() {
+  SoundPlayer::Instance()->Sound().Play();
+  host::DebugLog& log = GetHost().GetLog();
+  if (showInstructionsToggle->IsOn()) {
+    log.Write("ON");
+    GetHost().GetPrefs().SetInt(PreferenceKeys::SHOW_INSTRUCTIONS, 1);
+  } else {
+    log.Write("OFF");
+    GetHost().GetPrefs().SetInt(PreferenceKeys::SHOW_INSTRUCTIONS, 0);
+  }
+}
+
+void OptionsMenu::RequestBanner() {
+  banner = RequestBottomBanner(GetHost().GetAds(), BANNER_ID);
+}
+
+}  // namespace game

@@ -1,0 +1,285 @@
+#include "play/Main.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "audio/MenuPlayer.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundPlayer.h"
+#include "core/Constants.h"
+#include "core/Equation.h"
+#include "core/PreferenceKeys.h"
+#include "play/ShapeScript.h"
+
+namespace game {
+namespace {
+
+// The tag that the answer-shape template gives its objects; taps on anything else are ignored.
+constexpr std::string_view SHAPE_TAG = "Shape";
+
+void Show(host::Label* label, const std::string& text) {
+  if (label != nullptr) label->SetText(text);
+}
+
+// The seconds left as the labels show them: truncated toward zero, so the last second of the
+// game and the frame that ends it both read 0.
+std::string WholeSeconds(float seconds) {
+  return std::to_string(static_cast<int>(seconds));
+}
+
+}  // namespace
+
+Main::Main()
+    : colors{core::Constants::lightBlue, core::Constants::lightGreen,
+             core::Constants::lightRed,  host::Color{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f},
+             core::Constants::lightPink, core::Constants::lightOrange,
+             core::Constants::lightGrey} {}
+
+void Main::onBegin() {
+  host::Host& h = GetHost();
+  adManager.emplace(h.GetAds());
+
+  score = 0;
+  time = 60.0f;
+  level = 1;
+  consecutive = 0;
+  // Through a temporary: g++ 12 falsely warns (-Wrestrict) on assigning the literal here.
+  answer = std::string("0");
+  rand.emplace(h.GetClock().TickCount());
+  shapes.clear();
+  shapeObjects.clear();
+
+  CreateShapes();
+  LayOutHud();
+
+  h.GetPrefs().SetInt(core::PreferenceKeys::SCORE, score);
+
+  isPauseOn = false;
+  if (pauseButton != nullptr) pauseButton->AddClickListener([this] { PauseOnClick(); });
+  if (soundButton != nullptr) soundButton->AddClickListener([this] { SoundOnClick(); });
+  PlaceSwitches();
+
+  PrepareAudio();
+
+  if (continueGame != nullptr) continueGame->AddClickListener([this] { ContinueGame(); });
+  if (goToMainMenu != nullptr) goToMainMenu->AddClickListener([this] { GoToMainMenu(); });
+  SizePausePanel();
+
+  ShowSoundSwitch();
+  const float effects = h.GetPrefs().GetFloat(core::PreferenceKeys::SOUND_VOLUME, 1.0f);
+  if (correctClickedAudio != nullptr) correctClickedAudio->SetVolume(effects);
+  const float effectsAgain = h.GetPrefs().GetFloat(core::PreferenceKeys::SOUND_VOLUME, 1.0f);
+  if (incorrectClickedAudio != nullptr) incorrectClickedAudio->SetVolume(effectsAgain);
+
+  h.GetApp().SetSleepPolicy(host::SleepPolicy::NeverSleep);
+
+  h.GetAds().Initialize(h.GetAds().Identifiers().application);
+  RequestBanner();
+  RequesInterstitial();
+}
+
+void Main::onFrame() {
+  if (isPauseOn) {
+    // Every paused frame marks the shapes again; only the two resume paths clear the mark.
+    SetShapesPaused(true);
+    return;
+  }
+  time -= GetHost().GetTime().DeltaTime();
+  Show(timeLeft, WholeSeconds(time));
+  if (time < 0.0f) EndGame();
+  // Also in the frame that ends the game: the load takes effect only after the frame.
+  CheckForHits();
+}
+
+void Main::EndGame() {
+  host::Host& h = GetHost();
+  UpdateMaxScore(score);
+  adManager->CloseBanner(banner);
+  host::Ads& ads = h.GetAds();
+  bool shown = false;
+  // No draw unless an interstitial is ready, so a game without ads leaves the generator as
+  // the game left it.
+  if (ads.IsLoaded(interstitial) && rand->Next(3) == 0) {
+    ads.ShowInterstitial(interstitial);
+    shown = true;
+  }
+  h.GetEvents().Emit("end", host::EventFields().Add("score", score).Add("interstitial", shown));
+  h.GetScenes().LoadScene(std::string(core::Constants::GAME_OVER));
+}
+
+void Main::CreateShapes() {
+  host::Host& h = GetHost();
+  const int value = GenerateAnswer(level);
+  answer = std::to_string(value);
+  Show(currAnswer, answer);
+
+  const int n = core::Constants::GetNumberOfQuestions(level);
+  const int correctIndex = rand->Next(n);
+  std::vector<core::Equation> dealt;
+  std::string shapesJson = "[";
+  for (int a = 0; a < n; ++a) {
+    host::GameObject* object = h.GetWorld().Instantiate(std::string(core::Constants::SHAPE),
+                                                        {4.0f * static_cast<float>(a), 0, 0});
+    ShapeScript* shape = object != nullptr ? object->GetScript<ShapeScript>() : nullptr;
+    if (shape == nullptr) continue;
+    shapeObjects.push_back(object);
+
+    const int c = rand->Next(static_cast<int>(colors.size()));
+    shape->UploadColor(colors[static_cast<std::size_t>(c)]);
+    shape->UploadColorAfterClick(
+        core::Constants::GetColorAfterClick(colors[static_cast<std::size_t>(c)]));
+    const int s = rand->Next(static_cast<int>(core::Constants::SPRITE_NAMES.size()));
+    const std::string spriteName(core::Constants::SPRITE_NAMES[static_cast<std::size_t>(s)]);
+    shape->UploadSprite(spriteName);
+    shape->UploadPosition(0.5f, (1.0f / static_cast<float>(n + 1)) * static_cast<float>(a + 1));
+
+    const bool isCorrect = a == correctIndex;
+    core::Equation equation(h.GetClock(), h.GetLog(), level, isCorrect, value);
+    // Equations made within one millisecond come out alike; making them again until the tick
+    // has moved on is what keeps the four texts of a round apart.
+    auto alreadyDealt = [&equation](const core::Equation& other) {
+      return other.Equals(&equation);
+    };
+    while (std::any_of(dealt.begin(), dealt.end(), alreadyDealt)) {
+      equation = core::Equation(h.GetClock(), h.GetLog(), level, isCorrect, value);
+    }
+    shape->UpdateEq(equation);
+    dealt.push_back(equation);
+
+    // The outermost shapes head for the middle; the others keep their own choice.
+    if (a == 0) shape->SetUp(false);
+    if (a == n - 1) shape->SetUp(true);
+    shape->BuildGUI();
+    shapes.push_back(shape);
+
+    if (shapesJson.size() > 1) shapesJson += ',';
+    shapesJson += "{\"text\":";
+    host::EventFields::AppendQuoted(shapesJson, equation.ToString());
+    shapesJson += isCorrect ? ",\"correct\":true" : ",\"correct\":false";
+    shapesJson += ",\"sprite\":";
+    host::EventFields::AppendQuoted(shapesJson, spriteName);
+    shapesJson += '}';
+  }
+  shapesJson += ']';
+  h.GetEvents().Emit(
+      "round",
+      host::EventFields().Add("level", level).Add("answer", value).AddJson("shapes", shapesJson));
+}
+
+int Main::GenerateAnswer(int forLevel) {
+  const int* range = core::Constants::LEVEL_MIN_MAX[forLevel - 1];
+  // Primes would leave products and quotients nothing but 1 to work with.
+  int n = rand->Range(range[0], range[1]);
+  while (core::Constants::IsPrime(n)) n = rand->Range(range[0], range[1]);
+  return n;
+}
+
+void Main::DestroyShapes() {
+  for (host::GameObject* object : shapeObjects) GetHost().GetWorld().Destroy(*object);
+  shapes.clear();
+  shapeObjects.clear();
+}
+
+void Main::CheckForHits() {
+  host::Host& h = GetHost();
+  const host::Pointer& pointer = h.GetPointer();
+  if (!pointer.WentDown()) return;
+  const host::Vec2 at = pointer.Position();
+  const host::Ray ray = h.GetCamera().ScreenPointToRay({at.x, at.y, 0});
+  host::GameObject* hit =
+      h.GetPhysics().Raycast({ray.origin.x, ray.origin.y}, {ray.direction.x, ray.direction.y});
+  if (hit == nullptr || hit->Tag() != SHAPE_TAG) return;
+  const ShapeScript* tapped = hit->GetScript<ShapeScript>();
+  if (tapped == nullptr) return;
+
+  // The level moves first, so the tap that completes a run is scored at the new level.
+  LevelUpOrDown(*hit);
+  UpdateScore(*hit);
+  FlashShape(*hit);
+  PopShapeSound(*hit);
+  h.GetEvents().Emit("tap", host::EventFields()
+                                .Add("text", tapped->eq ? tapped->eq->ToString() : std::string())
+                                .Add("correct", tapped->IsCorrect())
+                                .Add("level", level)
+                                .Add("score", score)
+                                .Add("consecutive", consecutive));
+  DestroyShapes();
+  CreateShapes();
+}
+
+void Main::LevelUpOrDown(host::GameObject& shape) {
+  const ShapeScript* tapped = shape.GetScript<ShapeScript>();
+  // A run that starts, or turns from wrong to right, counts 1 and cannot reach a bound.
+  if (tapped->IsCorrect()) {
+    if (consecutive <= 0) {
+      consecutive = 1;
+    } else {
+      ++consecutive;
+    }
+  } else if (consecutive >= 0) {
+    consecutive = -1;
+  } else {
+    --consecutive;
+  }
+  if (consecutive == core::Constants::CONSECUTIVE_NEGATIVE) {
+    if (level != 1) --level;
+    consecutive = 0;
+  } else if (consecutive == core::Constants::CONSECUTIVE_POSITIVE) {
+    if (level != core::Constants::MAX_LEVEL) ++level;
+    consecutive = 0;
+  }
+  Show(currLevel, std::to_string(level));
+}
+
+void Main::UpdateScore(host::GameObject& shape) {
+  if (shape.GetScript<ShapeScript>()->IsCorrect()) {
+    score += 2 * level;
+  } else {
+    score -= level;
+  }
+  Show(currScore, std::to_string(score));
+}
+
+void Main::FlashShape(host::GameObject& shape) {
+  shape.GetScript<ShapeScript>()->FlashShape();
+}
+
+void Main::PopShapeSound(host::GameObject& shape) {
+  host::SoundSource* click =
+      shape.GetScript<ShapeScript>()->IsCorrect() ? correctClickedAudio : incorrectClickedAudio;
+  if (click != nullptr) click->Play();
+}
+
+void Main::UpdateMaxScore(int finalScore) {
+  host::Preferences& prefs = GetHost().GetPrefs();
+  const int best = prefs.GetInt(core::PreferenceKeys::MAX_SCORE, 0);
+  prefs.SetInt(core::PreferenceKeys::CURR_SCORE, score);
+  if (best < finalScore) prefs.SetInt(core::PreferenceKeys::MAX_SCORE, finalScore);
+}
+
+void Main::RequestBanner() {
+  host::Ads& ads = GetHost().GetAds();
+  const std::string& BANNER_ID = ads.Identifiers().gameBanner;
+  banner = RequestBottomBanner(ads, BANNER_ID);
+}
+
+void Main::RequesInterstitial() {
+  host::Ads& ads = GetHost().GetAds();
+  interstitial = ads.CreateInterstitial(ads.Identifiers().interstitial);
+  ads.OnOpening(interstitial, &Main::HandleAdOnLoaded);
+  ads.OnClosed(interstitial, &Main::HandleAdClose);
+  const host::AdRequest request;
+  ads.LoadInterstitial(interstitial, request);
+}
+
+void Main::HandleAdOnLoaded(host::AdHandle /*sender*/, const host::AdEventArgs& /*args*/) {
+  if (MusicPlayer* music = MusicPlayer::Instance()) music->Sound().Pause();
+  if (SoundPlayer* sound = SoundPlayer::Instance()) sound->Sound().Pause();
+}
+
+void Main::HandleAdClose(host::AdHandle /*sender*/, const host::AdEventArgs& /*args*/) {
+  if (MusicPlayer* music = MusicPlayer::Instance()) music->Sound().Resume();
+  if (SoundPlayer* sound = SoundPlayer::Instance()) sound->Sound().Resume();
+}
+
+}  // namespace game

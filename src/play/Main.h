@@ -1,0 +1,145 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ads/AdManager.h"
+#include "host/Host.h"
+
+namespace game {
+
+class ShapeScript;
+
+/// The controller of the game scene "Game": deals rounds of four answer shapes, counts the
+/// minute down, scores taps, moves the level, and runs the head-up display, the pause panel,
+/// the sound switch and the scene's ads. The scene builder sets every scene reference below
+/// before the script is attached; all of them must outlive the scene's first frame.
+class Main final : public host::SceneBehaviour {
+ public:
+  /// Builds the table of body colours; everything else waits for onBegin.
+  Main();
+
+  // Scene references, set by the scene builder; widgets and sounds are owned by the host.
+
+  /// Head-up values: level, score, seconds left, target answer.
+  host::Label* currLevel = nullptr;
+  host::Label* currScore = nullptr;
+  host::Label* timeLeft = nullptr;
+  host::Label* currAnswer = nullptr;
+  /// Icons beside the head-up values.
+  host::Image* levelImage = nullptr;
+  host::Image* scoreImage = nullptr;
+  host::Image* timeImage = nullptr;
+  host::Image* answerImage = nullptr;
+  /// The pause switch and the sound switch.
+  host::Button* pauseButton = nullptr;
+  host::Button* soundButton = nullptr;
+  /// Pause-button icon while running and while paused.
+  const host::Sprite* pauseSprite = nullptr;
+  const host::Sprite* playSprite = nullptr;
+  /// Sound-button icon with sound on and off.
+  const host::Sprite* soundOnSprite = nullptr;
+  const host::Sprite* soundOffSprite = nullptr;
+  /// The pause panel, parent of everything on it; shown only while paused.
+  host::Widget* panel = nullptr;
+  /// The pause panel's buttons.
+  host::Button* continueGame = nullptr;
+  host::Button* goToMainMenu = nullptr;
+  /// The pause panel's values and caption.
+  host::Label* continueScoreValue = nullptr;
+  host::Label* continueTimeValue = nullptr;
+  host::Label* continueAnswerValue = nullptr;
+  host::Label* continueLevelValue = nullptr;
+  host::Label* continueScoreName = nullptr;
+  /// Icons above the pause panel's values.
+  host::Image* continueScoreImage = nullptr;
+  host::Image* continueTimeImage = nullptr;
+  host::Image* continueAnswerImage = nullptr;
+  host::Image* continueLevelImage = nullptr;
+  /// Click sounds for a right and a wrong tap.
+  host::SoundSource* correctClickedAudio = nullptr;
+  host::SoundSource* incorrectClickedAudio = nullptr;
+
+  /// Starts a game: resets the state, deals the first round, lays out the display, wires the
+  /// buttons, prepares the audio and starts the ads.
+  void onBegin() override;
+  /// Counts down, ends the game when the time is spent, and tests for a tap; while paused,
+  /// only keeps the shapes frozen.
+  void onFrame() override;
+
+  /// The interstitial's opening handler: holds the game music and the sounds. Static, since
+  /// the ad may open after this scene has gone.
+  static void HandleAdOnLoaded(host::AdHandle sender, const host::AdEventArgs& args);
+  /// The interstitial's closed handler: lets the game music and the sounds go on.
+  static void HandleAdClose(host::AdHandle sender, const host::AdEventArgs& args);
+
+  // Read-only views for tests and tools.
+
+  /// Difficulty level, 1 to 4, and the score, which may be negative.
+  int GetLevel() const { return level; }
+  int GetScore() const { return score; }
+  /// Seconds left; below 0 once the game has ended.
+  float GetTime() const { return time; }
+  /// The run counter: right answers in a row, or wrong ones counted negatively.
+  int GetConsecutive() const { return consecutive; }
+  /// The round's target answer as shown.
+  const std::string& GetAnswer() const { return answer; }
+  bool IsPauseOn() const { return isPauseOn; }
+  bool IsSoundOn() const { return isSoundOn; }
+  /// The scene's banner (empty once destroyed) and interstitial.
+  host::AdHandle GetBanner() const { return banner; }
+  host::AdHandle GetInterstitial() const { return interstitial; }
+  /// A copy of the scene's generator as it stands now; legal once the scene has begun.
+  host::Random GetRandom() const { return *rand; }
+  /// The current round's answer shapes, in dealing order.
+  const std::vector<ShapeScript*>& GetShapes() const { return shapes; }
+
+ private:
+  // Rounds and scoring.
+  void CreateShapes();
+  int GenerateAnswer(int forLevel);
+  void DestroyShapes();
+  void CheckForHits();
+  void LevelUpOrDown(host::GameObject& shape);
+  void UpdateScore(host::GameObject& shape);
+  void FlashShape(host::GameObject& shape);
+  void PopShapeSound(host::GameObject& shape);
+  void UpdateMaxScore(int finalScore);
+  void EndGame();
+
+  // Set-up, pause and sound.
+  void LayOutHud();
+  void PlaceSwitches();
+  void PrepareAudio();
+  void SizePausePanel();
+  void ShowSoundSwitch();
+  void LayOutPausePanel();
+  void PauseOnClick();
+  void SoundOnClick();
+  void ContinueGame();
+  void GoToMainMenu();
+  void SetShapesPaused(bool paused);
+
+  // Ads.
+  void RequestBanner();
+  void RequesInterstitial();
+
+  int level = 1;
+  int score = 0;
+  float time = 60.0f;
+  int consecutive = 0;
+  std::string answer = "0";
+  std::optional<host::Random> rand;
+  std::vector<ShapeScript*> shapes;
+  std::vector<host::GameObject*> shapeObjects;
+  std::array<host::Color, 7> colors;
+  bool isPauseOn = false;
+  bool isSoundOn = false;
+
+  std::optional<AdManager> adManager;
+  host::AdHandle banner;
+  host::AdHandle interstitial;
+};
+
+}  // namespace game

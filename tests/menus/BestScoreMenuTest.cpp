@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Constants.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+using harness::JsonValue;
+
+constexpr host::Color YELLOW{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+constexpr host::Color RED{1.0f, 0.0f, 0.0f, 1.0f};
+
+class BestScoreMenuTest : public testing::Test {
+ protected:
+  void Open() {
+    harness.StartLikeMainMenu("BestScore");
+    harness.RunFrames(1);
+    harness.ClearEvents();
+  }
+  host::Vec2 ScreenPointOf(const std::string& name) {
+    const host::Vec3 s = harness.Host().GetCamera().WorldToScreen(
+        harness.Host().GetWorld().Find(name)->GetTransform().GetPosition());
+    return {s.x, s.y};
+  }
+  std::string Text(const std::string& label) {
+    auto* widget = dynamic_cast<host::Label*>(harness.Engine().Widgets().Find(label));
+    return widget != nullptr ? widget->GetText() : "<no " + label + ">";
+  }
+  std::vector<std::string> ScenesShown() const {
+    std::vector<std::string> names;
+    for (const std::string& line : harness.Events("scene"))
+      names.push_back(JsonValue(line, "name"));
+    return names;
+  }
+
+  harness::GameHarness harness;
+};
+
+struct ValueCase {
+  const char* description;
+  std::optional<int> maxScore;
+  const char* shown;
+};
+
+class BestScoreValueTest : public BestScoreMenuTest,
+                           public testing::WithParamInterface<ValueCase> {};
+
+TEST_P(BestScoreValueTest, ShowsTheStoredBestScore) {
+  if (GetParam().maxScore) harness.Host().GetPrefs().SetInt("maxScore", *GetParam().maxScore);
+  harness.Host().GetPrefs().SetInt("currScore", 3);
+  Open();
+
+  EXPECT_EQ(Text("bestScoreValue"), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, BestScoreValueTest,
+                         testing::Values(ValueCase{"Absent", std::nullopt, "0"},
+                                         ValueCase{"Stored", 58, "58"}),
+                         [](const auto& info) { return std::string(info.param.description); });
+
+TEST_F(BestScoreMenuTest, ThePlayButtonGoesStraightIntoTheGame) {
+  harness.Host().GetPrefs().SetInt("showInstructions", 1);
+  Open();
+
+  harness.Tap(ScreenPointOf("Play"));
+  ASSERT_TRUE(harness.RunUntilScene("Game"));
+  harness.RunFrames(30);
+
+  EXPECT_EQ(ScenesShown(), std::vector<std::string>{"Game"});
+}
+
+TEST_F(BestScoreMenuTest, TheMenuButtonReturnsToTheMainMenu) {
+  Open();
+
+  harness.Tap(ScreenPointOf("Menu"));
+  ASSERT_TRUE(harness.RunUntilScene("MainMenu"));
+
+  EXPECT_EQ(ScenesShown(), std::vector<std::string>{"MainMenu"});
+}
+
+struct TintCase {
+  const char* button;
+  host::Color resting;
+};
+
+class BestScoreTintTest : public BestScoreMenuTest, public testing::WithParamInterface<TintCase> {};
+
+TEST_P(BestScoreTintTest, AFlashLastsOneFrame) {
+  Open();
+  host::SpriteDrawer& drawer =
+      *harness.Host().GetWorld().Find(GetParam().button)->GetSpriteDrawer();
+  EXPECT_EQ(drawer.GetColor(), GetParam().resting);
+
+  harness.Press(ScreenPointOf(GetParam().button));
+  EXPECT_EQ(drawer.GetColor(), RED);
+  harness.RunFrames(1);
+  EXPECT_EQ(drawer.GetColor(), GetParam().resting);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, BestScoreTintTest,
+                         testing::Values(TintCase{"Menu", core::Constants::lightPink},
+                                         TintCase{"Play", YELLOW}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+TEST_F(BestScoreMenuTest, ATapOutsideBothButtonsDoesNothing) {
+  Open();
+
+  harness.Tap({270.0f, 0.42f * 960.0f});
+  harness.Tap({30.0f, 700.0f});
+  harness.RunFrames(60);
+
+  EXPECT_TRUE(ScenesShown().empty());
+}
+
+}  // namespace

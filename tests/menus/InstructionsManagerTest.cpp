@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "audio/MenuPlayer.h"
+#include "audio/MusicPlayer.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+using harness::JsonValue;
+
+constexpr std::array<const char*, 5> PAGES{"level", "time", "answer", "score", "shape"};
+constexpr std::array<const char*, 5> ICONS{"levelImage", "timeImage", "answerImage", "scoreImage",
+                                           "shapesImage"};
+
+class InstructionsTest : public testing::Test {
+ protected:
+  void Open() {
+    harness.StartLikeMainMenu("Instructions");
+    harness.RunFrames(1);
+    harness.ClearEvents();
+  }
+
+  host::Widget& Widget(const std::string& name) {
+    host::Widget* widget = harness.Engine().Widgets().Find(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return *widget;
+  }
+  void TapButton(const std::string& name) { harness.Tap(Widget(name).GetPosition()); }
+  /// The pages whose three widgets are all shown; any page partly shown fails the test.
+  std::vector<int> ShownPages() {
+    std::vector<int> shown;
+    for (std::size_t page = 0; page < PAGES.size(); ++page) {
+      const std::string name = PAGES[page];
+      const bool title = Widget(name + "Title").IsShown();
+      const bool text = Widget(name + "Text").IsShown();
+      const bool icon = Widget(ICONS[page]).IsShown();
+      EXPECT_TRUE(title == text && text == icon) << name << " is half shown";
+      if (title) shown.push_back(static_cast<int>(page));
+    }
+    return shown;
+  }
+  int Clicks() const {
+    int count = 0;
+    for (const std::string& line : harness.Events("sound")) {
+      if (JsonValue(line, "source") == "sound" && JsonValue(line, "op") == "play") ++count;
+    }
+    return count;
+  }
+  int CloseLines() const {
+    int count = 0;
+    for (const std::string& line : harness.LogLines()) count += line == "Clicked on close";
+    return count;
+  }
+  std::vector<std::string> ScenesShown() const {
+    std::vector<std::string> names;
+    for (const std::string& line : harness.Events("scene"))
+      names.push_back(JsonValue(line, "name"));
+    return names;
+  }
+
+  harness::GameHarness harness;
+};
+
+TEST_F(InstructionsTest, OpensOnTheLevelPageAlone) {
+  Open();
+
+  EXPECT_EQ(ShownPages(), std::vector<int>{0});
+  EXPECT_TRUE(Widget("levelText.1").IsShown()) << "the text's further lines go with it";
+  EXPECT_FALSE(Widget("timeText.1").IsShown());
+}
+
+TEST_F(InstructionsTest, PreviousOnTheFirstPageOnlyClicks) {
+  Open();
+
+  TapButton("previous");
+
+  EXPECT_EQ(Clicks(), 1);
+  EXPECT_EQ(ShownPages(), std::vector<int>{0});
+}
+
+TEST_F(InstructionsTest, NextWalksForwardAndPreviousBackOnePageAtATime) {
+  Open();
+
+  for (int page = 1; page < 5; ++page) {
+    TapButton("next");
+    EXPECT_EQ(ShownPages(), std::vector<int>{page});
+  }
+  for (int page = 3; page >= 0; --page) {
+    TapButton("previous");
+    EXPECT_EQ(ShownPages(), std::vector<int>{page});
+  }
+  EXPECT_EQ(Clicks(), 8);
+  EXPECT_EQ(CloseLines(), 0);
+  EXPECT_EQ(harness.SceneName(), "Instructions");
+}
+
+class CloseFromPageTest : public InstructionsTest, public testing::WithParamInterface<int> {};
+
+TEST_P(CloseFromPageTest, ClosingStartsTheGameThroughTheLoadingScreen) {
+  Open();
+  for (int page = 0; page < GetParam(); ++page) TapButton("next");
+  harness.ClearEvents();
+
+  TapButton("closeModal");
+
+  EXPECT_EQ(CloseLines(), 1);
+  EXPECT_EQ(Clicks(), 1);
+  ASSERT_TRUE(harness.RunUntilScene("Game"));
+  EXPECT_EQ(ScenesShown(), (std::vector<std::string>{"Loading", "Game"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPage, CloseFromPageTest, testing::Range(0, 5));
+
+TEST_F(InstructionsTest, NextOnTheLastPageClosesAndTheLastPageStaysMeanwhile) {
+  Open();
+  for (int page = 0; page < 4; ++page) TapButton("next");
+  harness.ClearEvents();
+
+  TapButton("next");
+
+  EXPECT_EQ(CloseLines(), 1);
+  EXPECT_EQ(Clicks(), 2) << "the next button's click, then the close's";
+  EXPECT_EQ(ShownPages(), std::vector<int>{4});
+  ASSERT_TRUE(harness.RunUntilScene("Game"));
+  EXPECT_EQ(ScenesShown(), (std::vector<std::string>{"Loading", "Game"}));
+}
+
+TEST_F(InstructionsTest, OnceTheGameIsLoadingNextAndPreviousOnlyClick) {
+  Open();
+  for (int page = 0; page < 5; ++page) TapButton("next");
+  harness.ClearEvents();
+
+  TapButton("next");
+  TapButton("previous");
+  TapButton("next");
+
+  EXPECT_EQ(harness.SceneName(), "Instructions") << "the taps came before the loading screen";
+  EXPECT_EQ(Clicks(), 3);
+  EXPECT_EQ(CloseLines(), 1) << "only the close that started the game";
+  EXPECT_EQ(ShownPages(), std::vector<int>{4});
+  ASSERT_TRUE(harness.RunUntilScene("Game"));
+  harness.RunFrames(60);
+  EXPECT_EQ(ScenesShown(), (std::vector<std::string>{"Loading", "Game"}));
+}
+
+TEST_F(InstructionsTest, ClosingLeavesTheSwitchOn) {
+  harness.Host().GetPrefs().SetInt("showInstructions", 1);
+  Open();
+
+  TapButton("closeModal");
+  ASSERT_TRUE(harness.RunUntilScene("Game"));
+
+  EXPECT_EQ(harness.Host().GetPrefs().GetInt("showInstructions", -1), 1);
+}
+
+class InstructionsMusicTest : public InstructionsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(InstructionsMusicTest, TheGameMusicPlaysWithoutRestartingAndTheMenuMusicStops) {
+  const bool gameMusicAlreadyPlaying = GetParam();
+  harness.Host().GetScenes().RegisterScene("Test.Empty", [](host::Host&) {});
+  harness.StartLikeMainMenu("Test.Empty");
+  game::MenuPlayer::Instance()->Sound().Play();
+  if (gameMusicAlreadyPlaying) game::MusicPlayer::Instance()->Sound().Play();
+  harness.ClearEvents();
+
+  harness.StartScene("Instructions");
+  harness.RunFrames(1);
+
+  int musicPlays = 0;
+  for (const std::string& line : harness.Events("sound")) {
+    musicPlays += JsonValue(line, "source") == "music" && JsonValue(line, "op") == "play";
+  }
+  EXPECT_EQ(musicPlays, gameMusicAlreadyPlaying ? 0 : 1);
+  EXPECT_TRUE(game::MusicPlayer::Instance()->Sound().IsPlaying());
+  EXPECT_FALSE(game::MenuPlayer::Instance()->Sound().IsPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(GameMusicAlreadyPlaying, InstructionsMusicTest, testing::Bool());
+
+}  // namespace

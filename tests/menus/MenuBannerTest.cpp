@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/GameHarness.h"
+
+namespace {
+
+using harness::JsonValue;
+
+struct LeaveCase {
+  const char* scene;
+  const char* button;
+  std::string host::AdIdentifiers::*unit;  ///< The screen's own banner unit.
+};
+
+class BannerTest : public testing::TestWithParam<LeaveCase> {
+ protected:
+  void Open(const std::string& scene) {
+    if (scene == "MainMenu") {
+      harness.StartScene(scene);
+    } else {
+      harness.StartLikeMainMenu(scene);
+    }
+    harness.RunFrames(1);
+  }
+  /// The ad calls made while `scene` was on show, in order.
+  std::vector<std::string> AdCalls(const std::string& scene) const {
+    std::vector<std::string> ops;
+    for (const std::string& line : harness.Events("ad")) {
+      if (JsonValue(line, "screen") == scene) ops.push_back(JsonValue(line, "op"));
+    }
+    return ops;
+  }
+  int Count(const std::vector<std::string>& ops, const std::string& op) const {
+    int count = 0;
+    for (const std::string& o : ops) count += o == op;
+    return count;
+  }
+  host::Vec2 ScreenPointOf(const std::string& name) {
+    const host::Vec3 s = harness.Host().GetCamera().WorldToScreen(
+        harness.Host().GetWorld().Find(name)->GetTransform().GetPosition());
+    return {s.x, s.y};
+  }
+
+  harness::GameHarness harness;
+};
+
+TEST_P(BannerTest, TheScreenShowsItsOwnBannerAndEveryWayOutClosesIt) {
+  const LeaveCase& c = GetParam();
+  harness.Host().GetPrefs().SetInt("showInstructions", 0);
+  Open(c.scene);
+
+  const std::vector<std::string> opening = AdCalls(c.scene);
+  const std::vector<std::string> expected{"initialize", "create_banner", "load_banner",
+                                          "show_banner"};
+  ASSERT_GE(opening.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(opening.begin(), opening.begin() + 4), expected);
+  engine::HouseAds& ads = harness.Engine().AdService();
+  ASSERT_EQ(ads.LiveBannerCount(), 1u);
+  const std::string& unit = ads.Identifiers().*c.unit;
+  EXPECT_FALSE(unit.empty());
+  bool found = false;
+  for (int id = 1; id < 64; ++id) found = found || ads.BannerUnitId(host::AdHandle{id}) == unit;
+  EXPECT_TRUE(found) << "no live banner for " << unit;
+
+  harness.Tap(ScreenPointOf(c.button));
+  harness.RunFrames(1);
+
+  EXPECT_EQ(Count(AdCalls(c.scene), "destroy_banner"), 1);
+  EXPECT_EQ(ads.LiveBannerCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreensAndButtons, BannerTest,
+    testing::Values(LeaveCase{"MainMenu", "Circle", &host::AdIdentifiers::mainMenuBanner},
+                    LeaveCase{"MainMenu", "Square", &host::AdIdentifiers::mainMenuBanner},
+                    LeaveCase{"MainMenu", "Stats", &host::AdIdentifiers::mainMenuBanner},
+                    LeaveCase{"MainMenu", "Quit", &host::AdIdentifiers::mainMenuBanner},
+                    LeaveCase{"OptionsMenu", "Back", &host::AdIdentifiers::optionsBanner},
+                    LeaveCase{"BestScore", "Menu", &host::AdIdentifiers::bestScoreBanner},
+                    LeaveCase{"BestScore", "Play", &host::AdIdentifiers::bestScoreBanner},
+                    LeaveCase{"GameOver2", "Circle", &host::AdIdentifiers::gameOverBanner},
+                    LeaveCase{"GameOver2", "Triangle", &host::AdIdentifiers::gameOverBanner}),
+    [](const auto& info) {
+      return std::string(info.param.scene) + "_" + std::string(info.param.button);
+    });
+
+TEST(NoBannerTest, TheInstructionsAndTheLoadingScreenLeaveTheAdsAlone) {
+  harness::GameHarness harness;
+  harness.StartLikeMainMenu("Instructions");
+  harness.RunFrames(30);
+  auto* close = harness.Engine().Widgets().Find("closeModal");
+  ASSERT_NE(close, nullptr);
+  harness.Tap(close->GetPosition());
+  ASSERT_TRUE(harness.RunUntilScene("Loading"));
+  ASSERT_TRUE(harness.RunUntilScene("Game"));
+
+  for (const std::string& line : harness.Events("ad")) {
+    const std::string screen = JsonValue(line, "screen");
+    EXPECT_NE(screen, "Instructions") << line;
+    EXPECT_NE(screen, "Loading") << line;
+  }
+}
+
+TEST(BannerRevisitTest, EachVisitInitialisesAgainAndRequestsAFreshBanner) {
+  harness::GameHarness harness;
+  harness.StartScene("MainMenu");
+  harness.RunFrames(1);
+  auto pointOf = [&](const std::string& name) {
+    const host::Vec3 s = harness.Host().GetCamera().WorldToScreen(
+        harness.Host().GetWorld().Find(name)->GetTransform().GetPosition());
+    return host::Vec2{s.x, s.y};
+  };
+  harness.Tap(pointOf("Square"));
+  ASSERT_TRUE(harness.RunUntilScene("OptionsMenu"));
+  harness.RunFrames(1);
+  harness.Tap(pointOf("Back"));
+  ASSERT_TRUE(harness.RunUntilScene("MainMenu"));
+  harness.RunFrames(1);
+
+  int initialised = 0, created = 0, destroyed = 0;
+  for (const std::string& line : harness.Events("ad")) {
+    if (JsonValue(line, "screen") != "MainMenu") continue;
+    initialised += JsonValue(line, "op") == "initialize";
+    created += JsonValue(line, "op") == "create_banner";
+    destroyed += JsonValue(line, "op") == "destroy_banner";
+  }
+  EXPECT_EQ(initialised, 2);
+  EXPECT_EQ(created, 2);
+  EXPECT_EQ(destroyed, 1) << "the second visit's banner is still up";
+}
+
+}  // namespace

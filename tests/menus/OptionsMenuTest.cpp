@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "audio/MenuPlayer.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundPlayer.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+using harness::JsonValue;
+
+class OptionsMenuTest : public testing::Test {
+ protected:
+  /// Stores the values the scene's widgets start with, so that building fires no handler.
+  void StoreSceneValues() {
+    Prefs().SetFloat("gameVolume", 1.0f);
+    Prefs().SetFloat("soundVolume", 1.0f);
+    Prefs().SetFloat("menuVolume", 1.0f);
+    Prefs().SetInt("showInstructions", 1);
+  }
+  void Open() {
+    harness.StartLikeMainMenu("OptionsMenu");
+    harness.ClearEvents();
+    harness.RunFrames(1);
+  }
+
+  template <class T>
+  T& Widget(const std::string& name) {
+    T* widget = dynamic_cast<T*>(harness.Engine().Widgets().Find(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return *widget;
+  }
+  host::Vec2 ScreenPointOf(const std::string& name) {
+    const host::Vec3 s = harness.Host().GetCamera().WorldToScreen(
+        harness.Host().GetWorld().Find(name)->GetTransform().GetPosition());
+    return {s.x, s.y};
+  }
+  int Clicks() const {
+    int count = 0;
+    for (const std::string& line : harness.Events("sound")) {
+      if (JsonValue(line, "source") == "sound" && JsonValue(line, "op") == "play") ++count;
+    }
+    return count;
+  }
+  int Writes(const std::string& key) const {
+    int count = 0;
+    for (const std::string& line : harness.Events("pref")) count += JsonValue(line, "key") == key;
+    return count;
+  }
+  bool Logged(const std::string& text) const {
+    for (const std::string& line : harness.LogLines()) {
+      if (line == text) return true;
+    }
+    return false;
+  }
+  static float PlayerVolume(const std::string& key) {
+    if (key == "gameVolume") return game::MusicPlayer::Instance()->Sound().GetVolume();
+    if (key == "soundVolume") return game::SoundPlayer::Instance()->Sound().GetVolume();
+    return game::MenuPlayer::Instance()->Sound().GetVolume();
+  }
+  host::Preferences& Prefs() { return harness.Host().GetPrefs(); }
+
+  harness::GameHarness harness;
+};
+
+TEST_F(OptionsMenuTest, AfterAFreshInstallTheSlidersStartFullAndTheSwitchOn) {
+  harness.StartScene("MainMenu");
+  harness.RunFrames(1);
+  harness.Tap(ScreenPointOf("Square"));
+  ASSERT_TRUE(harness.RunUntilScene("OptionsMenu"));
+  harness.RunFrames(1);
+
+  for (const char* slider : {"gameVolumeSlider", "soundVolumeSlider", "menuVolumeSlider"}) {
+    EXPECT_FLOAT_EQ(Widget<host::Slider>(slider).GetValue(), 1.0f) << slider;
+  }
+  EXPECT_TRUE(Widget<host::Toggle>("showInstructionsToggle").IsOn());
+}
+
+struct BuildCase {
+  const char* description;
+  const char* key;
+  float stored;
+  float storedAfter;
+  int writes;  ///< Of `key`, while the screen is built.
+  int clicks;
+  const char* logLine;
+};
+
+class OptionsBuildTest : public OptionsMenuTest, public testing::WithParamInterface<BuildCase> {};
+
+TEST_P(OptionsBuildTest, AWidgetWhoseSceneValueDiffersFromTheStoreRunsItsHandlerOnce) {
+  const BuildCase& c = GetParam();
+  StoreSceneValues();
+  const bool isSwitch = std::string(c.key) == "showInstructions";
+  if (isSwitch) {
+    Prefs().SetInt(c.key, static_cast<int>(c.stored));
+  } else {
+    Prefs().SetFloat(c.key, c.stored);
+  }
+  Open();
+
+  EXPECT_EQ(Writes(c.key), c.writes);
+  EXPECT_EQ(Clicks(), c.clicks);
+  EXPECT_EQ(Logged("ON") || Logged("OFF"), *c.logLine != '\0');
+  if (*c.logLine != '\0') {
+    EXPECT_TRUE(Logged(c.logLine));
+  }
+  if (isSwitch) {
+    EXPECT_EQ(Prefs().GetInt(c.key, -1), static_cast<int>(c.storedAfter));
+    EXPECT_EQ(Widget<host::Toggle>("showInstructionsToggle").IsOn(), c.storedAfter == 1.0f);
+  } else {
+    EXPECT_FLOAT_EQ(Prefs().GetFloat(c.key, -1.0f), c.storedAfter);
+    EXPECT_FLOAT_EQ(Widget<host::Slider>(std::string(c.key) + "Slider").GetValue(), c.storedAfter);
+    EXPECT_FLOAT_EQ(PlayerVolume(c.key), c.storedAfter);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredValues, OptionsBuildTest,
+    testing::Values(BuildCase{"AllAsTheSceneHasThem", "gameVolume", 1.0f, 1.0f, 0, 0, ""},
+                    BuildCase{"GameVolume", "gameVolume", 0.3f, 0.3f, 1, 0, ""},
+                    BuildCase{"SoundVolumeZero", "soundVolume", 0.0f, 0.0f, 1, 1, ""},
+                    BuildCase{"MenuVolume", "menuVolume", 0.6f, 0.6f, 1, 0, ""},
+                    BuildCase{"SwitchOff", "showInstructions", 0.0f, 0.0f, 1, 1, "OFF"},
+                    BuildCase{"SwitchAtAnotherValue", "showInstructions", 3.0f, 0.0f, 1, 1, "OFF"}),
+    [](const auto& info) { return std::string(info.param.description); });
+
+struct SliderCase {
+  const char* key;
+  int clicksPerChange;
+};
+
+class OptionsSliderTest : public OptionsMenuTest, public testing::WithParamInterface<SliderCase> {};
+
+TEST_P(OptionsSliderTest, EveryChangeIsStoredAndHeardAtOnce) {
+  const std::string key = GetParam().key;
+  StoreSceneValues();
+  Open();
+  harness.ClearEvents();
+  host::Slider& slider = Widget<host::Slider>(key + "Slider");
+  const host::Vec2 centre = slider.GetPosition();
+
+  harness.Press(centre);
+  EXPECT_NEAR(slider.GetValue(), 0.5f, 1e-5f);
+  EXPECT_FLOAT_EQ(Prefs().GetFloat(key, -1.0f), slider.GetValue());
+  EXPECT_FLOAT_EQ(PlayerVolume(key), slider.GetValue());
+  EXPECT_EQ(Clicks(), GetParam().clicksPerChange);
+
+  harness.Drag({0.0f, centre.y});
+  harness.Release({0.0f, centre.y});
+  EXPECT_FLOAT_EQ(slider.GetValue(), 0.0f);
+  EXPECT_FLOAT_EQ(Prefs().GetFloat(key, -1.0f), 0.0f);
+  EXPECT_FLOAT_EQ(PlayerVolume(key), 0.0f);
+  EXPECT_EQ(Clicks(), 2 * GetParam().clicksPerChange);
+  EXPECT_EQ(harness.SceneName(), "OptionsMenu");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sliders, OptionsSliderTest,
+                         testing::Values(SliderCase{"gameVolume", 0}, SliderCase{"soundVolume", 1},
+                                         SliderCase{"menuVolume", 0}),
+                         [](const auto& info) { return std::string(info.param.key); });
+
+TEST_F(OptionsMenuTest, TheSwitchStoresItsStateWithAClickAndALine) {
+  StoreSceneValues();
+  Open();
+  harness.ClearEvents();
+  host::Toggle& toggle = Widget<host::Toggle>("showInstructionsToggle");
+
+  harness.Tap(toggle.GetPosition());
+  EXPECT_FALSE(toggle.IsOn());
+  EXPECT_EQ(Prefs().GetInt("showInstructions", -1), 0);
+  EXPECT_TRUE(Logged("OFF"));
+  EXPECT_EQ(Clicks(), 1);
+
+  harness.Tap(toggle.GetPosition());
+  EXPECT_TRUE(toggle.IsOn());
+  EXPECT_EQ(Prefs().GetInt("showInstructions", -1), 1);
+  EXPECT_TRUE(Logged("ON"));
+  EXPECT_EQ(Clicks(), 2);
+}
+
+TEST_F(OptionsMenuTest, TheBackButtonFlashesBlueAndReturnsToTheMainMenu) {
+  StoreSceneValues();
+  Open();
+  host::GameObject& back = *harness.Host().GetWorld().Find("Back");
+  const host::Vec2 icon = Widget<host::Image>("backImage").GetPosition();
+  EXPECT_NEAR(icon.x, ScreenPointOf("Back").x, 0.01f);
+  EXPECT_NEAR(icon.y, ScreenPointOf("Back").y, 0.01f);
+
+  harness.Press(ScreenPointOf("Back"));
+  EXPECT_EQ(back.GetSpriteDrawer()->GetColor(), (host::Color{0.0f, 0.0f, 1.0f, 1.0f}));
+  harness.Release(ScreenPointOf("Back"));
+
+  EXPECT_TRUE(harness.RunUntilScene("MainMenu"));
+}
+
+TEST_F(OptionsMenuTest, ATapOffTheBackButtonLeavesTheScreenAndTheSettingsAlone) {
+  StoreSceneValues();
+  Open();
+  harness.ClearEvents();
+
+  harness.Tap(Widget<host::Label>("title").GetPosition());
+  harness.Tap(Widget<host::Label>("gameVolume").GetPosition());
+  harness.RunFrames(60);
+
+  EXPECT_EQ(harness.SceneName(), "OptionsMenu");
+  EXPECT_TRUE(harness.Events("scene").empty());
+  EXPECT_TRUE(harness.Events("pref").empty());
+}
+
+}  // namespace

@@ -1,0 +1,290 @@
+// The countdown and the end of a game: the time label, the stored scores and the
+// interstitial's draw, played headless through the real scene.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "audio/MusicPlayer.h"
+#include "audio/SoundPlayer.h"
+#include "play/Main.h"
+#include "play/ShapeScript.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+// Runs a check when it begins, right after the scripts that were made before it.
+class BeginProbe final : public host::SceneBehaviour {
+ public:
+  explicit BeginProbe(std::function<void()> check) : check_(std::move(check)) {}
+  void onBegin() override { check_(); }
+
+ private:
+  std::function<void()> check_;
+};
+
+// Runs a check in every frame hook, after the scripts that were made before it.
+class FrameProbe final : public host::SceneBehaviour {
+ public:
+  explicit FrameProbe(std::function<void()> check) : check_(std::move(check)) {}
+  void onFrame() override { check_(); }
+
+ private:
+  std::function<void()> check_;
+};
+
+harness::HarnessOptions AdsOff() {
+  harness::HarnessOptions options;
+  options.adsOn = false;
+  return options;
+}
+
+harness::HarnessOptions AdsReadyAfter(double seconds) {
+  harness::HarnessOptions options;
+  options.adLoadDelaySeconds = seconds;
+  return options;
+}
+
+class GameEnd : public ::testing::Test {
+ protected:
+  using PrefsSetUp = std::function<void(host::Preferences&)>;
+
+  // Makes the run and the game scene; the scene's set-up runs with the first frame.
+  void Open(harness::HarnessOptions options = {}, const PrefsSetUp& prefs = {}) {
+    // One harness at a time: the persistent players are registered process-wide.
+    run.reset();
+    run = std::make_unique<harness::GameHarness>(options);
+    if (prefs) prefs(run->Host().GetPrefs());
+    run->StartLikeMainMenu("Game");
+  }
+
+  void Start(harness::HarnessOptions options = {}, const PrefsSetUp& prefs = {}) {
+    Open(options, prefs);
+    run->RunFrames(1);
+  }
+
+  game::Main& Main() const { return *run->Host().GetWorld().Find("Main")->GetScript<game::Main>(); }
+
+  game::ShapeScript& Pick(bool correct) const {
+    for (game::ShapeScript* shape : Main().GetShapes()) {
+      if (shape->IsCorrect() == correct) return *shape;
+    }
+    throw std::logic_error("no shape of that kind in the round");
+  }
+
+  host::Vec2 ScreenOf(const game::ShapeScript& shape) const {
+    const host::Vec3 p = run->Host().GetCamera().WorldToScreen({shape.GetX(), shape.GetY(), 0});
+    return {p.x, p.y};
+  }
+
+  void TapShape(bool correct) { run->Tap(ScreenOf(Pick(correct))); }
+
+  // A frame of exactly a quarter second: the engine caps a frame there, so the virtual time
+  // that tick reads add cannot make it longer, and 240 of them spend the minute exactly.
+  void QuarterSecondFrame() {
+    run->Backend().WaitForNextFrame(2);
+    run->Engine().RunFrame();
+  }
+
+  void SpendTheMinute() {
+    while (run->SceneName() == "Game" && Main().GetTime() > 0.0f) QuarterSecondFrame();
+  }
+
+  std::string TimeLabel() const {
+    return dynamic_cast<host::Label&>(*run->Engine().Widgets().Find("timeLeft")).GetText();
+  }
+
+  std::size_t PrefWrites(const std::string& key) const {
+    std::size_t writes = 0;
+    for (const std::string& line : run->Events("pref")) {
+      if (harness::JsonValue(line, "key") == key) ++writes;
+    }
+    return writes;
+  }
+
+  std::unique_ptr<harness::GameHarness> run;
+};
+
+TEST_F(GameEnd, TheTimeLabelReadsSixtyAtSetUpAndFiftyNineAfterTheFirstFrame) {
+  Open();
+  std::string atSetUp;
+  run->Host().GetWorld().CreateObject("Probe").AddScript(
+      std::make_unique<BeginProbe>([&] { atSetUp = TimeLabel(); }));
+  // One frame of a 60 Hz screen.
+  run->Backend().WaitForNextFrame(60);
+  run->Engine().RunFrame();
+  EXPECT_EQ(atSetUp, "60");
+  EXPECT_EQ(TimeLabel(), "59");
+  EXPECT_LT(Main().GetTime(), 60.0f);
+}
+
+TEST_F(GameEnd, TheGameEndsOnTheFirstFrameBelowZeroAndNotAtZero) {
+  Start(AdsOff());
+  while (Main().GetTime() > 1.0f) QuarterSecondFrame();
+  EXPECT_EQ(Main().GetTime(), 1.0f);
+  EXPECT_EQ(TimeLabel(), "1");
+  QuarterSecondFrame();
+  EXPECT_EQ(TimeLabel(), "0") << "0.75 s left";
+  SpendTheMinute();
+  ASSERT_EQ(run->SceneName(), "Game");
+  ASSERT_EQ(Main().GetTime(), 0.0f);
+  EXPECT_EQ(TimeLabel(), "0");
+  EXPECT_TRUE(run->Events("end").empty());
+  EXPECT_FALSE(run->Engine().LoadPending());
+
+  // The last frame, read from within: the scene is gone once it is over.
+  std::optional<float> lastTime;
+  std::string lastLabel;
+  const game::Main* main = &Main();
+  run->Host().GetWorld().CreateObject("Probe").AddScript(std::make_unique<FrameProbe>([&] {
+    lastTime = main->GetTime();
+    lastLabel = TimeLabel();
+  }));
+  QuarterSecondFrame();
+  EXPECT_EQ(lastTime, -0.25f);
+  EXPECT_EQ(lastLabel, "0");
+  // The load takes effect at the end of the frame that asked for it.
+  EXPECT_EQ(run->SceneName(), "GameOver2");
+  const std::vector<std::string> ends = run->Events("end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(harness::JsonValue(ends[0], "score"), "0");
+  EXPECT_EQ(harness::JsonValue(ends[0], "interstitial"), "false");
+}
+
+TEST_F(GameEnd, TheGameEndDestroysTheBanner) {
+  Start();
+  const host::AdHandle banner = Main().GetBanner();
+  ASSERT_FALSE(run->Engine().AdService().BannerUnitId(banner).empty());
+  SpendTheMinute();
+  QuarterSecondFrame();
+  EXPECT_TRUE(run->Engine().AdService().BannerUnitId(banner).empty());
+}
+
+struct StoredScoreCase {
+  const char* name;
+  std::optional<int> storedBest;
+  std::vector<bool> taps;
+  int finalScore;
+  std::optional<int> best;  // Afterwards; nullopt: still absent.
+  bool bestWritten;
+};
+
+class StoredScores : public GameEnd, public ::testing::WithParamInterface<StoredScoreCase> {};
+
+TEST_P(StoredScores, TheLastScoreIsAlwaysStoredAndTheBestOnlyWhenBeaten) {
+  const StoredScoreCase& c = GetParam();
+  Start(AdsOff(), [&](host::Preferences& prefs) {
+    if (c.storedBest) prefs.SetInt("maxScore", *c.storedBest);
+    prefs.SetInt("Score", 9);
+    prefs.SetInt("currScore", 77);
+  });
+  EXPECT_EQ(run->Host().GetPrefs().GetInt("Score", -1), 0);
+  const std::size_t bestWritesBefore = PrefWrites("maxScore");
+  for (const bool right : c.taps) TapShape(right);
+  ASSERT_EQ(Main().GetScore(), c.finalScore);
+  SpendTheMinute();
+  QuarterSecondFrame();
+  ASSERT_EQ(run->SceneName(), "GameOver2");
+
+  const host::Preferences& prefs = run->Host().GetPrefs();
+  EXPECT_EQ(prefs.GetInt("currScore", 12345), c.finalScore);
+  EXPECT_EQ(prefs.HasKey("maxScore"), c.best.has_value());
+  if (c.best) {
+    EXPECT_EQ(prefs.GetInt("maxScore", 12345), *c.best);
+  }
+  EXPECT_EQ(PrefWrites("maxScore") - bestWritesBefore, c.bestWritten ? 1u : 0u);
+  EXPECT_EQ(prefs.GetInt("Score", -1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameEnd, StoredScores,
+    ::testing::Values(StoredScoreCase{"FirstBest", std::nullopt, {true, true}, 4, 4, true},
+                      StoredScoreCase{"BeatsTheBest", 3, {true, true}, 4, 4, true},
+                      StoredScoreCase{"EqualsTheBest", 4, {true, true}, 4, 4, false},
+                      StoredScoreCase{"BelowTheBest", 10, {true, true}, 4, 10, false},
+                      StoredScoreCase{
+                          "NegativeWithoutBest", std::nullopt, {false}, -1, std::nullopt, false},
+                      StoredScoreCase{"NegativeUnderZeroBest", 0, {false}, -1, 0, false}),
+    [](const ::testing::TestParamInfo<StoredScoreCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// The interstitial's one-in-three draw comes from the game's generator, and only when an
+// interstitial is ready. Looked at from a script that runs after the game's in the frame
+// that ends it, the generator shows exactly which draws that frame made.
+struct DrawCase {
+  const char* name;
+  harness::HarnessOptions options;
+  bool loaded;
+};
+
+class InterstitialDraw : public GameEnd, public ::testing::WithParamInterface<DrawCase> {};
+
+TEST_P(InterstitialDraw, IsMadeOnlyWhenAnInterstitialIsLoaded) {
+  const DrawCase& c = GetParam();
+  Start(c.options);
+  SpendTheMinute();
+  ASSERT_EQ(run->Engine().AdService().IsLoaded(Main().GetInterstitial()), c.loaded);
+
+  host::Random expected = Main().GetRandom();
+  std::optional<host::Random> after;
+  const game::Main* main = &Main();
+  run->Host().GetWorld().CreateObject("Probe").AddScript(
+      std::make_unique<FrameProbe>([&] { after = main->GetRandom(); }));
+  run->ClearEvents();
+  QuarterSecondFrame();
+  ASSERT_EQ(run->SceneName(), "GameOver2");
+  ASSERT_TRUE(after.has_value());
+
+  const bool shown = c.loaded && expected.Next(3) == 0;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(after->Next(1 << 30), expected.Next(1 << 30));
+  const std::vector<std::string> ends = run->Events("end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(harness::JsonValue(ends[0], "interstitial"), shown ? "true" : "false");
+  EXPECT_EQ(run->Engine().AdService().IsInterstitialOpen(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameEnd, InterstitialDraw,
+                         ::testing::Values(DrawCase{"AdsOff", AdsOff(), false},
+                                           DrawCase{"NotLoadedYet", AdsReadyAfter(1.0e6), false},
+                                           DrawCase{"Loaded", AdsReadyAfter(1.0), true}),
+                         [](const ::testing::TestParamInfo<DrawCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(GameEnd, AShownInterstitialHoldsTheMusicAndTheSoundsUntilItIsClosed) {
+  Start(AdsReadyAfter(0.0));
+  run->RunFrames(2);
+  engine::HouseAds& ads = run->Engine().AdService();
+  ASSERT_TRUE(ads.IsLoaded(Main().GetInterstitial()));
+  const host::SoundSource& music = game::MusicPlayer::Instance()->Sound();
+  ASSERT_TRUE(music.IsPlaying());
+  auto soundOps = [&] {
+    std::vector<std::string> ops;
+    for (const std::string& line : run->Events("sound")) {
+      const std::string source = harness::JsonValue(line, "source");
+      if (source == "music" || source == "sound" || source == "menu") {
+        ops.push_back(source + "." + harness::JsonValue(line, "op"));
+      }
+    }
+    return ops;
+  };
+
+  run->ClearEvents();
+  ads.ShowInterstitial(Main().GetInterstitial());
+  run->RunFrames(1);
+  EXPECT_EQ(soundOps(), (std::vector<std::string>{"music.pause", "sound.pause"}));
+  EXPECT_FALSE(music.IsPlaying());
+
+  run->ClearEvents();
+  const host::Rect close = ads.CloseButtonRect(run->Engine().GetBackend().ScreenSize());
+  run->Tap({close.x + close.width / 2, close.y + close.height / 2});
+  EXPECT_EQ(soundOps(), (std::vector<std::string>{"music.resume", "sound.resume"}));
+  EXPECT_TRUE(music.IsPlaying());
+}
+
+}  // namespace

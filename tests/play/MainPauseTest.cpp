@@ -1,0 +1,316 @@
+// The game scene's set-up, pause panel, sound switch and banner, driven through its widgets.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "audio/MenuPlayer.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundPlayer.h"
+#include "core/Constants.h"
+#include "engine/GuiPass.h"
+#include "play/Main.h"
+#include "play/ShapeScript.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+class GameScene : public ::testing::Test {
+ protected:
+  using PrefsSetUp = std::function<void(host::Preferences&)>;
+
+  void Start(const PrefsSetUp& prefs = {}) {
+    // One harness at a time: the persistent players are registered process-wide.
+    run.reset();
+    harness::HarnessOptions options;
+    options.adLoadDelaySeconds = 0.0;
+    run = std::make_unique<harness::GameHarness>(options);
+    if (prefs) prefs(run->Host().GetPrefs());
+    run->StartLikeMainMenu("Game");
+    // Long enough for the banner to load and every shape to have moved.
+    run->RunFrames(30);
+  }
+
+  game::Main& Main() const { return *run->Host().GetWorld().Find("Main")->GetScript<game::Main>(); }
+
+  host::Widget& Widget(const std::string& name) const {
+    host::Widget* widget = run->Engine().Widgets().Find(name);
+    if (widget == nullptr) throw std::logic_error("no widget " + name);
+    return *widget;
+  }
+
+  std::string Text(const std::string& name) const {
+    return dynamic_cast<host::Label&>(Widget(name)).GetText();
+  }
+
+  const host::Sprite* ButtonSprite(const std::string& name) const {
+    return dynamic_cast<host::Button&>(Widget(name)).GetSprite();
+  }
+
+  const host::Sprite* Sprite(const std::string& name) const {
+    return run->Host().GetSprites().Find(name);
+  }
+
+  void Press(const std::string& widget) {
+    const host::Vec2 at = Widget(widget).GetPosition();
+    run->Tap(at);
+  }
+
+  host::Vec2 ScreenOf(const game::ShapeScript& shape) const {
+    const host::Vec3 p = run->Host().GetCamera().WorldToScreen({shape.GetX(), shape.GetY(), 0});
+    return {p.x, p.y};
+  }
+
+  std::vector<host::Vec2> ShapePositions() const {
+    std::vector<host::Vec2> positions;
+    for (const game::ShapeScript* shape : Main().GetShapes()) {
+      positions.push_back({shape->GetX(), shape->GetY()});
+    }
+    return positions;
+  }
+
+  std::size_t ShapeLabelsDrawn() const {
+    const auto& gui = dynamic_cast<engine::GuiPass&>(run->Host().GetGui());
+    std::size_t drawn = 0;
+    for (const auto& command : gui.Commands()) {
+      for (const game::ShapeScript* shape : Main().GetShapes()) {
+        if (command.text == shape->GetEquation().ToString()) ++drawn;
+      }
+    }
+    return drawn;
+  }
+
+  std::vector<std::string> AdOps() const {
+    std::vector<std::string> ops;
+    for (const std::string& line : run->Events("ad")) ops.push_back(harness::JsonValue(line, "op"));
+    return ops;
+  }
+
+  host::SleepPolicy Sleep() const { return run->Host().GetApp().GetSleepPolicy(); }
+
+  bool BannerShown() const { return run->Engine().AdService().IsBannerVisible(Main().GetBanner()); }
+
+  std::unique_ptr<harness::GameHarness> run;
+};
+
+TEST_F(GameScene, SetUpLaysOutTheHudAndStartsMusicAndAds) {
+  Start();
+  const float w = core::Constants::screenWidth, h = core::Constants::screenHeight;
+  struct Placed {
+    const char* name;
+    float x, y;
+  };
+  for (const Placed p : {Placed{"currLevel", 0.1f, 0.15f}, Placed{"levelImage", 0.1f, 0.21f},
+                         Placed{"currScore", 0.88f, 0.15f}, Placed{"scoreImage", 0.88f, 0.21f},
+                         Placed{"timeLeft", 0.9f, 0.85f}, Placed{"timeImage", 0.9f, 0.91f},
+                         Placed{"currAnswer", 0.1f, 0.85f}, Placed{"answerImage", 0.1f, 0.91f},
+                         Placed{"pauseButton", 0.1f, 0.55f}, Placed{"soundButton", 0.9f, 0.55f}}) {
+    SCOPED_TRACE(p.name);
+    EXPECT_NEAR(Widget(p.name).GetPosition().x, p.x * w, 1e-3f);
+    EXPECT_NEAR(Widget(p.name).GetPosition().y, p.y * h, 1e-3f);
+  }
+  EXPECT_FLOAT_EQ(dynamic_cast<host::Label&>(Widget("timeLeft")).GetFontSize(), w / 14.4f);
+  EXPECT_FLOAT_EQ(Widget("levelImage").GetSize().x, w / 10.0f);
+  EXPECT_FLOAT_EQ(Widget("pauseButton").GetScale().x, w / 7.2f);
+  EXPECT_FLOAT_EQ(Widget("goToMainMenu").GetScale().x, w / 6.0f);
+  EXPECT_FLOAT_EQ(Widget("continueGame").GetScale().x, w / 3.5f);
+  EXPECT_EQ(Text("currLevel"), "1");
+  EXPECT_EQ(Text("currScore"), "0");
+  EXPECT_EQ(Text("currAnswer"), Main().GetAnswer());
+  EXPECT_FALSE(Widget("panel").IsShown());
+  EXPECT_EQ(ButtonSprite("pauseButton"), Sprite("Icon.Pause"));
+
+  EXPECT_FALSE(game::MenuPlayer::Instance()->Sound().IsPlaying());
+  EXPECT_TRUE(game::MusicPlayer::Instance()->Sound().IsPlaying());
+  EXPECT_EQ(Sleep(), host::SleepPolicy::NeverSleep);
+  EXPECT_EQ(run->Host().GetPrefs().GetInt("Score", -1), 0);
+  const std::vector<std::string> ops = AdOps();
+  const std::vector<std::string> setUp = {"initialize",          "create_banner",
+                                          "load_banner",         "show_banner",
+                                          "create_interstitial", "load_interstitial"};
+  ASSERT_GE(ops.size(), setUp.size());
+  EXPECT_EQ(std::vector<std::string>(ops.begin(), ops.begin() + 6), setUp);
+  EXPECT_TRUE(BannerShown());
+}
+
+TEST_F(GameScene, PauseStopsTimeTapsAndShapesAndShowsThePanel) {
+  Start();
+  Press("pauseButton");
+  ASSERT_TRUE(Main().IsPauseOn());
+  EXPECT_TRUE(Widget("panel").IsShown());
+  EXPECT_TRUE(Widget("continueGame").IsShown());
+  EXPECT_EQ(ButtonSprite("pauseButton"), Sprite("Icon.Play"));
+  EXPECT_EQ(Text("continueScoreValue"), std::to_string(Main().GetScore()));
+  EXPECT_EQ(Text("continueTimeValue"), std::to_string(static_cast<int>(Main().GetTime())));
+  EXPECT_EQ(Text("continueAnswerValue"), Main().GetAnswer());
+  EXPECT_EQ(Text("continueLevelValue"), std::to_string(Main().GetLevel()));
+  EXPECT_FALSE(BannerShown());
+  EXPECT_TRUE(run->Engine().AdService().IsBannerLoaded(Main().GetBanner()));
+  EXPECT_EQ(Sleep(), host::SleepPolicy::SystemSetting);
+
+  run->RunFrames(3);
+  const float time = Main().GetTime();
+  const std::string label = Text("timeLeft");
+  const std::vector<host::Vec2> positions = ShapePositions();
+  // Pressed on the right shape and let go elsewhere, so that no button under it clicks.
+  for (const game::ShapeScript* shape : Main().GetShapes()) {
+    if (shape->IsCorrect()) run->Press(ScreenOf(*shape));
+  }
+  run->Release({1.0f, 1.0f});
+  run->RunFrames(30);
+
+  EXPECT_EQ(Main().GetTime(), time);
+  EXPECT_EQ(Text("timeLeft"), label);
+  EXPECT_EQ(Main().GetScore(), 0);
+  EXPECT_TRUE(run->Events("tap").empty());
+  EXPECT_EQ(ShapePositions(), positions);
+  EXPECT_EQ(ShapeLabelsDrawn(), 0u);
+  for (const game::ShapeScript* shape : Main().GetShapes()) {
+    EXPECT_TRUE(shape->IsPaused());
+    EXPECT_FALSE(shape->GetGameObject().GetBody()->IsAwake());
+    EXPECT_EQ(shape->GetVelocityX(), 0.0f);
+    EXPECT_EQ(shape->GetVelocityY(), 0.0f);
+  }
+}
+
+struct ResumePath {
+  const char* name;
+  const char* button;
+  host::SleepPolicy sleepAfter;
+};
+
+class Resume : public GameScene, public ::testing::WithParamInterface<ResumePath> {};
+
+TEST_P(Resume, GoesOnWhereThePauseLeftOff) {
+  Start();
+  Press("pauseButton");
+  run->RunFrames(10);
+  const std::vector<host::Vec2> frozen = ShapePositions();
+  const float time = Main().GetTime();
+  const std::size_t bannersMade = run->Engine().AdService().LiveBannerCount();
+
+  Press(GetParam().button);
+  EXPECT_FALSE(Main().IsPauseOn());
+  EXPECT_FALSE(Widget("panel").IsShown());
+  EXPECT_EQ(ButtonSprite("pauseButton"), Sprite("Icon.Pause"));
+  EXPECT_TRUE(BannerShown());
+  EXPECT_EQ(run->Engine().AdService().LiveBannerCount(), bannersMade);
+  EXPECT_EQ(Sleep(), GetParam().sleepAfter);
+
+  run->RunFrames(10);
+  EXPECT_LT(Main().GetTime(), time);
+  EXPECT_NE(ShapePositions(), frozen);
+  EXPECT_EQ(ShapeLabelsDrawn(), 4u);
+  for (const game::ShapeScript* shape : Main().GetShapes()) {
+    EXPECT_FALSE(shape->IsPaused());
+    EXPECT_EQ(shape->GetVelocityX(), shape->GetOriginalVelocityX());
+    EXPECT_EQ(shape->GetVelocityY(), shape->GetOriginalVelocityY());
+  }
+}
+
+// Only the pause button's resume keeps the screen awake again.
+INSTANTIATE_TEST_SUITE_P(
+    GameScene, Resume,
+    ::testing::Values(ResumePath{"PauseButton", "pauseButton", host::SleepPolicy::NeverSleep},
+                      ResumePath{"ContinueButton", "continueGame",
+                                 host::SleepPolicy::SystemSetting}),
+    [](const ::testing::TestParamInfo<ResumePath>& info) { return std::string(info.param.name); });
+
+TEST_F(GameScene, ContinueWhileRunningOnlyRaisesThePauseFlag) {
+  Start();
+  dynamic_cast<host::Button&>(Widget("continueGame")).Click();
+  EXPECT_TRUE(Main().IsPauseOn());
+  EXPECT_FALSE(Widget("panel").IsShown());
+  EXPECT_TRUE(BannerShown());
+  EXPECT_EQ(Sleep(), host::SleepPolicy::NeverSleep);
+}
+
+TEST_F(GameScene, TheMainMenuButtonDestroysTheBannerAndLeavesPauseAndScoresAlone) {
+  Start();
+  Press("pauseButton");
+  const host::AdHandle banner = Main().GetBanner();
+  run->ClearEvents();
+  Press("goToMainMenu");
+  EXPECT_TRUE(run->Engine().AdService().BannerUnitId(banner).empty());
+  EXPECT_EQ(AdOps(), std::vector<std::string>{"destroy_banner"});
+  EXPECT_TRUE(Main().IsPauseOn());
+  EXPECT_TRUE(run->Events("pref").empty());
+  const std::vector<std::string> sounds = run->Events("sound");
+  ASSERT_FALSE(sounds.empty());
+  EXPECT_EQ(harness::JsonValue(sounds.front(), "source"), "sound");
+  EXPECT_EQ(harness::JsonValue(sounds.front(), "op"), "play");
+  EXPECT_TRUE(run->RunUntilScene("MainMenu", 120));
+}
+
+// The stored volumes, and what the sound switch sets from them.
+struct SoundCase {
+  const char* name;
+  std::optional<float> soundVolume;
+  std::optional<float> gameVolume;
+};
+
+class SoundSwitch : public GameScene, public ::testing::WithParamInterface<SoundCase> {
+ protected:
+  float Click() const { return game::SoundPlayer::Instance()->Sound().GetVolume(); }
+  const host::SoundSource& Music() const { return game::MusicPlayer::Instance()->Sound(); }
+  float Right() const { return Main().correctClickedAudio->GetVolume(); }
+  float Wrong() const { return Main().incorrectClickedAudio->GetVolume(); }
+};
+
+TEST_P(SoundSwitch, FollowsTheStoredVolumes) {
+  const SoundCase& c = GetParam();
+  Start([&](host::Preferences& prefs) {
+    if (c.soundVolume) prefs.SetFloat("soundVolume", *c.soundVolume);
+    if (c.gameVolume) prefs.SetFloat("gameVolume", *c.gameVolume);
+  });
+  const float effects = c.soundVolume.value_or(0.0f);
+  const float music = c.gameVolume.value_or(0.0f);
+  const bool on = effects != 0.0f || music != 0.0f;
+
+  EXPECT_EQ(Main().IsSoundOn(), on);
+  EXPECT_EQ(ButtonSprite("soundButton"), Sprite(on ? "Icon.SoundOn" : "Icon.SoundOff"));
+  EXPECT_EQ(Click(), effects);
+  // The click sounds of a tap start at full volume when nothing is stored.
+  EXPECT_EQ(Right(), c.soundVolume.value_or(1.0f));
+  EXPECT_EQ(Wrong(), c.soundVolume.value_or(1.0f));
+  for (const game::ShapeScript* shape : Main().GetShapes()) {
+    EXPECT_EQ(shape->corr->GetVolume(), effects);
+    EXPECT_EQ(shape->incorr->GetVolume(), effects);
+  }
+  ASSERT_TRUE(Music().IsPlaying());
+
+  for (int flip = 1; flip <= 2; ++flip) {
+    SCOPED_TRACE("flip " + std::to_string(flip));
+    run->ClearEvents();
+    Press("soundButton");
+    const bool nowOn = flip == 1 ? !on : on;
+    EXPECT_EQ(Main().IsSoundOn(), nowOn);
+    EXPECT_EQ(ButtonSprite("soundButton"), Sprite(nowOn ? "Icon.SoundOn" : "Icon.SoundOff"));
+    EXPECT_EQ(Click(), nowOn ? effects : 0.0f);
+    EXPECT_EQ(Right(), nowOn ? effects : 0.0f);
+    EXPECT_EQ(Wrong(), nowOn ? effects : 0.0f);
+    // Muting pauses the music, so that switching back on goes on where it was.
+    EXPECT_EQ(Music().IsPlaying(), nowOn);
+    if (!nowOn) {
+      EXPECT_EQ(Music().GetVolume(), music);
+    }
+    const std::vector<std::string> sounds = run->Events("sound");
+    ASSERT_FALSE(sounds.empty());
+    EXPECT_EQ(harness::JsonValue(sounds.back(), "source"), "sound");
+    EXPECT_EQ(harness::JsonValue(sounds.back(), "op"), "play");
+  }
+  EXPECT_TRUE(run->Events("pref").empty()) << "the switch stores nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameScene, SoundSwitch,
+    ::testing::Values(SoundCase{"NothingStored", std::nullopt, std::nullopt},
+                      SoundCase{"BothStored", 0.5f, 0.8f}, SoundCase{"OnlyMusicUp", 0.0f, 0.3f},
+                      SoundCase{"OnlyEffectsUp", 0.4f, 0.0f}, SoundCase{"BothSilent", 0.0f, 0.0f}),
+    [](const ::testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

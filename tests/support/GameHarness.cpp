@@ -1,0 +1,123 @@
+#include "support/GameHarness.h"
+
+#include <stdexcept>
+
+#include "content/Content.h"
+#include "core/Constants.h"
+
+namespace harness {
+
+GameHarness::GameHarness(HarnessOptions options) {
+  backends::HeadlessBackend::Options backendOptions;
+  backendOptions.width = static_cast<int>(options.width);
+  backendOptions.height = static_cast<int>(options.height);
+  std::string error;
+  backend_ = backends::HeadlessBackend::Create(backendOptions, error);
+  if (!backend_) throw std::runtime_error("headless backend: " + error);
+
+  engine::EngineConfig config;
+  config.prefsPath = options.prefsPath;
+  config.seed = options.seed;
+  config.asyncLoadSeconds = options.asyncLoadSeconds;
+  config.adLoadDelaySeconds = options.adLoadDelaySeconds;
+  if (options.adsOn) config.adConfigPath = std::string(MATHDRIFT_SOURCE_DIR) + "/config/ads.ini";
+  engine_ = std::make_unique<engine::Engine>(*backend_, config);
+  engine_->Events().SetCapture(true);
+  if (options.installContent) content::InstallContent(*engine_);
+}
+
+GameHarness::~GameHarness() {
+  // The layout constants are process-wide; leave them as a fresh run finds them.
+  core::Constants::screenWidth = 0.0f;
+  core::Constants::screenHeight = 0.0f;
+}
+
+void GameHarness::StartLikeMainMenu(const std::string& scene) {
+  const host::Rect safe = Host().GetApp().SafeArea();
+  core::Constants::screenWidth = safe.width;
+  core::Constants::screenHeight = safe.height;
+  Host().GetScenes().RegisterScene("Harness.Players", [](host::Host& h) {
+    content::AddPersistentPlayers(h);
+  });
+  engine_->StartScene("Harness.Players");
+  engine_->RunFrame();
+  engine_->StartScene(scene);
+}
+
+void GameHarness::StartScene(const std::string& scene) { engine_->StartScene(scene); }
+
+void GameHarness::RunFrames(int frames) {
+  for (int i = 0; i < frames && !engine_->QuitRequested(); ++i) {
+    engine_->RunFrame();
+    backend_->WaitForNextFrame(engine_->GetApp().GetTargetFrameRate());
+  }
+}
+
+bool GameHarness::RunUntilScene(const std::string& scene, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (SceneName() == scene) return true;
+    RunFrames(1);
+  }
+  return SceneName() == scene;
+}
+
+void GameHarness::Press(host::Vec2 p) {
+  backend_->Input().Add(engine_->FramesRun(), {engine::PointerEvent::Kind::Down, p});
+  RunFrames(1);
+}
+
+void GameHarness::Release(host::Vec2 p) {
+  backend_->Input().Add(engine_->FramesRun(), {engine::PointerEvent::Kind::Up, p});
+  RunFrames(1);
+}
+
+void GameHarness::Drag(host::Vec2 p) {
+  backend_->Input().Add(engine_->FramesRun(), {engine::PointerEvent::Kind::Move, p});
+  RunFrames(1);
+}
+
+void GameHarness::Tap(host::Vec2 p) {
+  Press(p);
+  Release(p);
+}
+
+void GameHarness::TapWorld(host::Vec3 world) {
+  const host::Vec3 s = engine_->GetCamera().WorldToScreen(world);
+  Tap({s.x, s.y});
+}
+
+std::vector<std::string> GameHarness::Events(const std::string& type) const {
+  std::vector<std::string> out;
+  const std::string needle = "\"type\":\"" + type + "\"";
+  for (const std::string& line : engine_->Events().Lines()) {
+    if (type.empty() || line.find(needle) != std::string::npos) out.push_back(line);
+  }
+  return out;
+}
+
+void GameHarness::ClearEvents() { engine_->Events().ClearCaptured(); }
+
+std::vector<std::string> GameHarness::LogLines() const { return engine_->Log().Lines(); }
+
+std::string JsonValue(const std::string& line, const std::string& key) {
+  const std::string needle = "\"" + key + "\":";
+  const std::size_t at = line.find(needle);
+  if (at == std::string::npos) return "";
+  std::size_t i = at + needle.size();
+  if (i < line.size() && line[i] == '"') {
+    const std::size_t end = line.find('"', i + 1);
+    return line.substr(i + 1, end - i - 1);
+  }
+  std::size_t end = i;
+  int depth = 0;
+  while (end < line.size()) {
+    const char c = line[end];
+    if (c == '[' || c == '{') ++depth;
+    if ((c == ']' || c == '}') && depth-- == 0) break;
+    if (c == ',' && depth == 0) break;
+    ++end;
+  }
+  return line.substr(i, end - i);
+}
+
+}  // namespace harness

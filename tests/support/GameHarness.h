@@ -1,0 +1,72 @@
+#pragma once
+// Drives the real engine and the real game headless: a virtual clock, scripted pointer input,
+// an in-memory (or temporary) preference store and the real scenes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/headless/HeadlessBackend.h"
+#include "engine/Engine.h"
+
+namespace harness {
+
+struct HarnessOptions {
+  float width = 540.0f;
+  float height = 960.0f;
+  std::uint32_t seed = 7;
+  /// Empty keeps preferences in memory.
+  std::string prefsPath;
+  /// Ads come from the shipped identifiers; a load completes after this long.
+  double adLoadDelaySeconds = 1.0;
+  bool adsOn = true;
+  double asyncLoadSeconds = 0.3;
+  /// Register the game's content (art, sounds, templates, scenes).
+  bool installContent = true;
+};
+
+class GameHarness {
+ public:
+  explicit GameHarness(HarnessOptions options = {});
+  ~GameHarness();
+
+  engine::Engine& Engine() { return *engine_; }
+  host::Host& Host() { return *engine_; }
+  backends::HeadlessBackend& Backend() { return *backend_; }
+
+  /// Stores the safe area in the layout constants, makes the three persistent players and
+  /// starts `scene`, as the main menu would have before it.
+  void StartLikeMainMenu(const std::string& scene);
+  /// Starts `scene` as the first scene of a run.
+  void StartScene(const std::string& scene);
+
+  void RunFrames(int frames);
+  /// Runs frames until `scene` is on show; false if it has not come within `maxFrames`.
+  bool RunUntilScene(const std::string& scene, int maxFrames = 600);
+
+  /// Presses at a screen point (pixels, origin lower-left) in the next frame and releases
+  /// in the frame after; runs both frames.
+  void Tap(host::Vec2 screenPixels);
+  /// Presses in the next frame without releasing, and runs it.
+  void Press(host::Vec2 screenPixels);
+  void Release(host::Vec2 screenPixels);
+  void Drag(host::Vec2 screenPixels);
+  /// Taps the screen point over a world position.
+  void TapWorld(host::Vec3 world);
+
+  const std::string& SceneName() { return Engine().GetScenes().ActiveSceneName(); }
+  /// The captured events, JSON lines, of `type` (all when empty).
+  std::vector<std::string> Events(const std::string& type = "") const;
+  void ClearEvents();
+  /// The debug log's kept lines.
+  std::vector<std::string> LogLines() const;
+
+ private:
+  std::unique_ptr<backends::HeadlessBackend> backend_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+/// The integer or string value of `key` in a flat JSON line (tests' own light reading).
+std::string JsonValue(const std::string& line, const std::string& key);
+
+}  // namespace harness
