@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// What the command line asks of a run.
+struct RunOptions {
+  bool headless = false;
+  bool help = false;
+  std::uint64_t frames = 0;  ///< 0: until the game quits.
+  std::string inputPath;
+  std::string eventsPath;
+  std::string screenshotPath;
+  std::string prefsPath;  ///< Empty: the per-user data directory.
+  std::optional<std::uint32_t> seed;
+  bool log = false;
+  /// Safe-area insets in pixels: left, top, right, bottom.
+  float safeArea[4] = {0, 0, 0, 0};
+  std::optional<double> botAccuracy;  ///< --bot P: plays by itself, right with probability P.
+  std::uint64_t games = 0;            ///< --games N: end after N finished games (0: no limit).
+  std::string adsConfigPath;          ///< Empty: the shipped config/ads.ini.
+  int width = 540;
+  int height = 960;
+};
+
+/// Reads the arguments after the program name. On a bad flag or value returns nothing and
+/// fills `error` with one line saying what is wrong.
+std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+/// The --help text.
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,73 @@
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::optional<app::RunOptions> Parse(std::vector<std::string> args, std::string& error) {
+  return app::ParseCommandLine(args, error);
+}
+
+TEST(CommandLineTest, ReadsEveryFlag) {
+  std::string error;
+  const auto o = Parse({"--headless", "--frames", "120", "--input", "in.jsonl", "--events",
+                        "e.jsonl", "--screenshot", "s.png", "--prefs", "/tmp/p.db", "--seed",
+                        "42", "--log", "--safe-area", "0,88,0,34", "--bot", "0.8", "--games", "3"},
+                       error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->frames, 120u);
+  EXPECT_EQ(o->inputPath, "in.jsonl");
+  EXPECT_EQ(o->eventsPath, "e.jsonl");
+  EXPECT_EQ(o->screenshotPath, "s.png");
+  EXPECT_EQ(o->prefsPath, "/tmp/p.db");
+  EXPECT_EQ(o->seed, 42u);
+  EXPECT_TRUE(o->log);
+  EXPECT_FLOAT_EQ(o->safeArea[1], 88);
+  EXPECT_FLOAT_EQ(o->safeArea[3], 34);
+  EXPECT_DOUBLE_EQ(*o->botAccuracy, 0.8);
+  EXPECT_EQ(o->games, 3u);
+}
+
+TEST(CommandLineTest, RejectsBadFlagsAndValuesWithAMessageNamingThem) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "--frobnicate"},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "-3"}, "--frames"},
+      {{"--frames", "0"}, "--frames"},
+      {{"--frames", "12x"}, "12x"},
+      {{"--seed", "banana"}, "--seed"},
+      {{"--seed", "4294967296"}, "--seed"},
+      {{"--safe-area", "1,2,3"}, "--safe-area"},
+      {{"--safe-area", "1,2,3,-4"}, "--safe-area"},
+      {{"--safe-area", "300,0,300,0"}, "no screen"},
+      {{"--bot", "1.5"}, "--bot"},
+      {{"--bot", "nan"}, "--bot"},
+      {{"--games", "2"}, "--bot"},
+      {{"--input", "x.jsonl"}, "--headless"},
+      {{"--events", "--log"}, "--events needs a value"},
+      {{"--size", "10x10"}, "--size"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Parse(c.args, error)) << c.args[0];
+    EXPECT_NE(error.find(c.mentions), std::string::npos) << "got: " << error;
+  }
+}
+
+TEST(CommandLineTest, NoArgumentsOpenTheWindowWithDefaults) {
+  std::string error;
+  const auto o = Parse({}, error);
+  ASSERT_TRUE(o);
+  EXPECT_FALSE(o->headless);
+  EXPECT_EQ(o->frames, 0u);
+  EXPECT_FALSE(o->seed);
+  EXPECT_EQ(o->width, 540);
+  EXPECT_EQ(o->height, 960);
+}
+
+}  // namespace
