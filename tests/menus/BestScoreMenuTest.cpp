@@ -21,21 +21,6 @@ class BestScoreMenuTest : public testing::Test {
     harness.RunFrames(1);
     harness.ClearEvents();
   }
-  host::Vec2 ScreenPointOf(const std::string& name) {
-    const host::Vec3 s = harness.Host().GetCamera().WorldToScreen(
-        harness.Host().GetWorld().Find(name)->GetTransform().GetPosition());
-    return {s.x, s.y};
-  }
-  std::string Text(const std::string& label) {
-    auto* widget = dynamic_cast<host::Label*>(harness.Engine().Widgets().Find(label));
-    return widget != nullptr ? widget->GetText() : "<no " + label + ">";
-  }
-  std::vector<std::string> ScenesShown() const {
-    std::vector<std::string> names;
-    for (const std::string& line : harness.Events("scene"))
-      names.push_back(JsonValue(line, "name"));
-    return names;
-  }
 
   harness::GameHarness harness;
 };
@@ -54,7 +39,7 @@ TEST_P(BestScoreValueTest, ShowsTheStoredBestScore) {
   harness.Host().GetPrefs().SetInt("currScore", 3);
   Open();
 
-  EXPECT_EQ(Text("bestScoreValue"), GetParam().shown);
+  EXPECT_EQ(harness.LabelText("bestScoreValue"), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, BestScoreValueTest,
@@ -66,20 +51,20 @@ TEST_F(BestScoreMenuTest, ThePlayButtonGoesStraightIntoTheGame) {
   harness.Host().GetPrefs().SetInt("showInstructions", 1);
   Open();
 
-  harness.Tap(ScreenPointOf("Play"));
+  harness.Tap(harness.ScreenPointOf("Play"));
   ASSERT_TRUE(harness.RunUntilScene("Game"));
   harness.RunFrames(30);
 
-  EXPECT_EQ(ScenesShown(), std::vector<std::string>{"Game"});
+  EXPECT_EQ(harness.ScenesShown(), std::vector<std::string>{"Game"});
 }
 
 TEST_F(BestScoreMenuTest, TheMenuButtonReturnsToTheMainMenu) {
   Open();
 
-  harness.Tap(ScreenPointOf("Menu"));
+  harness.Tap(harness.ScreenPointOf("Menu"));
   ASSERT_TRUE(harness.RunUntilScene("MainMenu"));
 
-  EXPECT_EQ(ScenesShown(), std::vector<std::string>{"MainMenu"});
+  EXPECT_EQ(harness.ScenesShown(), std::vector<std::string>{"MainMenu"});
 }
 
 struct TintCase {
@@ -95,7 +80,7 @@ TEST_P(BestScoreTintTest, AFlashLastsOneFrame) {
       *harness.Host().GetWorld().Find(GetParam().button)->GetSpriteDrawer();
   EXPECT_EQ(drawer.GetColor(), GetParam().resting);
 
-  harness.Press(ScreenPointOf(GetParam().button));
+  harness.Press(harness.ScreenPointOf(GetParam().button));
   EXPECT_EQ(drawer.GetColor(), RED);
   harness.RunFrames(1);
   EXPECT_EQ(drawer.GetColor(), GetParam().resting);
@@ -113,7 +98,7 @@ TEST_F(BestScoreMenuTest, ATapOutsideBothButtonsDoesNothing) {
   harness.Tap({30.0f, 700.0f});
   harness.RunFrames(60);
 
-  EXPECT_TRUE(ScenesShown().empty());
+  EXPECT_TRUE(harness.ScenesShown().empty());
 }
 
 }  // namespace

@@ -23,21 +23,6 @@ class GameOverMenuTest : public testing::Test {
     harness.RunFrames(1);
     harness.ClearEvents();
   }
-  host::Vec2 ScreenPointOf(const std::string& name) {
-    const host::Vec3 s = harness.Host().GetCamera().WorldToScreen(
-        harness.Host().GetWorld().Find(name)->GetTransform().GetPosition());
-    return {s.x, s.y};
-  }
-  std::string Text(const std::string& label) {
-    auto* widget = dynamic_cast<host::Label*>(harness.Engine().Widgets().Find(label));
-    return widget != nullptr ? widget->GetText() : "<no " + label + ">";
-  }
-  std::vector<std::string> ScenesShown() const {
-    std::vector<std::string> names;
-    for (const std::string& line : harness.Events("scene"))
-      names.push_back(JsonValue(line, "name"));
-    return names;
-  }
   host::Preferences& Prefs() { return harness.Host().GetPrefs(); }
 
   harness::GameHarness harness;
@@ -61,8 +46,8 @@ TEST_P(GameOverScoresTest, ShowsTheLastAndTheBestScore) {
   Prefs().SetInt("Score", 99);
   Open();
 
-  EXPECT_EQ(Text("currentScoreValue"), c.current);
-  EXPECT_EQ(Text("bestScoreValue"), c.best);
+  EXPECT_EQ(harness.LabelText("currentScoreValue"), c.current);
+  EXPECT_EQ(harness.LabelText("bestScoreValue"), c.best);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,11 +70,11 @@ TEST_P(GameOverReplayTest, GoesThroughTheInstructionsOnlyWhenTheSwitchIsOne) {
   if (GetParam().showInstructions) Prefs().SetInt("showInstructions", *GetParam().showInstructions);
   Open();
 
-  harness.Tap(ScreenPointOf("Circle"));
+  harness.Tap(harness.ScreenPointOf("Circle"));
   ASSERT_TRUE(harness.RunUntilScene(GetParam().scenes.back()));
   harness.RunFrames(60);
 
-  EXPECT_EQ(ScenesShown(), GetParam().scenes);
+  EXPECT_EQ(harness.ScenesShown(), GetParam().scenes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Switch, GameOverReplayTest,
@@ -103,11 +88,11 @@ TEST_F(GameOverMenuTest, TheMenuButtonReturnsToTheMainMenuWhereTheMenuMusicTakes
   // The game's music is still running when its game-over screen comes.
   game::MusicPlayer::Instance()->Sound().Play();
 
-  harness.Tap(ScreenPointOf("Triangle"));
+  harness.Tap(harness.ScreenPointOf("Triangle"));
   ASSERT_TRUE(harness.RunUntilScene("MainMenu"));
   harness.RunFrames(1);
 
-  EXPECT_EQ(ScenesShown(), std::vector<std::string>{"MainMenu"});
+  EXPECT_EQ(harness.ScenesShown(), std::vector<std::string>{"MainMenu"});
   EXPECT_FALSE(game::MusicPlayer::Instance()->Sound().IsPlaying());
   EXPECT_TRUE(game::MenuPlayer::Instance()->Sound().IsPlaying());
 }
@@ -126,7 +111,7 @@ TEST_P(GameOverTintTest, AFlashLastsOneFrame) {
       *harness.Host().GetWorld().Find(GetParam().button)->GetSpriteDrawer();
   EXPECT_EQ(drawer.GetColor(), GetParam().resting);
 
-  harness.Press(ScreenPointOf(GetParam().button));
+  harness.Press(harness.ScreenPointOf(GetParam().button));
   EXPECT_EQ(drawer.GetColor(), GetParam().flash);
   harness.RunFrames(1);
   EXPECT_EQ(drawer.GetColor(), GetParam().resting);
@@ -144,7 +129,7 @@ TEST_F(GameOverMenuTest, ATapOnNeitherButtonDoesNothing) {
   harness.Tap({30.0f, 380.0f});
   harness.RunFrames(60);
 
-  EXPECT_TRUE(ScenesShown().empty());
+  EXPECT_TRUE(harness.ScenesShown().empty());
 }
 
 }  // namespace

@@ -55,12 +55,6 @@ class InstructionsTest : public testing::Test {
     for (const std::string& line : harness.LogLines()) count += line == "Clicked on close";
     return count;
   }
-  std::vector<std::string> ScenesShown() const {
-    std::vector<std::string> names;
-    for (const std::string& line : harness.Events("scene"))
-      names.push_back(JsonValue(line, "name"));
-    return names;
-  }
 
   harness::GameHarness harness;
 };
@@ -110,7 +104,7 @@ TEST_P(CloseFromPageTest, ClosingStartsTheGameThroughTheLoadingScreen) {
   EXPECT_EQ(CloseLines(), 1);
   EXPECT_EQ(Clicks(), 1);
   ASSERT_TRUE(harness.RunUntilScene("Game"));
-  EXPECT_EQ(ScenesShown(), (std::vector<std::string>{"Loading", "Game"}));
+  EXPECT_EQ(harness.ScenesShown(), (std::vector<std::string>{"Loading", "Game"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPage, CloseFromPageTest, testing::Range(0, 5));
@@ -126,7 +120,7 @@ TEST_F(InstructionsTest, NextOnTheLastPageClosesAndTheLastPageStaysMeanwhile) {
   EXPECT_EQ(Clicks(), 2) << "the next button's click, then the close's";
   EXPECT_EQ(ShownPages(), std::vector<int>{4});
   ASSERT_TRUE(harness.RunUntilScene("Game"));
-  EXPECT_EQ(ScenesShown(), (std::vector<std::string>{"Loading", "Game"}));
+  EXPECT_EQ(harness.ScenesShown(), (std::vector<std::string>{"Loading", "Game"}));
 }
 
 TEST_F(InstructionsTest, OnceTheGameIsLoadingNextAndPreviousOnlyClick) {
@@ -144,7 +138,7 @@ TEST_F(InstructionsTest, OnceTheGameIsLoadingNextAndPreviousOnlyClick) {
   EXPECT_EQ(ShownPages(), std::vector<int>{4});
   ASSERT_TRUE(harness.RunUntilScene("Game"));
   harness.RunFrames(60);
-  EXPECT_EQ(ScenesShown(), (std::vector<std::string>{"Loading", "Game"}));
+  EXPECT_EQ(harness.ScenesShown(), (std::vector<std::string>{"Loading", "Game"}));
 }
 
 TEST_F(InstructionsTest, ClosingLeavesTheSwitchOn) {

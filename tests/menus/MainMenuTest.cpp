@@ -35,12 +35,6 @@ class MainMenuTest : public testing::Test {
         harness.Host().GetCamera().WorldToScreen(Button(name).GetTransform().GetPosition());
     return {s.x, s.y};
   }
-  std::vector<std::string> ScenesShown() const {
-    std::vector<std::string> names;
-    for (const std::string& line : harness.Events("scene"))
-      names.push_back(JsonValue(line, "name"));
-    return names;
-  }
   int SoundEvents(const std::string& source, const std::string& op) const {
     int count = 0;
     for (const std::string& line : harness.Events("sound")) {
@@ -123,7 +117,7 @@ TEST_P(PlayButtonTest, GoesToTheInstructionsExactlyWhenTheSwitchIsOne) {
   ASSERT_TRUE(harness.RunUntilScene(GetParam().scenes.back()));
   harness.RunFrames(60);
 
-  EXPECT_EQ(ScenesShown(), GetParam().scenes);
+  EXPECT_EQ(harness.ScenesShown(), GetParam().scenes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Switch, PlayButtonTest,
@@ -147,7 +141,7 @@ TEST_P(MenuMoveTest, OpensItsScreen) {
   harness.Tap(ScreenPointOf(GetParam().button));
   ASSERT_TRUE(harness.RunUntilScene(GetParam().scene));
 
-  EXPECT_EQ(ScenesShown(), std::vector<std::string>{GetParam().scene});
+  EXPECT_EQ(harness.ScenesShown(), std::vector<std::string>{GetParam().scene});
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, MenuMoveTest,
@@ -211,7 +205,7 @@ TEST_F(MainMenuTest, ATapOnAnythingButTheFourButtonsDoesNothing) {
   for (const host::Vec2 tap : taps) harness.Tap(tap);
   harness.RunFrames(60);
 
-  EXPECT_TRUE(ScenesShown().empty());
+  EXPECT_TRUE(harness.ScenesShown().empty());
   for (const std::string& line : harness.Events("ad")) {
     EXPECT_NE(JsonValue(line, "op"), "destroy_banner");
   }

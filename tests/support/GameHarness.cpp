@@ -36,15 +36,16 @@ void GameHarness::StartLikeMainMenu(const std::string& scene) {
   const host::Rect safe = Host().GetApp().SafeArea();
   core::Constants::screenWidth = safe.width;
   core::Constants::screenHeight = safe.height;
-  Host().GetScenes().RegisterScene("Harness.Players", [](host::Host& h) {
-    content::AddPersistentPlayers(h);
-  });
+  Host().GetScenes().RegisterScene("Harness.Players",
+                                   [](host::Host& h) { content::AddPersistentPlayers(h); });
   engine_->StartScene("Harness.Players");
   engine_->RunFrame();
   engine_->StartScene(scene);
 }
 
-void GameHarness::StartScene(const std::string& scene) { engine_->StartScene(scene); }
+void GameHarness::StartScene(const std::string& scene) {
+  engine_->StartScene(scene);
+}
 
 void GameHarness::RunFrames(int frames) {
   for (int i = 0; i < frames && !engine_->QuitRequested(); ++i) {
@@ -95,9 +96,31 @@ std::vector<std::string> GameHarness::Events(const std::string& type) const {
   return out;
 }
 
-void GameHarness::ClearEvents() { engine_->Events().ClearCaptured(); }
+std::vector<std::string> GameHarness::ScenesShown() const {
+  std::vector<std::string> names;
+  for (const std::string& line : Events("scene")) names.push_back(JsonValue(line, "name"));
+  return names;
+}
 
-std::vector<std::string> GameHarness::LogLines() const { return engine_->Log().Lines(); }
+host::Vec2 GameHarness::ScreenPointOf(const std::string& objectName) {
+  host::GameObject* object = Host().GetWorld().Find(objectName);
+  if (object == nullptr) throw std::runtime_error("no object named " + objectName);
+  const host::Vec3 s = Host().GetCamera().WorldToScreen(object->GetTransform().GetPosition());
+  return {s.x, s.y};
+}
+
+std::string GameHarness::LabelText(const std::string& widgetName) const {
+  auto* label = dynamic_cast<host::Label*>(engine_->Widgets().Find(widgetName));
+  return label != nullptr ? label->GetText() : "<no " + widgetName + ">";
+}
+
+void GameHarness::ClearEvents() {
+  engine_->Events().ClearCaptured();
+}
+
+std::vector<std::string> GameHarness::LogLines() const {
+  return engine_->Log().Lines();
+}
 
 std::string JsonValue(const std::string& line, const std::string& key) {
   const std::string needle = "\"" + key + "\":";

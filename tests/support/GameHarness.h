@@ -55,6 +55,12 @@ class GameHarness {
   void TapWorld(host::Vec3 world);
 
   const std::string& SceneName() { return Engine().GetScenes().ActiveSceneName(); }
+  /// The names of the scenes begun since the events were last cleared, in order.
+  std::vector<std::string> ScenesShown() const;
+  /// The screen point over the first live object of that name (its transform's position).
+  host::Vec2 ScreenPointOf(const std::string& objectName);
+  /// The text of the label widget of that name, or "<no NAME>" when there is none.
+  std::string LabelText(const std::string& widgetName) const;
   /// The captured events, JSON lines, of `type` (all when empty).
   std::vector<std::string> Events(const std::string& type = "") const;
   void ClearEvents();
