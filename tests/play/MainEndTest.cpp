@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GameSceneFixture.h"
 #include "audio/MusicPlayer.h"
 #include "audio/SoundPlayer.h"
 #include "play/Main.h"
@@ -17,25 +18,8 @@
 
 namespace {
 
-// Runs a check when it begins, right after the scripts that were made before it.
-class BeginProbe final : public host::SceneBehaviour {
- public:
-  explicit BeginProbe(std::function<void()> check) : check_(std::move(check)) {}
-  void onBegin() override { check_(); }
-
- private:
-  std::function<void()> check_;
-};
-
-// Runs a check in every frame hook, after the scripts that were made before it.
-class FrameProbe final : public host::SceneBehaviour {
- public:
-  explicit FrameProbe(std::function<void()> check) : check_(std::move(check)) {}
-  void onFrame() override { check_(); }
-
- private:
-  std::function<void()> check_;
-};
+using playtest::BeginProbe;
+using playtest::FrameProbe;
 
 harness::HarnessOptions AdsOff() {
   harness::HarnessOptions options;
@@ -49,39 +33,12 @@ harness::HarnessOptions AdsReadyAfter(double seconds) {
   return options;
 }
 
-class GameEnd : public ::testing::Test {
+class GameEnd : public playtest::GameSceneTest {
  protected:
-  using PrefsSetUp = std::function<void(host::Preferences&)>;
-
-  // Makes the run and the game scene; the scene's set-up runs with the first frame.
-  void Open(harness::HarnessOptions options = {}, const PrefsSetUp& prefs = {}) {
-    // One harness at a time: the persistent players are registered process-wide.
-    run.reset();
-    run = std::make_unique<harness::GameHarness>(options);
-    if (prefs) prefs(run->Host().GetPrefs());
-    run->StartLikeMainMenu("Game");
-  }
-
   void Start(harness::HarnessOptions options = {}, const PrefsSetUp& prefs = {}) {
     Open(options, prefs);
     run->RunFrames(1);
   }
-
-  game::Main& Main() const { return *run->Host().GetWorld().Find("Main")->GetScript<game::Main>(); }
-
-  game::ShapeScript& Pick(bool correct) const {
-    for (game::ShapeScript* shape : Main().GetShapes()) {
-      if (shape->IsCorrect() == correct) return *shape;
-    }
-    throw std::logic_error("no shape of that kind in the round");
-  }
-
-  host::Vec2 ScreenOf(const game::ShapeScript& shape) const {
-    const host::Vec3 p = run->Host().GetCamera().WorldToScreen({shape.GetX(), shape.GetY(), 0});
-    return {p.x, p.y};
-  }
-
-  void TapShape(bool correct) { run->Tap(ScreenOf(Pick(correct))); }
 
   // A frame of exactly a quarter second: the engine caps a frame there, so the virtual time
   // that tick reads add cannot make it longer, and 240 of them spend the minute exactly.
@@ -105,8 +62,6 @@ class GameEnd : public ::testing::Test {
     }
     return writes;
   }
-
-  std::unique_ptr<harness::GameHarness> run;
 };
 
 TEST_F(GameEnd, TheTimeLabelReadsSixtyAtSetUpAndFiftyNineAfterTheFirstFrame) {

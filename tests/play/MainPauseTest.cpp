@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GameSceneFixture.h"
 #include "audio/MenuPlayer.h"
 #include "audio/MusicPlayer.h"
 #include "audio/SoundPlayer.h"
@@ -19,23 +20,15 @@
 
 namespace {
 
-class GameScene : public ::testing::Test {
+class GameScene : public playtest::GameSceneTest {
  protected:
-  using PrefsSetUp = std::function<void(host::Preferences&)>;
-
   void Start(const PrefsSetUp& prefs = {}) {
-    // One harness at a time: the persistent players are registered process-wide.
-    run.reset();
     harness::HarnessOptions options;
     options.adLoadDelaySeconds = 0.0;
-    run = std::make_unique<harness::GameHarness>(options);
-    if (prefs) prefs(run->Host().GetPrefs());
-    run->StartLikeMainMenu("Game");
+    Open(options, prefs);
     // Long enough for the banner to load and every shape to have moved.
     run->RunFrames(30);
   }
-
-  game::Main& Main() const { return *run->Host().GetWorld().Find("Main")->GetScript<game::Main>(); }
 
   host::Widget& Widget(const std::string& name) const {
     host::Widget* widget = run->Engine().Widgets().Find(name);
@@ -58,11 +51,6 @@ class GameScene : public ::testing::Test {
   void Press(const std::string& widget) {
     const host::Vec2 at = Widget(widget).GetPosition();
     run->Tap(at);
-  }
-
-  host::Vec2 ScreenOf(const game::ShapeScript& shape) const {
-    const host::Vec3 p = run->Host().GetCamera().WorldToScreen({shape.GetX(), shape.GetY(), 0});
-    return {p.x, p.y};
   }
 
   std::vector<host::Vec2> ShapePositions() const {
@@ -93,8 +81,6 @@ class GameScene : public ::testing::Test {
   host::SleepPolicy Sleep() const { return run->Host().GetApp().GetSleepPolicy(); }
 
   bool BannerShown() const { return run->Engine().AdService().IsBannerVisible(Main().GetBanner()); }
-
-  std::unique_ptr<harness::GameHarness> run;
 };
 
 TEST_F(GameScene, SetUpLaysOutTheHudAndStartsMusicAndAds) {

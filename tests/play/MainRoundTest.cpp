@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "GameSceneFixture.h"
 #include "core/Constants.h"
 #include "play/Main.h"
 #include "play/ShapeScript.h"
 #include "support/GameHarness.h"
 
 namespace {
+
+using playtest::FrameProbe;
 
 // What a right equation of each sign works out to; the round builder promises one per round.
 int Evaluate(const core::Equation& e) {
@@ -38,41 +41,12 @@ int Evaluate(const core::Equation& e) {
   }
 }
 
-// Runs a check in the frame hook, after every script made before it (Main among them).
-class FrameProbe final : public host::SceneBehaviour {
- public:
-  explicit FrameProbe(std::function<void()> check) : check_(std::move(check)) {}
-  void onFrame() override { check_(); }
-
- private:
-  std::function<void()> check_;
-};
-
-class GameRound : public ::testing::Test {
+class GameRound : public playtest::GameSceneTest {
  protected:
   void Start(harness::HarnessOptions options = {}) {
-    // One harness at a time: the persistent players are registered process-wide.
-    run.reset();
-    run = std::make_unique<harness::GameHarness>(options);
-    run->StartLikeMainMenu("Game");
+    Open(options);
     run->RunFrames(1);
   }
-
-  game::Main& Main() const { return *run->Host().GetWorld().Find("Main")->GetScript<game::Main>(); }
-
-  game::ShapeScript& Pick(bool correct) const {
-    for (game::ShapeScript* shape : Main().GetShapes()) {
-      if (shape->IsCorrect() == correct) return *shape;
-    }
-    throw std::logic_error("no shape of that kind in the round");
-  }
-
-  host::Vec2 ScreenOf(const game::ShapeScript& shape) const {
-    const host::Vec3 p = run->Host().GetCamera().WorldToScreen({shape.GetX(), shape.GetY(), 0});
-    return {p.x, p.y};
-  }
-
-  void TapShape(bool correct) { run->Tap(ScreenOf(Pick(correct))); }
 
   std::string LabelText(const std::string& name) const {
     return dynamic_cast<host::Label&>(*run->Engine().Widgets().Find(name)).GetText();
@@ -85,8 +59,6 @@ class GameRound : public ::testing::Test {
     }
     return ids;
   }
-
-  std::unique_ptr<harness::GameHarness> run;
 };
 
 TEST_F(GameRound, EveryRoundHasFourPairwiseUnequalShapesAndOneRightOne) {
