@@ -112,6 +112,8 @@ void Engine::RunFrame() {
   ApplySceneLoads();
 
   ads_->Update(backend_.NowSeconds());
+  // Whoever follows the events file live sees each frame as soon as it is done.
+  events_.Flush();
   ++frame_;
 }
 
