@@ -6,7 +6,11 @@ namespace app {
 
 Bot::Bot(engine::Engine& engine, Inject inject, double accuracy, std::uint64_t games,
          std::uint32_t seed)
-    : engine_(engine), inject_(std::move(inject)), accuracy_(accuracy), games_(games), random_(seed) {}
+    : engine_(engine),
+      inject_(std::move(inject)),
+      accuracy_(accuracy),
+      games_(games),
+      random_(seed) {}
 
 void Bot::BeforeFrame() {
   if (releasePending_) {
@@ -68,8 +72,10 @@ void Bot::PlayGame() {
     return;
   }
   const bool wantRight = random_.Next(1000) < static_cast<int>(accuracy_ * 1000.0 + 0.5);
-  std::vector<host::GameObject*>& pool = (wantRight && !right.empty()) || wrong.empty() ? right : wrong;
-  host::GameObject* target = pool[static_cast<std::size_t>(random_.Next(static_cast<int>(pool.size())))];
+  std::vector<host::GameObject*>& pool =
+      (wantRight && !right.empty()) || wrong.empty() ? right : wrong;
+  host::GameObject* target =
+      pool[static_cast<std::size_t>(random_.Next(static_cast<int>(pool.size())))];
   const host::Vec3 s = engine_.GetCamera().WorldToScreen(target->GetTransform().GetPosition());
   Press({s.x, s.y});
   // About one answer a second, a little irregular.

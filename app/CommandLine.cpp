@@ -37,7 +37,8 @@ bool ParseInsets(const std::string& text, float (&out)[4]) {
 
 }  // namespace
 
-std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
+                                           std::string& error) {
   RunOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
@@ -83,7 +84,8 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
     } else if (flag == "--safe-area") {
       if (!value(text)) return std::nullopt;
       if (!ParseInsets(text, options.safeArea)) {
-        error = "--safe-area needs four insets in pixels, L,T,R,B (e.g. 0,88,0,34), got '" + text + "'";
+        error =
+            "--safe-area needs four insets in pixels, L,T,R,B (e.g. 0,88,0,34), got '" + text + "'";
         return std::nullopt;
       }
     } else if (flag == "--bot") {
@@ -133,12 +135,15 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
 
 std::string UsageText() {
   return "Usage: mathdrift [options]\n"
-         "Mathdrift: tap the drifting shape whose sum equals the target before the minute runs out.\n"
+         "Mathdrift: tap the drifting shape whose sum equals the target before the minute runs "
+         "out.\n"
          "\n"
          "  --headless           run without a window: virtual clock, scripted input, no sound\n"
          "  --frames N           stop after N frames\n"
-         "  --input FILE         replay pointer events (JSON lines: {\"frame\":120,\"down\":[270,480]},\n"
-         "                       \"up\", \"move\"; screen pixels from the lower-left corner); needs --headless\n"
+         "  --input FILE         replay pointer events (JSON lines: "
+         "{\"frame\":120,\"down\":[270,480]},\n"
+         "                       \"up\", \"move\"; screen pixels from the lower-left corner); "
+         "needs --headless\n"
          "  --events FILE        write what happens as JSON lines\n"
          "  --screenshot FILE    write a PNG of the last frame\n"
          "  --prefs PATH         the preferences database (default: the per-user data directory)\n"
@@ -151,7 +156,8 @@ std::string UsageText() {
          "  --ads-config FILE    ad identifiers (default: the shipped config/ads.ini)\n"
          "  --help               this text\n"
          "\n"
-         "Exit codes: 0 done, 1 could not start (no display, unreadable file), 2 bad flag or value.\n";
+         "Exit codes: 0 done, 1 could not start (no display, unreadable file), 2 bad flag or "
+         "value.\n";
 }
 
 }  // namespace app

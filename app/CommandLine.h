@@ -28,7 +28,8 @@ struct RunOptions {
 
 /// Reads the arguments after the program name. On a bad flag or value returns nothing and
 /// fills `error` with one line saying what is wrong.
-std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
+                                           std::string& error);
 
 /// The --help text.
 std::string UsageText();

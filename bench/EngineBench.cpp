@@ -55,7 +55,8 @@ void BM_FrameWithFourMovingBodies(benchmark::State& state) {
   rig.engine->GetScenes().RegisterScene("Four", [](host::Host& h) {
     for (int i = 0; i < 4; ++i) {
       host::GameObject& o = h.GetWorld().CreateObject("Body", "Shape");
-      o.GetTransform().SetPosition({0.2f * static_cast<float>(i), -1.5f + static_cast<float>(i), 0});
+      o.GetTransform().SetPosition(
+          {0.2f * static_cast<float>(i), -1.5f + static_cast<float>(i), 0});
       host::BodyDef def;
       def.collider.radius = 0.4f;
       def.freezeRotation = true;

@@ -9,9 +9,13 @@ SoundPlayer::~SoundPlayer() {
   if (soundPlayer == this) soundPlayer = nullptr;
 }
 
-host::SoundSource& SoundPlayer::Sound() const { return PlayerSound(*this); }
+host::SoundSource& SoundPlayer::Sound() const {
+  return PlayerSound(*this);
+}
 
-void SoundPlayer::onCreate() { KeepOneInstance(*this, soundPlayer); }
+void SoundPlayer::onCreate() {
+  KeepOneInstance(*this, soundPlayer);
+}
 
 void SoundPlayer::onBegin() {
   Sound().SetVolume(GetHost().GetPrefs().GetFloat(core::PreferenceKeys::SOUND_VOLUME, 0.0f));

@@ -40,8 +40,8 @@ Engine::Engine(Backend& backend, EngineConfig config)
   sprites_.SetRenderer(backend_.GetRenderer());
 
   std::string warning;
-  auto prefs = SqlitePreferences::Open(config_.prefsPath.empty() ? ":memory:" : config_.prefsPath,
-                                       &warning);
+  auto prefs =
+      SqlitePreferences::Open(config_.prefsPath.empty() ? ":memory:" : config_.prefsPath, &warning);
   if (!warning.empty()) warnings << warning << '\n';
   prefs->SetWriteObserver([this](std::string_view key, const std::string& valueJson) {
     events_.Emit("pref", host::EventFields().Add("key", key).AddJson("value", valueJson));
@@ -88,7 +88,8 @@ void Engine::RunFrame() {
     deltaTime_ = 1.0f / static_cast<float>(targetFrameRate_);
     firstFrame_ = false;
   } else {
-    deltaTime_ = static_cast<float>(std::clamp(now - lastFrameStart_, 0.0, double{MAX_FRAME_SECONDS}));
+    deltaTime_ =
+        static_cast<float>(std::clamp(now - lastFrameStart_, 0.0, double{MAX_FRAME_SECONDS}));
   }
   lastFrameStart_ = now;
   recentFrames_[recentNext_] = deltaTime_;
@@ -302,7 +303,9 @@ void Engine::ApplySceneLoads() {
   handle->done = true;
 }
 
-void Engine::StartScene(const std::string& name) { ReplaceScene(name); }
+void Engine::StartScene(const std::string& name) {
+  ReplaceScene(name);
+}
 
 void Engine::ReplaceScene(const std::string& name) {
   auto it = scenes_.find(name);
@@ -330,8 +333,8 @@ void Engine::RemoveObject(host::ObjectId id) {
   auto found = byId_.find(id);
   if (found == byId_.end()) return;
   byId_.erase(found);
-  auto it = std::find_if(objects_.begin(), objects_.end(),
-                         [id](const auto& o) { return o->Id() == id; });
+  auto it =
+      std::find_if(objects_.begin(), objects_.end(), [id](const auto& o) { return o->Id() == id; });
   if (it == objects_.end()) return;
   std::unique_ptr<SceneObject> doomed = std::move(*it);
   objects_.erase(it);
@@ -343,7 +346,9 @@ void Engine::RemoveObject(host::ObjectId id) {
 // ---------------------------------------------------------------------------------------------
 // Objects
 
-void Engine::BeginMaking() { making_.emplace_back(); }
+void Engine::BeginMaking() {
+  making_.emplace_back();
+}
 
 void Engine::EndMaking() {
   std::vector<ScriptRef> made = std::move(making_.back());
@@ -414,7 +419,9 @@ void Engine::RegisterTemplate(const std::string& name, host::TemplateBuilder bui
   templates_[name] = std::move(builder);
 }
 
-bool Engine::HasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
+bool Engine::HasTemplate(const std::string& name) const {
+  return templates_.count(name) != 0;
+}
 
 host::GameObject* Engine::Instantiate(const std::string& templateName, host::Vec3 position) {
   auto it = templates_.find(templateName);
@@ -450,9 +457,13 @@ void Engine::DontDestroyOnLoad(host::GameObject& object) {
   if (SceneObject* live = Live(object.Id())) live->persistent = true;
 }
 
-bool Engine::Exists(host::ObjectId id) const { return Live(id) != nullptr; }
+bool Engine::Exists(host::ObjectId id) const {
+  return Live(id) != nullptr;
+}
 
-host::GameObject* Engine::Get(host::ObjectId id) const { return Live(id); }
+host::GameObject* Engine::Get(host::ObjectId id) const {
+  return Live(id);
+}
 
 host::GameObject* Engine::Find(const std::string& name) const {
   for (const auto& object : objects_) {
@@ -469,7 +480,8 @@ std::vector<host::GameObject*> Engine::FindAllWithTag(const std::string& tag) co
   return out;
 }
 
-void Engine::StartStepTask(const host::SceneBehaviour& owner, std::unique_ptr<host::StepTask> task) {
+void Engine::StartStepTask(const host::SceneBehaviour& owner,
+                           std::unique_ptr<host::StepTask> task) {
   const host::ObjectId id = owner.GetGameObject().Id();
   if (task->Resume()) tasks_.push_back({id, std::move(task)});
 }
@@ -481,7 +493,9 @@ void Engine::RegisterScene(const std::string& name, host::SceneBuilder builder) 
   scenes_[name] = std::move(builder);
 }
 
-void Engine::LoadScene(const std::string& name) { immediateLoads_.push_back(name); }
+void Engine::LoadScene(const std::string& name) {
+  immediateLoads_.push_back(name);
+}
 
 std::shared_ptr<const host::LoadHandle> Engine::LoadSceneAsync(const std::string& name) {
   auto handle = std::make_shared<Handle>();

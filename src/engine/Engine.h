@@ -159,7 +159,8 @@ class Engine final : public host::Host,
   host::GameObject* Get(host::ObjectId id) const override;
   host::GameObject* Find(const std::string& name) const override;
   std::vector<host::GameObject*> FindAllWithTag(const std::string& tag) const override;
-  void StartStepTask(const host::SceneBehaviour& owner, std::unique_ptr<host::StepTask> task) override;
+  void StartStepTask(const host::SceneBehaviour& owner,
+                     std::unique_ptr<host::StepTask> task) override;
   // host::SceneManager
   void RegisterScene(const std::string& name, host::SceneBuilder builder) override;
   void LoadScene(const std::string& name) override;

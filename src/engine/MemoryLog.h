@@ -21,7 +21,9 @@ class MemoryLog final : public host::DebugLog {
   /// Echo every line to stderr as it comes.
   void SetEcho(bool echo) { echo_ = echo; }
   /// Called after every line; the engine turns lines into events with it.
-  void SetObserver(std::function<void(std::string_view)> observer) { observer_ = std::move(observer); }
+  void SetObserver(std::function<void(std::string_view)> observer) {
+    observer_ = std::move(observer);
+  }
 
   /// The kept lines, oldest first.
   std::vector<std::string> Lines() const;

@@ -64,7 +64,9 @@ Rotation ObjectTransform::CurrentRotation() const {
   return rotation_;
 }
 
-host::Vec3 ObjectTransform::GetEulerAngles() const { return CurrentRotation().ToEuler(); }
+host::Vec3 ObjectTransform::GetEulerAngles() const {
+  return CurrentRotation().ToEuler();
+}
 
 void ObjectTransform::SetEulerAngles(host::Vec3 degrees) {
   rotation_ = Rotation::FromEuler(degrees);
@@ -92,7 +94,7 @@ host::Bounds ObjectTransform::GetDrawnBounds() const {
   const Rotation r = CurrentRotation();
   host::Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
   for (const host::Vec3 corner : {host::Vec3{-hx, -hy, 0}, host::Vec3{hx, -hy, 0},
-                                   host::Vec3{hx, hy, 0}, host::Vec3{-hx, hy, 0}}) {
+                                  host::Vec3{hx, hy, 0}, host::Vec3{-hx, hy, 0}}) {
     const host::Vec3 c = r.Apply(corner);
     lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
     hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
@@ -167,13 +169,17 @@ SceneObject::~SceneObject() {
   if (body_ != nullptr) engine_.Physics().DestroyBody(*body_);
 }
 
-host::Body2D* SceneObject::GetBody() { return body_; }
+host::Body2D* SceneObject::GetBody() {
+  return body_;
+}
 
 bool SceneObject::HasBegun(const host::SceneBehaviour* script) const {
   return std::find(begun_.begin(), begun_.end(), script) != begun_.end();
 }
 
-void SceneObject::MarkBegun(const host::SceneBehaviour* script) { begun_.push_back(script); }
+void SceneObject::MarkBegun(const host::SceneBehaviour* script) {
+  begun_.push_back(script);
+}
 
 host::SoundSource* SceneObject::GetSound(std::size_t index) {
   return index < sounds_.size() ? sounds_[index].get() : nullptr;

@@ -53,7 +53,8 @@ class ObjectTransform final : public host::Transform {
 
 class ObjectSpriteDrawer final : public host::SpriteDrawer {
  public:
-  ObjectSpriteDrawer(const host::Sprite* sprite, host::Color color) : sprite_(sprite), color_(color) {}
+  ObjectSpriteDrawer(const host::Sprite* sprite, host::Color color)
+      : sprite_(sprite), color_(color) {}
   void SetSprite(const host::Sprite* sprite) override { sprite_ = sprite; }
   const host::Sprite* GetSprite() const override { return sprite_; }
   void SetColor(host::Color color) override { color_ = color; }

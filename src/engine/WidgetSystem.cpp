@@ -173,7 +173,8 @@ class SliderWidget final : public WidgetBase<host::Slider> {
     draw::FillRoundedRect(renderer, track, trackH * 0.5f, {0.82f, 0.84f, 0.9f, 1});
     const float t = max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0f;
     const host::Rect fill{track.x, track.y, track.width * t, trackH};
-    if (fill.width > 0) draw::FillRoundedRect(renderer, fill, trackH * 0.5f, {0.2f, 0.55f, 0.95f, 1});
+    if (fill.width > 0)
+      draw::FillRoundedRect(renderer, fill, trackH * 0.5f, {0.2f, 0.55f, 0.95f, 1});
     const host::Vec2 knob{track.x + track.width * t, r.y + r.height * 0.5f};
     draw::FillCircle(renderer, knob, knobR, {0.15f, 0.2f, 0.35f, 1});
     draw::FillCircle(renderer, knob, knobR * 0.8f, {1, 1, 1, 1});
@@ -216,8 +217,9 @@ class ToggleWidget final : public WidgetBase<host::Toggle> {
     const host::Rect r = ToYDown(ScreenRect(), screenHeight);
     const float h = std::min(r.height, r.width * 0.6f);
     const host::Rect pill{r.x, r.y + (r.height - h) * 0.5f, r.width, h};
-    draw::FillRoundedRect(renderer, pill, h * 0.5f,
-                          on_ ? host::Color{0.2f, 0.75f, 0.35f, 1} : host::Color{0.7f, 0.72f, 0.78f, 1});
+    draw::FillRoundedRect(
+        renderer, pill, h * 0.5f,
+        on_ ? host::Color{0.2f, 0.75f, 0.35f, 1} : host::Color{0.7f, 0.72f, 0.78f, 1});
     const float knobR = h * 0.4f;
     const float cx = on_ ? pill.x + pill.width - h * 0.5f : pill.x + h * 0.5f;
     draw::FillCircle(renderer, {cx, pill.y + h * 0.5f}, knobR, {1, 1, 1, 1});
@@ -243,8 +245,8 @@ T& WidgetSystem::Add(const host::WidgetDef& def, Args&&... args) {
   return ref;
 }
 
-host::Label& WidgetSystem::CreateLabel(const host::WidgetDef& def, std::string text,
-                                       float fontSize, host::TextAlign align, host::Color color) {
+host::Label& WidgetSystem::CreateLabel(const host::WidgetDef& def, std::string text, float fontSize,
+                                       host::TextAlign align, host::Color color) {
   return Add<LabelWidget>(def, std::move(text), fontSize, align, color);
 }
 
@@ -257,8 +259,8 @@ host::Button& WidgetSystem::CreateButton(const host::WidgetDef& def, const host:
   return Add<ButtonWidget>(def, sprite);
 }
 
-host::Slider& WidgetSystem::CreateSlider(const host::WidgetDef& def, float minValue,
-                                         float maxValue, float value) {
+host::Slider& WidgetSystem::CreateSlider(const host::WidgetDef& def, float minValue, float maxValue,
+                                         float value) {
   return Add<SliderWidget>(def, minValue, maxValue, value);
 }
 
@@ -318,10 +320,12 @@ host::Widget* WidgetSystem::Find(const std::string& name) const {
 namespace draw {
 
 void FillRect(Renderer& renderer, const host::Rect& r, host::Color c) {
-  const std::vector<Vertex> v = {
-      {r.x, r.y, 0, 0, c},           {r.x + r.width, r.y, 0, 0, c},
-      {r.x + r.width, r.y + r.height, 0, 0, c}, {r.x, r.y, 0, 0, c},
-      {r.x + r.width, r.y + r.height, 0, 0, c}, {r.x, r.y + r.height, 0, 0, c}};
+  const std::vector<Vertex> v = {{r.x, r.y, 0, 0, c},
+                                 {r.x + r.width, r.y, 0, 0, c},
+                                 {r.x + r.width, r.y + r.height, 0, 0, c},
+                                 {r.x, r.y, 0, 0, c},
+                                 {r.x + r.width, r.y + r.height, 0, 0, c},
+                                 {r.x, r.y + r.height, 0, 0, c}};
   renderer.DrawTriangles(nullptr, v);
 }
 
@@ -356,10 +360,12 @@ void FillRoundedRect(Renderer& renderer, const host::Rect& r, float radius, host
 
 void SpriteRect(Renderer& renderer, const host::Sprite* sprite, const host::Rect& r,
                 host::Color c) {
-  const std::vector<Vertex> v = {
-      {r.x, r.y, 0, 0, c},           {r.x + r.width, r.y, 1, 0, c},
-      {r.x + r.width, r.y + r.height, 1, 1, c}, {r.x, r.y, 0, 0, c},
-      {r.x + r.width, r.y + r.height, 1, 1, c}, {r.x, r.y + r.height, 0, 1, c}};
+  const std::vector<Vertex> v = {{r.x, r.y, 0, 0, c},
+                                 {r.x + r.width, r.y, 1, 0, c},
+                                 {r.x + r.width, r.y + r.height, 1, 1, c},
+                                 {r.x, r.y, 0, 0, c},
+                                 {r.x + r.width, r.y + r.height, 1, 1, c},
+                                 {r.x, r.y + r.height, 0, 1, c}};
   renderer.DrawTriangles(sprite, v);
 }
 

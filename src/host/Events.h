@@ -13,7 +13,9 @@ class EventFields {
     json_ += std::to_string(value);
     return *this;
   }
-  EventFields& Add(std::string_view key, int value) { return Add(key, static_cast<std::int64_t>(value)); }
+  EventFields& Add(std::string_view key, int value) {
+    return Add(key, static_cast<std::int64_t>(value));
+  }
   EventFields& Add(std::string_view key, bool value) {
     Key(key);
     json_ += value ? "true" : "false";
@@ -29,7 +31,9 @@ class EventFields {
     Quote(value);
     return *this;
   }
-  EventFields& Add(std::string_view key, const char* value) { return Add(key, std::string_view(value)); }
+  EventFields& Add(std::string_view key, const char* value) {
+    return Add(key, std::string_view(value));
+  }
   /// Adds a member whose value is already JSON (an array or object built by the caller).
   EventFields& AddJson(std::string_view key, std::string_view json) {
     Key(key);
@@ -44,11 +48,21 @@ class EventFields {
     out += '"';
     for (char c : text) {
       switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+          out += "\\\"";
+          break;
+        case '\\':
+          out += "\\\\";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
         default:
           if (static_cast<unsigned char>(c) < 0x20) {
             static const char* hex = "0123456789abcdef";

@@ -16,8 +16,8 @@ enum class BodyType { Static, Kinematic, Dynamic };
 struct ColliderDef {
   enum class Kind { Circle, Polygon };
   Kind kind = Kind::Circle;
-  float radius = 0.5f;          ///< Circle only.
-  std::vector<Vec2> points;     ///< Polygon only: convex, counter-clockwise, 3 to 8 points.
+  float radius = 0.5f;       ///< Circle only.
+  std::vector<Vec2> points;  ///< Polygon only: convex, counter-clockwise, 3 to 8 points.
 };
 
 /// Settings of a 2D body, with the defaults an answer shape wants.

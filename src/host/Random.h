@@ -22,7 +22,8 @@ class Random {
     // Lemire's multiply-shift on 32 random bits: unbiased enough for a game and exact in
     // its endpoints, and cheaper than a rejection loop.
     const std::uint64_t r = NextBits();
-    return static_cast<int>(static_cast<std::int64_t>(a) + static_cast<std::int64_t>((r * span) >> 32));
+    return static_cast<int>(static_cast<std::int64_t>(a) +
+                            static_cast<std::int64_t>((r * span) >> 32));
   }
 
  private:

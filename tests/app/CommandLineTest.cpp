@@ -10,10 +10,11 @@ std::optional<app::RunOptions> Parse(std::vector<std::string> args, std::string&
 
 TEST(CommandLineTest, ReadsEveryFlag) {
   std::string error;
-  const auto o = Parse({"--headless", "--frames", "120", "--input", "in.jsonl", "--events",
-                        "e.jsonl", "--screenshot", "s.png", "--prefs", "/tmp/p.db", "--seed",
-                        "42", "--log", "--safe-area", "0,88,0,34", "--bot", "0.8", "--games", "3"},
-                       error);
+  const auto o =
+      Parse({"--headless",   "--frames",  "120",     "--input",   "in.jsonl", "--events", "e.jsonl",
+             "--screenshot", "s.png",     "--prefs", "/tmp/p.db", "--seed",   "42",       "--log",
+             "--safe-area",  "0,88,0,34", "--bot",   "0.8",       "--games",  "3"},
+            error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->frames, 120u);

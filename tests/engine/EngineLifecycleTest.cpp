@@ -143,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Engine, DestroyTest,
                                            DestroyCase{"after three seconds", 3.0f, 179}),
                          [](const auto& info) {
                            std::string n = info.param.name;
-                           for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           for (char& ch : n)
+                             ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                            return n;
                          });
 
@@ -177,7 +178,8 @@ TEST(SceneLoadTest, AsyncLoadsCompleteInTheOrderStartedAndFlagTheirHandles) {
   Rig rig(config);
   std::vector<std::string> scenesSeen;
   for (const char* name : {"Start", "First", "Second"}) {
-    rig.Host().GetScenes().RegisterScene(name, [&, name](host::Host&) { scenesSeen.push_back(name); });
+    rig.Host().GetScenes().RegisterScene(name,
+                                         [&, name](host::Host&) { scenesSeen.push_back(name); });
   }
   rig.engine->StartScene("Start");
   auto first = rig.Host().GetScenes().LoadSceneAsync("First");

@@ -16,7 +16,7 @@ TEST(CameraTest, ConvertsBothWaysOnAPortraitScreen) {
     host::Vec3 world;
   };
   const Case cases[] = {
-      {{270, 480, 0}, {0, 0, -10}},      // the centre of the screen is the world origin
+      {{270, 480, 0}, {0, 0, -10}},         // the centre of the screen is the world origin
       {{0, 0, 10}, {-1.40625f, -2.5f, 0}},  // lower-left corner, at the depth of the world plane
       {{540, 960, 1}, {1.40625f, 2.5f, -9}},
   };
@@ -86,8 +86,8 @@ TEST_F(PhysicsSceneTest, RayCastFindsTheColliderUnderAScreenPoint) {
   const host::Camera& camera = rig.Host().GetCamera();
   const host::Vec3 onRight = camera.WorldToScreen({1.2f, 0.2f, 0});
   const host::Ray ray = camera.ScreenPointToRay({onRight.x, onRight.y, 0});
-  host::GameObject* hit =
-      rig.Host().GetPhysics().Raycast({ray.origin.x, ray.origin.y}, {ray.direction.x, ray.direction.y});
+  host::GameObject* hit = rig.Host().GetPhysics().Raycast({ray.origin.x, ray.origin.y},
+                                                          {ray.direction.x, ray.direction.y});
   ASSERT_NE(hit, nullptr);
   EXPECT_EQ(hit->Name(), "Right");
   EXPECT_EQ(rig.Host().GetPhysics().Raycast({0, 0}, {0, 0}), nullptr);

@@ -14,7 +14,8 @@ namespace enginetest {
 /// A script that writes what happens to it into a shared record, and runs optional actions.
 class Recorder : public host::SceneBehaviour {
  public:
-  Recorder(std::vector<std::string>& record, std::string name) : record_(record), name_(std::move(name)) {}
+  Recorder(std::vector<std::string>& record, std::string name)
+      : record_(record), name_(std::move(name)) {}
 
   void onCreate() override { Note("onCreate"); }
   void onBegin() override { Note("onBegin"); }

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Fails when a C++ file of the project differs from what clang-format makes of it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if ! command -v clang-format >/dev/null 2>&1; then
+  echo "check-format: clang-format is not installed; skipping"
+  exit 0
+fi
+bad=()
+while IFS= read -r f; do
+  clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || bad+=("$f")
+done < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find src app tests bench -name '*.cpp' -o -name '*.h')
+if [ ${#bad[@]} -ne 0 ]; then
+  echo "check-format: these files differ from clang-format's layout (run clang-format -i on them):"
+  printf '  %s\n' "${bad[@]}"
+  exit 1
+fi
