@@ -6,12 +6,9 @@ if ! command -v clang-format >/dev/null 2>&1; then
   echo "check-format: clang-format is not installed; skipping"
   exit 0
 fi
-bad=()
-while IFS= read -r f; do
-  clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-done < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find src app tests bench -name '*.cpp' -o -name '*.h')
-if [ ${#bad[@]} -ne 0 ]; then
+mapfile -t files < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find src app tests bench -name '*.cpp' -o -name '*.h')
+if ! out=$(clang-format --dry-run -Werror "${files[@]}" 2>&1); then
   echo "check-format: these files differ from clang-format's layout (run clang-format -i on them):"
-  printf '  %s\n' "${bad[@]}"
+  grep -o '^[^:]*\.\(cpp\|h\)' <<<"$out" | sort -u | sed 's/^/  /'
   exit 1
 fi
