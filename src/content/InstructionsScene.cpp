@@ -13,6 +13,8 @@ namespace {
 constexpr std::size_t LINES_PER_PAGE = 4;
 // Distance between the lines of a page's text, in font sizes.
 constexpr float LINE_SPACING = 1.4f;
+// The page titles' colour, which the buttons share.
+constexpr host::Color INK{0.16f, 0.2f, 0.42f, 1.0f};
 
 struct Page {
   const char* name;  ///< Names the page's labels: "<name>Title" and "<name>Text".
@@ -71,7 +73,7 @@ PageWidgets AddPage(host::Host& h, const Page& page, float w, float height) {
   const host::Vec3 centre = h.GetCamera().ViewportToScreen({0.5f, 0.5f, 0.0f});
   PageWidgets widgets{};
   widgets.title = &ui.CreateLabel({name + "Title", {}, {0.25f * w, w / 10.0f}}, page.title,
-                                  w / 10.0f, host::TextAlign::Center, {0.16f, 0.2f, 0.42f, 1.0f});
+                                  w / 10.0f, host::TextAlign::Center, INK);
   widgets.text = &ui.CreateLabel({name + "Text", {centre.x, centre.y}, {w, height / 5.0f}},
                                  page.lines[0], font);
   for (std::size_t line = 1; line < LINES_PER_PAGE; ++line) {
@@ -126,6 +128,10 @@ void RegisterInstructionsScene(host::Host& host) {
     manager->next = &ui.CreateButton({"next", {}, buttonSize}, sprites.Find("Icon.Next"));
     manager->previous =
         &ui.CreateButton({"previous", {}, buttonSize}, sprites.Find("Icon.Previous"));
+    // The glyphs are white; on this pale screen they read better in the title's ink.
+    for (host::Button* button : {manager->closeModal, manager->next, manager->previous}) {
+      button->SetColor(INK);
+    }
     h.GetWorld().CreateObject("Instructions").AddScript(std::move(manager));
   });
 }
