@@ -1,5 +1,7 @@
 #include "Bot.h"
 
+#include <cmath>
+
 #include "play/ShapeScript.h"
 
 namespace app {
@@ -41,7 +43,8 @@ void Bot::BeforeFrame() {
     return;
   }
   bool tapped = false;
-  if (scene == "MainMenu") {
+  if (scene == "MainMenu" || scene == "GameOver2") {
+    // Play on the main menu, replay on the game-over screen: both buttons are named "Circle".
     tapped = TapObject("Circle");
   } else if (scene == "Instructions") {
     // Mostly pages through to the end; now and then closes early.
@@ -49,8 +52,6 @@ void Bot::BeforeFrame() {
   } else if (scene == "Game") {
     PlayGame();
     return;
-  } else if (scene == "GameOver2") {
-    tapped = TapObject("Circle");
   } else if (scene == "OptionsMenu") {
     tapped = TapObject("Back");
   } else if (scene == "BestScore") {
@@ -71,7 +72,7 @@ void Bot::PlayGame() {
     cooldown_ = 5;
     return;
   }
-  const bool wantRight = random_.Next(1000) < static_cast<int>(accuracy_ * 1000.0 + 0.5);
+  const bool wantRight = random_.Next(1000) < std::lround(accuracy_ * 1000.0);
   std::vector<host::GameObject*>& pool =
       (wantRight && !right.empty()) || wrong.empty() ? right : wrong;
   host::GameObject* target =
