@@ -127,6 +127,8 @@ int main(int argc, char** argv) {
         *options.botAccuracy, options.games, seed);
   }
 
+  // Headless, nobody watches: only the picture asked for is drawn, once, at the end.
+  if (headless) engine.SetDrawing(false);
   engine.StartScene("MainMenu");
   while (!engine.QuitRequested() && (options.frames == 0 || engine.FramesRun() < options.frames)) {
     if (bot) {
@@ -140,7 +142,7 @@ int main(int argc, char** argv) {
 
   if (!options.screenshotPath.empty()) {
     engine::Renderer* renderer = backend->GetRenderer();
-    if (renderer == nullptr || !renderer->SaveScreenshot(options.screenshotPath, error)) {
+    if (!engine.RedrawForCapture() || !renderer->SaveScreenshot(options.screenshotPath, error)) {
       std::cerr << "mathdrift: cannot write the screenshot " << options.screenshotPath << ": "
                 << (renderer == nullptr ? "nothing was drawn" : error) << '\n';
       return EXIT_CANNOT_START;

@@ -45,6 +45,11 @@ class Renderer {
   virtual void BeginFrame(host::Color clear) = 0;
   /// Triangles (three vertices each) textured with the sprite; nullptr for plain colour.
   virtual void DrawTriangles(const host::Sprite* sprite, const std::vector<Vertex>& vertices) = 0;
+  /// The whole sprite stretched over `rect`, turned `clockwiseDegrees` about the rectangle's
+  /// centre, its pixels multiplied by `tint`. The fast path for pictures that only turn in the
+  /// screen's plane, which is nearly all of them.
+  virtual void DrawSprite(const host::Sprite* sprite, const host::Rect& rect,
+                          float clockwiseDegrees, host::Color tint) = 0;
   /// UTF-8 text with its top-left corner at (x, y), font size in pixels.
   virtual void DrawText(const std::string& text, float x, float y, int fontSize,
                         host::Color color) = 0;

@@ -108,7 +108,7 @@ void Engine::RunFrame() {
   ResumeStepTasks();
   RunPendingBegins();
   RunLabelPass();
-  Draw();
+  if (drawing_) Draw(true);
   ApplyDestroyRequests();
   ApplySceneLoads();
 
@@ -229,7 +229,13 @@ void Engine::RunLabelPass() {
   gui_.EndPass();
 }
 
-void Engine::Draw() {
+bool Engine::RedrawForCapture() {
+  if (backend_.GetRenderer() == nullptr) return false;
+  Draw(false);
+  return true;
+}
+
+void Engine::Draw(bool present) {
   Renderer* renderer = backend_.GetRenderer();
   if (renderer == nullptr) return;
   const host::Vec2 screen = backend_.ScreenSize();
@@ -244,6 +250,7 @@ void Engine::Draw() {
   std::stable_sort(drawn.begin(), drawn.end(), [](const SceneObject* a, const SceneObject* b) {
     return a->Drawer()->Order() < b->Drawer()->Order();
   });
+  const float ppu = camera_.PixelsPerUnit();
   std::vector<Vertex> quad(6);
   for (const SceneObject* object : drawn) {
     const ObjectSpriteDrawer* drawer = object->Drawer();
@@ -253,6 +260,15 @@ void Engine::Draw() {
     const Rotation rotation = object->Transform().CurrentRotation();
     const host::Vec3 centre = object->Transform().GetPosition();
     const host::Color tint = drawer->GetColor();
+    if (std::fabs(rotation.x) < 1e-6f && std::fabs(rotation.y) < 1e-6f) {
+      // Turned in the screen's plane only: a stretched, turned blit.
+      const host::Vec3 s = camera_.WorldToScreen(centre);
+      const float w = 2.0f * hx * ppu, h = 2.0f * hy * ppu;
+      const float counterClockwise = 2.0f * std::atan2(rotation.z, rotation.w) * 57.2957795f;
+      renderer->DrawSprite(drawer->GetSprite(), {s.x - w * 0.5f, screen.y - s.y - h * 0.5f, w, h},
+                           -counterClockwise, tint);
+      continue;
+    }
     auto corner = [&](float lx, float ly, float u, float v) {
       const host::Vec3 r = rotation.Apply({lx, ly, 0});
       const host::Vec3 s = camera_.WorldToScreen({centre.x + r.x, centre.y + r.y, centre.z + r.z});
@@ -267,7 +283,7 @@ void Engine::Draw() {
   widgets_.Draw(*renderer, backend_.GetTextMeasure(), screen.y);
   gui_.Draw(*renderer);
   ads_->Draw(*renderer, screen);
-  renderer->EndFrame();
+  if (present) renderer->EndFrame();
 }
 
 void Engine::ApplyDestroyRequests() {

@@ -71,6 +71,12 @@ class Engine final : public host::Host,
   void Run(std::uint64_t maxFrames = 0);
 
   bool QuitRequested() const { return quit_; }
+
+  /// Whether frames are drawn; a headless run that nobody watches need not draw them.
+  void SetDrawing(bool enabled) { drawing_ = enabled; }
+  /// Draws the last frame again without handing it to the screen, so that it can be read back
+  /// (a screenshot). False when the backend has no renderer.
+  bool RedrawForCapture();
   std::uint64_t FramesRun() const { return frame_; }
 
   // host::Host
@@ -185,7 +191,7 @@ class Engine final : public host::Host,
   void RunFrameHooks();
   void ResumeStepTasks();
   void RunLabelPass();
-  void Draw();
+  void Draw(bool present);
   void ApplyDestroyRequests();
   void ApplySceneLoads();
   void ReplaceScene(const std::string& name);
@@ -239,6 +245,7 @@ class Engine final : public host::Host,
   int targetFrameRate_ = 60;
   host::SleepPolicy sleepPolicy_ = host::SleepPolicy::SystemSetting;
   bool quit_ = false;
+  bool drawing_ = true;
   int nextVoice_ = 1;
 
   bool pointerDown_ = false;

@@ -360,13 +360,7 @@ void FillRoundedRect(Renderer& renderer, const host::Rect& r, float radius, host
 
 void SpriteRect(Renderer& renderer, const host::Sprite* sprite, const host::Rect& r,
                 host::Color c) {
-  const std::vector<Vertex> v = {{r.x, r.y, 0, 0, c},
-                                 {r.x + r.width, r.y, 1, 0, c},
-                                 {r.x + r.width, r.y + r.height, 1, 1, c},
-                                 {r.x, r.y, 0, 0, c},
-                                 {r.x + r.width, r.y + r.height, 1, 1, c},
-                                 {r.x, r.y + r.height, 0, 1, c}};
-  renderer.DrawTriangles(sprite, v);
+  renderer.DrawSprite(sprite, r, 0.0f, c);
 }
 
 }  // namespace draw

@@ -36,6 +36,7 @@ class RecordingRenderer final : public Renderer {
     EXPECT_EQ(drawn.size() % 3, 0u);
     vertices.insert(vertices.end(), drawn.begin(), drawn.end());
   }
+  void DrawSprite(const host::Sprite*, const host::Rect&, float, host::Color) override {}
   void DrawText(const std::string& text, float x, float y, int, host::Color) override {
     texts.push_back(text);
     textCorners.push_back({x, y});

@@ -10,8 +10,10 @@ namespace {
 
 constexpr std::string_view OFFSCREEN_DRIVER = "offscreen";
 
-// A frame that arrives in less than this share of its period did not wait for the display.
-constexpr double VSYNC_EARLY_SHARE = 0.5;
+// A frame that arrives in less than this share of its period did not wait for the display
+// (the software renderer and off-screen drivers ignore vsync); a display-paced frame never
+// comes in this early, so the extra wait costs it nothing.
+constexpr double VSYNC_EARLY_SHARE = 0.85;
 
 bool SameDriverName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -5,12 +5,48 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "backends/sdl/TtfText.h"
 
 namespace backends {
 
 namespace {
+
+constexpr int MIN_LEVEL_SIZE = 32;
+
+// Straight-alpha RGBA at half the size, each pixel the mean of four weighted by their alpha so
+// that transparent neighbours do not darken an edge.
+std::vector<std::uint8_t> HalveRgba(const std::vector<std::uint8_t>& rgba, int width, int height) {
+  const int w = width / 2, h = height / 2;
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      unsigned sum[3] = {0, 0, 0};
+      unsigned alpha = 0;
+      for (int dy = 0; dy < 2; ++dy) {
+        for (int dx = 0; dx < 2; ++dx) {
+          const std::size_t i =
+              (static_cast<std::size_t>(2 * y + dy) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(2 * x + dx)) *
+              4;
+          const unsigned a = rgba[i + 3];
+          for (int c = 0; c < 3; ++c) sum[c] += rgba[i + static_cast<std::size_t>(c)] * a;
+          alpha += a;
+        }
+      }
+      const std::size_t o = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                             static_cast<std::size_t>(x)) *
+                            4;
+      for (int c = 0; c < 3; ++c) {
+        out[o + static_cast<std::size_t>(c)] =
+            static_cast<std::uint8_t>(alpha == 0 ? 0 : (sum[c] + alpha / 2) / alpha);
+      }
+      out[o + 3] = static_cast<std::uint8_t>((alpha + 2) / 4);
+    }
+  }
+  return out;
+}
 
 Uint8 ToByte(float channel) {
   return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
@@ -64,7 +100,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateSoftware(int width, int height, 
 }
 
 SdlRenderer::~SdlRenderer() {
-  for (auto& [sprite, texture] : sprites_) SDL_DestroyTexture(texture);
+  for (auto& [sprite, levels] : sprites_) {
+    for (SDL_Texture* texture : levels) SDL_DestroyTexture(texture);
+  }
   for (auto& entry : textLru_) SDL_DestroyTexture(entry.texture);
   SDL_DestroyRenderer(renderer_);
   if (target_ != nullptr) SDL_FreeSurface(target_);
@@ -80,7 +118,7 @@ host::Vec2 SdlRenderer::OutputSize() const {
 void SdlRenderer::UploadSprite(const host::Sprite& sprite, const host::SpriteImage& image) {
   // Registering a sprite again replaces its pixels; the old texture must not linger.
   if (auto it = sprites_.find(&sprite); it != sprites_.end()) {
-    SDL_DestroyTexture(it->second);
+    for (SDL_Texture* texture : it->second) SDL_DestroyTexture(texture);
     sprites_.erase(it);
   }
   const auto expectedBytes =
@@ -90,17 +128,43 @@ void SdlRenderer::UploadSprite(const host::Sprite& sprite, const host::SpriteIma
                 image.name.c_str(), image.width, image.height, image.rgba.size());
     return;
   }
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-  if (texture == nullptr) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "sprite %s: %s", image.name.c_str(), SDL_GetError());
-    return;
+  std::vector<SDL_Texture*> levels;
+  std::vector<std::uint8_t> pixels = image.rgba;
+  bool opaque = true;
+  for (std::size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 255;
+  int width = image.width, height = image.height;
+  while (true) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, width, height);
+    if (texture == nullptr) {
+      SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "sprite %s: %s", image.name.c_str(), SDL_GetError());
+      break;
+    }
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
+    // An opaque picture (a backdrop) need not be blended, which spares a software renderer a
+    // read of every pixel it covers.
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // Sprites are drawn scaled and rotated; linear sampling keeps their edges smooth.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    levels.push_back(texture);
+    if (width < 2 * MIN_LEVEL_SIZE || height < 2 * MIN_LEVEL_SIZE) break;
+    pixels = HalveRgba(pixels, width, height);
+    width /= 2;
+    height /= 2;
   }
-  SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  // Sprites are drawn scaled and rotated; linear sampling keeps their edges smooth.
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  sprites_.emplace(&sprite, texture);
+  if (!levels.empty()) sprites_.emplace(&sprite, std::move(levels));
+}
+
+SDL_Texture* SdlRenderer::LevelFor(const std::vector<SDL_Texture*>& levels,
+                                   float drawnWidth) const {
+  std::size_t level = 0;
+  while (level + 1 < levels.size()) {
+    int w = 0;
+    SDL_QueryTexture(levels[level + 1], nullptr, nullptr, &w, nullptr);
+    if (static_cast<float>(w) < drawnWidth) break;
+    ++level;
+  }
+  return levels[level];
 }
 
 void SdlRenderer::BeginFrame(host::Color clear) {
@@ -116,7 +180,12 @@ void SdlRenderer::DrawTriangles(const host::Sprite* sprite,
     auto it = sprites_.find(sprite);
     // A sprite whose pixels never arrived draws nothing rather than a flat patch.
     if (it == sprites_.end()) return;
-    texture = it->second;
+    float left = vertices.empty() ? 0.0f : vertices[0].x, right = left;
+    for (const engine::Vertex& v : vertices) {
+      left = std::min(left, v.x);
+      right = std::max(right, v.x);
+    }
+    texture = LevelFor(it->second, right - left);
   }
   const std::size_t count = vertices.size() - vertices.size() % 3;
   if (count == 0) return;
@@ -128,6 +197,25 @@ void SdlRenderer::DrawTriangles(const host::Sprite* sprite,
     scratch_[i].tex_coord = {v.u, v.v};
   }
   SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(count), nullptr, 0);
+}
+
+void SdlRenderer::DrawSprite(const host::Sprite* sprite, const host::Rect& rect,
+                             float clockwiseDegrees, host::Color tint) {
+  auto it = sprites_.find(sprite);
+  if (it == sprites_.end()) return;
+  SDL_Texture* texture = LevelFor(it->second, rect.width);
+  const SDL_Color c = ToSdlColor(tint);
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  const SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
+  if (clockwiseDegrees == 0.0f) {
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+  } else {
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, clockwiseDegrees, nullptr, SDL_FLIP_NONE);
+  }
+  // Triangles carry their colour in the vertices; leave the texture untinted for them.
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
 }
 
 const SdlRenderer::CachedText* SdlRenderer::FindOrRasterise(const std::string& text, int fontSize) {

@@ -45,6 +45,8 @@ class SdlRenderer final : public engine::Renderer {
   void BeginFrame(host::Color clear) override;
   void DrawTriangles(const host::Sprite* sprite,
                      const std::vector<engine::Vertex>& vertices) override;
+  void DrawSprite(const host::Sprite* sprite, const host::Rect& rect, float clockwiseDegrees,
+                  host::Color tint) override;
   void DrawText(const std::string& text, float x, float y, int fontSize,
                 host::Color color) override;
   void EndFrame() override;
@@ -75,7 +77,11 @@ class SdlRenderer final : public engine::Renderer {
   TtfText& text_;
   bool vsync_ = false;
   bool software_ = false;
-  std::unordered_map<const host::Sprite*, SDL_Texture*> sprites_;
+  // Each sprite at its own size and then halved down to a small one: a picture drawn small
+  // samples a level near its drawn size, which keeps it smooth and costs the software
+  // renderer far less when it turns it.
+  std::unordered_map<const host::Sprite*, std::vector<SDL_Texture*>> sprites_;
+  SDL_Texture* LevelFor(const std::vector<SDL_Texture*>& levels, float drawnWidth) const;
   std::list<CachedText> textLru_;  ///< Most recently drawn first.
   std::unordered_map<std::string, std::list<CachedText>::iterator> textIndex_;
   std::vector<SDL_Vertex> scratch_;
