@@ -65,12 +65,7 @@ void GameOverMenu::RestartGame() {
   if (!circleScript->isClickable) return;
   TintMenuButton(*circleScript, circleScript->flashColor);
   adManager->CloseBanner(banner);
-  host::Host& host = GetHost();
-  if (host.GetPrefs().GetInt(PreferenceKeys::SHOW_INSTRUCTIONS, 0) == 1) {
-    host.GetScenes().LoadSceneAsync(std::string(INSTRUCTIONS_SCENE));
-  } else {
-    host.GetWorld().StartStepTask(*this, LoadNewGame());
-  }
+  PassInstructionsGate(*this, LoadNewGame());
 }
 
 void GameOverMenu::LoadMenu() {

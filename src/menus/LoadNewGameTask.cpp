@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Constants.h"
+#include "core/PreferenceKeys.h"
 
 namespace game {
 
@@ -19,6 +20,15 @@ bool LoadNewGameTask::Resume() {
     gameLoad = scenes.LoadSceneAsync(std::string(core::Constants::GAME));
   }
   return !gameLoad->IsDone();
+}
+
+void PassInstructionsGate(host::SceneBehaviour& owner, std::unique_ptr<LoadNewGameTask> task) {
+  host::Host& host = owner.GetHost();
+  if (host.GetPrefs().GetInt(core::PreferenceKeys::SHOW_INSTRUCTIONS, 0) == 1) {
+    host.GetScenes().LoadSceneAsync(std::string(INSTRUCTIONS_SCENE));
+  } else {
+    host.GetWorld().StartStepTask(owner, std::move(task));
+  }
 }
 
 }  // namespace game

@@ -2,8 +2,7 @@
 #include <memory>
 #include <string_view>
 
-#include "host/Scenes.h"
-#include "host/World.h"
+#include "host/Host.h"
 
 namespace game {
 
@@ -28,5 +27,10 @@ class LoadNewGameTask final : public host::StepTask {
   bool loadingImmediately;
   std::shared_ptr<const host::LoadHandle> gameLoad;
 };
+
+/// The instructions gate of the play and replay buttons: the instruction pages, loaded
+/// directly, while "showInstructions" holds exactly 1; otherwise `owner` starts the task that
+/// goes through the loading screen into the game.
+void PassInstructionsGate(host::SceneBehaviour& owner, std::unique_ptr<LoadNewGameTask> task);
 
 }  // namespace game

@@ -105,13 +105,8 @@ void MainMenu::onFrame() {
 void MainMenu::PlayGame() {
   if (!playScript->isClickable) return;
   TintMenuButton(*playScript, playScript->flashColor);
-  host::Host& host = GetHost();
-  if (host.GetPrefs().GetInt(PreferenceKeys::SHOW_INSTRUCTIONS, 0) == 1) {
-    host.GetScenes().LoadSceneAsync(std::string(INSTRUCTIONS_SCENE));
-  } else {
-    host.GetWorld().StartStepTask(*this, LoadNewGame());
-  }
-  // The loads above are asynchronous, so the banner still goes in this very frame.
+  PassInstructionsGate(*this, LoadNewGame());
+  // The gate's loads are asynchronous, so the banner still goes in this very frame.
   adManager->CloseBanner(banner);
 }
 
