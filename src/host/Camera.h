@@ -6,7 +6,7 @@ namespace host {
 /// The scene's main camera: orthographic, looking along +z at the x-y plane, with the
 /// world origin at the centre of the screen. Screen points are pixels from the lower-left
 /// corner with y up; viewport points are 0..1 across the view from its lower-left corner. The
-/// z of a screen or viewport point is the depth along the view and carries through unchanged.
+/// z of a screen or viewport point is its distance in front of the camera, in world units.
 class Camera {
  public:
   virtual ~Camera() = default;
