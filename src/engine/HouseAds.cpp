@@ -124,8 +124,7 @@ void HouseAds::Report(std::string_view op) const {
 }
 
 HouseAds::Banner* HouseAds::FindBanner(host::AdHandle banner) {
-  const auto found = banners_.find(banner.id);
-  return found == banners_.end() ? nullptr : &found->second;
+  return const_cast<Banner*>(std::as_const(*this).FindBanner(banner));
 }
 
 const HouseAds::Banner* HouseAds::FindBanner(host::AdHandle banner) const {
@@ -134,8 +133,7 @@ const HouseAds::Banner* HouseAds::FindBanner(host::AdHandle banner) const {
 }
 
 HouseAds::Interstitial* HouseAds::FindInterstitial(host::AdHandle interstitial) {
-  const auto found = interstitials_.find(interstitial.id);
-  return found == interstitials_.end() ? nullptr : &found->second;
+  return const_cast<Interstitial*>(std::as_const(*this).FindInterstitial(interstitial));
 }
 
 const HouseAds::Interstitial* HouseAds::FindInterstitial(host::AdHandle interstitial) const {

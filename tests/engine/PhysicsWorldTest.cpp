@@ -172,16 +172,21 @@ TEST_F(PhysicsWorldTest, StepOfNoLengthKeepsTheMoveForTheNextStep) {
   ExpectAt(body.GetPosition(), {0.5f, 0.0f}, 1e-4f);
 }
 
-TEST_F(PhysicsWorldTest, SleepingBodyStaysUntilAMoveWakesIt) {
-  PhysicsWorld world(Resolver());
-  PhysicsBody& pusher = world.CreateBody(1, CircleDef(0.5f), {-1.5f, 0}, 0.0f, {1, 1});
-  PhysicsBody& pushed = world.CreateBody(2, CircleDef(0.5f), {0, 0}, 0.0f, {1, 1});
+// Drives `pusher` into whatever lies ahead of it along +x, then lets the pushed body coast
+// clear of the pusher, which stops with its last move.
+void PushAndLetCoast(PhysicsWorld& world, PhysicsBody& pusher) {
   for (int i = 0; i < 15; ++i) {
     pusher.MovePosition(Plus(pusher.GetPosition(), {0.1f, 0.0f}));
     world.Step(STEP);
   }
-  // Let the pushed body coast clear of the pusher, which stopped with its last move.
   for (int i = 0; i < 10; ++i) world.Step(STEP);
+}
+
+TEST_F(PhysicsWorldTest, SleepingBodyStaysUntilAMoveWakesIt) {
+  PhysicsWorld world(Resolver());
+  PhysicsBody& pusher = world.CreateBody(1, CircleDef(0.5f), {-1.5f, 0}, 0.0f, {1, 1});
+  PhysicsBody& pushed = world.CreateBody(2, CircleDef(0.5f), {0, 0}, 0.0f, {1, 1});
+  PushAndLetCoast(world, pusher);
   const Vec2 coasting = pushed.GetPosition();
   world.Step(STEP);
   ASSERT_GT(pushed.GetPosition().x, coasting.x);
@@ -213,11 +218,7 @@ TEST_F(PhysicsWorldTest, WakingUpDoesNotBringBackTheVelocitySleepCleared) {
   PhysicsWorld world(Resolver());
   PhysicsBody& pusher = world.CreateBody(1, CircleDef(0.5f), {-1.5f, 0}, 0.0f, {1, 1});
   PhysicsBody& pushed = world.CreateBody(2, CircleDef(0.5f), {0, 0}, 0.0f, {1, 1});
-  for (int i = 0; i < 15; ++i) {
-    pusher.MovePosition(Plus(pusher.GetPosition(), {0.1f, 0.0f}));
-    world.Step(STEP);
-  }
-  for (int i = 0; i < 10; ++i) world.Step(STEP);
+  PushAndLetCoast(world, pusher);
 
   pushed.Sleep();
   pushed.WakeUp();
