@@ -93,6 +93,11 @@ int main(int argc, char** argv) {
     backends::SdlBackend::Options o;
     o.width = options.width;
     o.height = options.height;
+    o.fitToDisplay = !options.sizeGiven;
+    o.fullscreen = options.fullscreen;
+    o.renderer = options.renderer == "gpu"        ? backends::SdlBackend::RendererChoice::Gpu
+                 : options.renderer == "software" ? backends::SdlBackend::RendererChoice::Software
+                                                  : backends::SdlBackend::RendererChoice::Auto;
     auto created = backends::SdlBackend::Create(o, error);
     if (!created) {
       std::cerr << "mathdrift: " << error << '\n';

@@ -186,6 +186,8 @@ class Engine final : public host::Host,
   host::SleepPolicy GetSleepPolicy() const override { return sleepPolicy_; }
 
   void ReadInput();
+  void PressObjectUnderPointer();
+  void DeliverAppEvent(host::AppEvent event);
   void RunPendingBegins();
   void RunPhysicsSteps();
   void RunFrameHooks();
