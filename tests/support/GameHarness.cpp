@@ -82,6 +82,11 @@ void GameHarness::Tap(host::Vec2 p) {
   Release(p);
 }
 
+void GameHarness::Send(host::AppEvent event) {
+  backend_->Input().Add(engine_->FramesRun(), event);
+  RunFrames(1);
+}
+
 void GameHarness::TapWorld(host::Vec3 world) {
   const host::Vec3 s = engine_->GetCamera().WorldToScreen(world);
   Tap({s.x, s.y});

@@ -38,6 +38,7 @@ std::unique_ptr<HeadlessBackend> HeadlessBackend::Create(const Options& options,
 engine::InputBatch HeadlessBackend::PollInput(std::uint64_t frame) {
   engine::InputBatch batch;
   batch.pointer = input_.Take(frame);
+  batch.app = input_.TakeApp(frame);
   batch.pointer.insert(batch.pointer.end(), queued_.begin(), queued_.end());
   queued_.clear();
   return batch;
