@@ -94,6 +94,7 @@ class SdlBackend final : public engine::Backend {
   MixerAudio& Audio() { return *audio_; }
   /// The renderer, for its capabilities.
   CanvasRenderer& WindowRenderer() { return *renderer_; }
+  SDL_Window* Window() const { return window_; }
   /// How the canvas is shown on the window now.
   const CanvasView& View() const { return view_; }
   bool IsFullscreen() const;
