@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace backends {
@@ -57,8 +58,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::stri
     return nullptr;
   }
 
-  backend->text_ = TtfText::Create(
-      options.fontPath.empty() ? TtfText::DefaultFontPath() : options.fontPath, error);
+  backend->text_ = TtfText::Create(options.fontPath, error);
   if (!backend->text_) return nullptr;
 
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -68,6 +68,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::stri
   if (backend->window_ == nullptr) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
+  }
+  if (!options.icon.rgba.empty()) {
+    // SDL copies the pixels into the window's icon, so the surface may borrow them.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(options.icon.rgba.data()), options.icon.width,
+        options.icon.height, 32, options.icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon != nullptr) SDL_SetWindowIcon(backend->window_, icon);
+    SDL_FreeSurface(icon);
   }
   // Off-screen pictures come from the software renderer so that they match on every machine.
   backend->renderer_ = SdlRenderer::CreateForWindow(backend->window_, offscreen, options.vsync,

@@ -9,6 +9,7 @@
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/TtfText.h"
 #include "engine/Backend.h"
+#include "host/Sprites.h"
 
 struct SDL_Window;
 
@@ -25,8 +26,10 @@ class SdlBackend final : public engine::Backend {
     /// Present in step with the display; frames are then paced by the display.
     bool vsync = true;
     std::string title = "Mathdrift";
-    /// Label font; empty for TtfText::DefaultFontPath().
+    /// The label font's file, which the caller chooses; Create fails without one.
     std::string fontPath;
+    /// The window's icon, straight-alpha RGBA; none when empty.
+    host::SpriteImage icon;
   };
 
   /// The error Create gives when SDL found no display and fell back to drawing off-screen
