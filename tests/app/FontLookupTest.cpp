@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct MachineFonts {
   const char* expectedFile;  ///< nullptr: no font qualifies.
   const char* expectedFamily;
 };
+
+void PrintTo(const MachineFonts& machine, std::ostream* out) {
+  *out << machine.name;
+}
 
 // Each case is a machine whose fontconfig knows only `fonts`, with the system's usual rules
 // (which name the sans-serif families), and no fonts of the user's.
