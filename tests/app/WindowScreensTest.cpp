@@ -73,6 +73,7 @@ class WindowRun {
     backends::SdlBackend::Options options;
     options.width = width;
     options.height = height;
+    options.fontPath = MATHDRIFT_FONT;
     backend_ = backends::SdlBackend::Create(options, error);
     if (!backend_) return;
     engine::EngineConfig config;

@@ -41,7 +41,9 @@ class SdlBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    backend_ = SdlBackend::Create(SdlBackend::Options{}, error);
+    SdlBackend::Options options;
+    options.fontPath = MATHDRIFT_FONT;
+    backend_ = SdlBackend::Create(options, error);
     ASSERT_NE(backend_, nullptr) << error;
     backend_->PollInput(0);  // the window's own start-up events
   }

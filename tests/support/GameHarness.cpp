@@ -11,6 +11,7 @@ GameHarness::GameHarness(HarnessOptions options) {
   backends::HeadlessBackend::Options backendOptions;
   backendOptions.width = static_cast<int>(options.width);
   backendOptions.height = static_cast<int>(options.height);
+  backendOptions.fontPath = MATHDRIFT_FONT;
   std::string error;
   backend_ = backends::HeadlessBackend::Create(backendOptions, error);
   if (!backend_) throw std::runtime_error("headless backend: " + error);

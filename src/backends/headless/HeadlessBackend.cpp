@@ -20,8 +20,7 @@ std::unique_ptr<HeadlessBackend> HeadlessBackend::Create(const Options& options,
     return nullptr;
   }
   std::unique_ptr<HeadlessBackend> backend(new HeadlessBackend(options));
-  backend->text_ = TtfText::Create(
-      options.fontPath.empty() ? TtfText::DefaultFontPath() : options.fontPath, error);
+  backend->text_ = TtfText::Create(options.fontPath, error);
   if (!backend->text_) return nullptr;
   HeadlessBackend* self = backend.get();
   backend->audio_ = std::make_unique<SilentAudio>([self] { return self->NowSeconds(); });
