@@ -11,6 +11,7 @@
 
 #include "Bot.h"
 #include "CommandLine.h"
+#include "Language.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlBackend.h"
 #include "content/Content.h"
@@ -112,8 +113,14 @@ int main(int argc, char** argv) {
   config.adConfigPath =
       options.adsConfigPath.empty() ? DefaultAdsConfig(argv[0]) : options.adsConfigPath;
   config.warnings = &std::cerr;
+  config.languages = app::PlayerLanguages(options.language);
+  config.localeDir = app::LocaleDirectory();
 
   engine::Engine engine(*backend, config);
+  if (!options.language.empty() && engine.GetTexts().Language() == "en" &&
+      !engine::Translations::IsEnglish(options.language)) {
+    std::cerr << "mathdrift: no texts in '" << options.language << "' here; showing English\n";
+  }
   if (!options.eventsPath.empty() && !engine.Events().OpenFile(options.eventsPath)) {
     std::cerr << "mathdrift: cannot write the events file " << options.eventsPath << '\n';
     return EXIT_CANNOT_START;
