@@ -61,6 +61,7 @@ Engine::Engine(Backend& backend, EngineConfig config)
   texts_ = Translations(config_.languages, config_.localeDir, "mathdrift", textWarnings);
   for (const std::string& line : textWarnings) warnings << "mathdrift: " << line << '\n';
   ads_->SetTexts(&texts_);
+  ads_->SetTextMeasure(&backend_.GetTextMeasure());
   ads_->SetCallObserver([this](std::string_view op) {
     events_.Emit("ad", host::EventFields().Add("op", op).Add("screen", activeScene_));
   });

@@ -46,7 +46,7 @@ const std::string PANEL_EQUATION = "7 \u00D7 8 = ?";
 const char* const PANEL_TAGLINE = host::N_("Sharpen your mind: play again!");
 // The badge is at least this wide and leaves this much room beside its word, in points.
 constexpr float BADGE_MIN_WIDTH_POINTS = 26.0f;
-constexpr float BADGE_PADDING_POINTS = 8.0f;
+constexpr float BADGE_PADDING_POINTS = 12.0f;
 
 float PointSize(host::Vec2 screenSize) {
   return screenSize.x / SCREEN_WIDTH_POINTS;
