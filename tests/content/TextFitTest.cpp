@@ -161,6 +161,33 @@ TEST_P(TextFitTest, EveryTextFitsItsBox) {
   }
 }
 
+// The panel picture's card is 452 of its 512 pixels wide, centred.
+constexpr float CARD_SHARE_OF_PANEL = 452.0f / 512.0f;
+
+TEST_P(TextFitTest, InstructionTextsStayOnTheirCard) {
+  harness::GameHarness h(Options());
+  Open(h, "Instructions");
+  host::Widget* panel = h.Engine().Widgets().Find("panel");
+  ASSERT_NE(panel, nullptr);
+  const float cardWidth = panel->GetSize().x * panel->GetScale().x * CARD_SHARE_OF_PANEL;
+  const float cardLeft = panel->GetPosition().x - cardWidth / 2.0f;
+  engine::TextMeasure& measure = h.Backend().GetTextMeasure();
+  int pages = 0;
+  for (const auto& label :
+       h.Engine().Widgets().LayOutLabels(measure, static_cast<float>(GetParam().canvas.height))) {
+    const std::string& name = label.label->Name();
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, "Text") != 0) continue;
+    ++pages;
+    for (const engine::TextLine& line : label.text.lines) {
+      const float width = measure.Measure(line.text, label.text.fontSize).x;
+      EXPECT_GE(line.topLeft.x, cardLeft) << name << ": \"" << line.text << "\"";
+      EXPECT_LE(line.topLeft.x + width, cardLeft + cardWidth)
+          << name << ": \"" << line.text << "\"";
+    }
+  }
+  EXPECT_EQ(pages, 5);
+}
+
 // Keeps the texts drawn, in order; the shapes are dropped.
 class TextRecorder final : public engine::Renderer {
  public:
