@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 
 namespace app {
@@ -68,16 +67,6 @@ std::vector<std::string> PlayerLanguages(const std::string& flag) {
   std::vector<std::string> browser = LanguagesFromBrowser(BrowserLanguageTags());
   if (!browser.empty()) return browser;
   return LanguagesFromEnvironment([](const char* name) { return std::getenv(name); });
-}
-
-std::string LocaleDirectory() {
-  if (const char* data = std::getenv("MATHDRIFT_DATA_DIR"); data != nullptr && *data != '\0') {
-    return (std::filesystem::path(data) / "locale").string();
-  }
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
-  if (!ec) return (exe.parent_path().parent_path() / "share" / "mathdrift" / "locale").string();
-  return "/share/mathdrift/locale";
 }
 
 }  // namespace app

@@ -28,9 +28,4 @@ std::vector<std::string> BrowserLanguageTags();
 /// the system's.
 std::vector<std::string> PlayerLanguages(const std::string& flag);
 
-/// The folder of the compiled catalogues: $MATHDRIFT_DATA_DIR/locale when that is set, else
-/// share/mathdrift/locale beside the executable's folder (where both the build tree and an
-/// installed game keep them), else /share/mathdrift/locale (a browser's file system).
-std::string LocaleDirectory();
-
 }  // namespace app

@@ -78,13 +78,4 @@ TEST(PlayerLanguagesTest, TheFlagAloneDecides) {
   EXPECT_EQ(app::PlayerLanguages(""), Languages{});
 }
 
-TEST(LocaleDirectoryTest, TheDataFolderOverridesTheExecutablesPlace) {
-  ::unsetenv("MATHDRIFT_DATA_DIR");
-  const std::string beside = app::LocaleDirectory();
-  EXPECT_NE(beside.find("/share/mathdrift/locale"), std::string::npos) << beside;
-  ::setenv("MATHDRIFT_DATA_DIR", "/opt/md", 1);
-  EXPECT_EQ(app::LocaleDirectory(), "/opt/md/locale");
-  ::unsetenv("MATHDRIFT_DATA_DIR");
-}
-
 }  // namespace

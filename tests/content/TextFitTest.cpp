@@ -133,6 +133,18 @@ TEST_P(TextFitTest, EveryTextFitsItsBox) {
                              line.topLeft.y + size.y - (box.y + box.height)});
         joined += line.text + ' ';
       }
+      // A box may reach past the screen's edge; its text may not.
+      float offScreen = 0.0f;
+      for (const engine::TextLine& line : label.text.lines) {
+        const host::Vec2 size = measure.Measure(line.text, label.text.fontSize);
+        offScreen = std::max({offScreen, -line.topLeft.x, -line.topLeft.y,
+                              line.topLeft.x + size.x - static_cast<float>(GetParam().canvas.width),
+                              line.topLeft.y + size.y - screenHeight});
+      }
+      if (offScreen > 0.0f) {
+        faults.push_back(where + " runs " + std::to_string(std::lround(std::ceil(offScreen))) +
+                         " px off the screen");
+      }
       if (overflow > 0.0f) {
         faults.push_back(where + " runs " + std::to_string(std::lround(std::ceil(overflow))) +
                          " px outside its " + std::to_string(std::lround(box.width)) + "x" +
