@@ -74,7 +74,8 @@ Engine::~Engine() {
 
 void Engine::RunFrame() {
   // One frame, on one thread, in this order:
-  //  1. read input and freeze it for the frame (the ad overlay, then widgets, then onPress);
+  //  1. read input and freeze it for the frame (the ad overlay, then widgets, then onPress and
+  //     the game's pointer, which see only the presses neither of the others took);
   //  2. run the pending onBegins (objects made since the last phase);
   //  3. the fixed physics steps due by the accumulator at 50 a second, each: every
   //     onPhysicsStep, the world's step, then onContact for contacts that began;
@@ -135,9 +136,13 @@ void Engine::ReadInput() {
   for (const PointerEvent& event : batch.pointer) {
     pointerPosition_ = event.position;
     if (event.kind == PointerEvent::Kind::Down) {
-      // The full-screen ad and a banner are above the game: what they take, the game never sees.
-      if (ads_->HandlePointerDown(event.position, screen)) continue;
-      widgets_.HandlePointer(event);
+      // The full-screen ad, a banner and the widgets lie above the game: a press one of them
+      // takes is theirs down to its release, and neither onPress nor a script reading the
+      // pointer sees it. A pause button over a drifting shape must not also answer the shape.
+      if (ads_->HandlePointerDown(event.position, screen) || widgets_.HandlePointer(event)) {
+        pointerDown_ = false;
+        continue;
+      }
       pointerDown_ = true;
       pointerHeld_ = true;
     } else {

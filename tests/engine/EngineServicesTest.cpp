@@ -104,6 +104,40 @@ TEST_F(PhysicsSceneTest, APressOnAColliderReachesItsScripts) {
   EXPECT_FALSE(rig.Host().GetPointer().WentDown()) << "went down in one frame only";
 }
 
+// Widgets lie above the objects: a press one takes is its own until released, so neither the
+// collider beneath nor a script reading the pointer answers it as well.
+TEST_F(PhysicsSceneTest, APressThatAWidgetTakesReachesNeitherTheColliderNorThePointer) {
+  const host::Vec3 s = rig.Host().GetCamera().WorldToScreen({-1.0f, 0, 0});
+  host::Button& over = rig.Host().GetUi().CreateButton({"over", {s.x, s.y}, {20, 20}}, nullptr);
+  int clicks = 0;
+  over.AddClickListener([&clicks] { ++clicks; });
+  const host::Pointer& pointer = rig.Host().GetPointer();
+
+  rig.Pointer(engine::PointerEvent::Kind::Down, {s.x, s.y});
+  rig.Frames(1);
+  EXPECT_EQ(Count(record, "Left.onPress"), 0);
+  EXPECT_FALSE(pointer.WentDown());
+  EXPECT_FALSE(pointer.IsHeld());
+  rig.Pointer(engine::PointerEvent::Kind::Up, {s.x, s.y});
+  rig.Frames(1);
+  EXPECT_FALSE(pointer.WentUp());
+  EXPECT_EQ(clicks, 1);
+
+  // Beside the widget, still on the box: the press is the game's again.
+  rig.Pointer(engine::PointerEvent::Kind::Down, {s.x + 30.0f, s.y});
+  rig.Frames(1);
+  EXPECT_EQ(Count(record, "Left.onPress"), 1);
+  EXPECT_TRUE(pointer.WentDown());
+  EXPECT_TRUE(pointer.IsHeld());
+
+  // The last press of a frame decides what the game sees of it.
+  rig.Pointer(engine::PointerEvent::Kind::Up, {s.x + 30.0f, s.y});
+  rig.Pointer(engine::PointerEvent::Kind::Down, {s.x, s.y});
+  rig.Frames(1);
+  EXPECT_FALSE(pointer.WentDown());
+  EXPECT_EQ(Count(record, "Left.onPress"), 1);
+}
+
 TEST_F(PhysicsSceneTest, ScalingAnObjectScalesItsCollider) {
   Get("Right").GetTransform().SetLocalScale({3, 3, 1});
   // The box is 0.5 across at scale 1, so 1.5 across now: 0.7 off centre is inside.
