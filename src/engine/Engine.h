@@ -117,7 +117,18 @@ class Engine final : public host::Host,
   void OnScriptAdded(SceneObject& object, host::SceneBehaviour& script);
   PhysicsBody& MakeBody(SceneObject& object, const host::BodyDef& def);
   void OnScaleChanged(SceneObject& object);
-  int NextVoice() { return nextVoice_++; }
+  /// A fresh voice id for a new sound source; ids are never handed out twice.
+  int NextVoice() {
+    ++liveVoices_;
+    return nextVoice_++;
+  }
+  /// Called as a sound source is destroyed: the device lets go of its voice.
+  void FreeVoice(int voice) {
+    backend_.GetAudio().FreeVoice(voice);
+    --liveVoices_;
+  }
+  /// Voices handed out whose sound source still exists.
+  std::size_t LiveVoices() const { return liveVoices_; }
   void ReportSound(const std::string& source, const char* op);
 
  private:
@@ -247,6 +258,7 @@ class Engine final : public host::Host,
   bool quit_ = false;
   bool drawing_ = true;
   int nextVoice_ = 1;
+  std::size_t liveVoices_ = 0;
 
   bool pointerDown_ = false;
   bool pointerUp_ = false;

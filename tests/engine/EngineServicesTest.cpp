@@ -146,6 +146,21 @@ TEST_F(PhysicsSceneTest, ScalingAnObjectScalesItsCollider) {
   EXPECT_EQ(hit->Name(), "Right");
 }
 
+TEST(SoundSourceTest, AnObjectsSoundsFreeTheirVoicesWithIt) {
+  Rig rig;
+  const std::size_t before = rig.engine->LiveVoices();
+  host::GameObject& object = rig.Host().GetWorld().CreateObject("Speaker");
+  object.AddSound({"click", 0.5f, false, ""}).Play();
+  object.AddSound({"music", 1.0f, true, ""}).SetVolume(0.25f);
+  EXPECT_EQ(rig.engine->LiveVoices(), before + 2);
+  EXPECT_EQ(rig.backend->Audio().KeptVoiceCount(), 2u);
+
+  rig.Host().GetWorld().Destroy(object);
+  rig.Frames(1);
+  EXPECT_EQ(rig.engine->LiveVoices(), before);
+  EXPECT_EQ(rig.backend->Audio().KeptVoiceCount(), 0u);
+}
+
 class WidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -26,8 +26,8 @@ int MixVolume(float volume) {
 
 }  // namespace
 
-std::unique_ptr<MixerAudio> MixerAudio::Create() {
-  std::unique_ptr<MixerAudio> audio(new MixerAudio());
+std::unique_ptr<MixerAudio> MixerAudio::Create(int maxChannels) {
+  std::unique_ptr<MixerAudio> audio(new MixerAudio(std::max(1, maxChannels)));
   std::string firstError;
   if (audio->Open(firstError)) {
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -74,8 +74,10 @@ bool MixerAudio::Open(std::string& error) {
   deviceFrequency_ = frequency;
   deviceFormat_ = format;
   deviceChannels_ = channels;
-  // The mixer's own channels are ours to hand out as voices appear.
+  // The mixer's own channels are ours to hand out as voices come to play.
   Mix_AllocateChannels(0);
+  pool_.clear();
+  channels_.clear();
   const char* driver = SDL_GetCurrentAudioDriver();
   description_ = "audio: " + std::string(driver != nullptr ? driver : "unknown") + " driver, " +
                  std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels";
@@ -135,18 +137,55 @@ int MixerAudio::FindChannel(int voice) const {
   return it == channels_.end() ? -1 : it->second;
 }
 
+void MixerAudio::Assign(int channel, int voice) {
+  Channel& slot = pool_[static_cast<std::size_t>(channel)];
+  if (slot.voice != 0) channels_.erase(slot.voice);
+  slot = Channel{voice, false, 0};
+  channels_[voice] = channel;
+}
+
 int MixerAudio::ChannelFor(int voice) {
   if (const int channel = FindChannel(voice); channel >= 0) return channel;
-  const int channel = static_cast<int>(channels_.size());
-  if (Mix_AllocateChannels(channel + 1) < channel + 1) return -1;
-  channels_.emplace(voice, channel);
-  return channel;
+  for (std::size_t c = 0; c < pool_.size(); ++c) {
+    if (pool_[c].voice == 0) {
+      Assign(static_cast<int>(c), voice);
+      return static_cast<int>(c);
+    }
+  }
+  const int allocated = static_cast<int>(pool_.size());
+  if (allocated < maxChannels_ && Mix_AllocateChannels(allocated + 1) >= allocated + 1) {
+    pool_.emplace_back();
+    Assign(allocated, voice);
+    return allocated;
+  }
+  // Every channel is held. A voice gone quiet gives its channel up first; failing that the
+  // short sound that began longest ago is cut, since a click just tapped matters more than
+  // the tail of an old one. Music and paused sounds are never cut for a click.
+  int taken = -1;
+  for (int pass = 0; pass < 2 && taken < 0; ++pass) {
+    for (int c = 0; c < allocated; ++c) {
+      const Channel& slot = pool_[static_cast<std::size_t>(c)];
+      const bool quiet = Mix_Playing(c) == 0;
+      const bool cuttable = pass == 1 && !slot.loop && Mix_Paused(c) == 0;
+      if ((quiet || cuttable) &&
+          (taken < 0 || slot.playedAt < pool_[static_cast<std::size_t>(taken)].playedAt)) {
+        taken = c;
+      }
+    }
+  }
+  if (taken < 0) return -1;
+  Mix_HaltChannel(taken);
+  Assign(taken, voice);
+  return taken;
 }
 
 void MixerAudio::Play(int voice, const std::string& clip, float volume, bool loop) {
   if (silent_) return silent_->Play(voice, clip, volume, loop);
   const int channel = ChannelFor(voice);
   if (channel < 0) return;
+  Channel& slot = pool_[static_cast<std::size_t>(channel)];
+  slot.loop = loop;
+  slot.playedAt = ++plays_;
   auto it = clips_.find(clip);
   if (it == clips_.end()) {
     Mix_HaltChannel(channel);
@@ -175,13 +214,31 @@ void MixerAudio::Resume(int voice) {
 
 void MixerAudio::SetVolume(int voice, float volume) {
   if (silent_) return silent_->SetVolume(voice, volume);
-  if (const int channel = ChannelFor(voice); channel >= 0) Mix_Volume(channel, MixVolume(volume));
+  // A voice without a channel is not sounding; its next Play brings the volume along.
+  if (const int channel = FindChannel(voice); channel >= 0) Mix_Volume(channel, MixVolume(volume));
 }
 
 bool MixerAudio::IsSounding(int voice) {
   if (silent_) return silent_->IsSounding(voice);
   const int channel = FindChannel(voice);
   return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+void MixerAudio::FreeVoice(int voice) {
+  if (silent_) return silent_->FreeVoice(voice);
+  const int channel = FindChannel(voice);
+  if (channel < 0) return;
+  Mix_HaltChannel(channel);
+  pool_[static_cast<std::size_t>(channel)] = Channel{};
+  channels_.erase(voice);
+}
+
+std::size_t MixerAudio::ChannelsInUse() const {
+  return channels_.size();
+}
+
+std::size_t MixerAudio::ChannelsAllocated() const {
+  return pool_.size();
 }
 
 }  // namespace backends
