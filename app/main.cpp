@@ -98,6 +98,9 @@ int main(int argc, char** argv) {
       std::cerr << "mathdrift: " << error << '\n';
       return EXIT_CANNOT_START;
     }
+    if (const std::string& notice = created->Audio().Notice(); !notice.empty()) {
+      std::cerr << "mathdrift: " << notice << '\n';
+    }
     backend = std::move(created);
   }
 

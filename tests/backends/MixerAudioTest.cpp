@@ -37,6 +37,7 @@ class MixerAudioTest : public ::testing::Test {
 TEST_F(MixerAudioTest, DescribesTheDummyDriver) {
   EXPECT_EQ(audio_->GetMode(), MixerAudio::Mode::Dummy);
   EXPECT_NE(audio_->Describe().find("dummy"), std::string::npos) << audio_->Describe();
+  EXPECT_EQ(audio_->Notice(), "") << "the dummy driver was asked for: nothing to tell the player";
 }
 
 TEST_F(MixerAudioTest, VoicesPlayPauseAndStop) {

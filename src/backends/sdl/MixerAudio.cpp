@@ -7,6 +7,13 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+
+#include <cstdarg>
+#include <cstdio>
+#endif
+
 namespace backends {
 
 namespace {
@@ -24,6 +31,63 @@ int MixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// On a machine without a sound card SDL settles on ALSA, and opening ALSA's default device
+// then prints the library's whole failed search to stderr, eight lines of it, at every start.
+// While the mixer opens, the library's error lines are kept here instead; the last one goes
+// into the mixer's own error. The library is the one SDL loaded (RTLD_NOLOAD never loads one),
+// so nothing is linked against it and other platforms do not miss it.
+class AlsaErrorCapture {
+ public:
+  AlsaErrorCapture() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver == nullptr || SDL_strcasecmp(driver, "alsa") != 0) return;
+    library_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (library_ == nullptr) return;
+    void* symbol = dlsym(library_, "snd_lib_error_set_handler");
+    if (symbol == nullptr) return;
+    std::memcpy(&setHandler_, &symbol, sizeof symbol);
+    LastLine().clear();
+    setHandler_(&Keep);
+#endif
+  }
+  AlsaErrorCapture(const AlsaErrorCapture&) = delete;
+  AlsaErrorCapture& operator=(const AlsaErrorCapture&) = delete;
+  ~AlsaErrorCapture() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // A null handler gives the library its own printing back.
+    if (setHandler_ != nullptr) setHandler_(nullptr);
+    if (library_ != nullptr) dlclose(library_);
+#endif
+  }
+
+  /// The library's last error line while this capture stood; empty for none.
+  static std::string& LastLine() {
+    static std::string line;
+    return line;
+  }
+
+ private:
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  using Handler = void (*)(const char* file, int line, const char* function, int err,
+                           const char* format, ...);
+  using SetHandler = int (*)(Handler);
+
+  static void Keep(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                   const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    LastLine() = text;
+  }
+
+  void* library_ = nullptr;
+  SetHandler setHandler_ = nullptr;
+#endif
+};
+
 }  // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::Create(int maxChannels) {
@@ -39,6 +103,7 @@ std::unique_ptr<MixerAudio> MixerAudio::Create(int maxChannels) {
   // start over on the dummy driver.
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::string dummyError;
+  audio->notice_ = "sound is off: no sound device could be opened (" + firstError + ")";
   if (audio->Open(dummyError)) {
     audio->mode_ = Mode::Dummy;
     audio->description_ += " (no sound card: " + firstError + ")";
@@ -58,8 +123,16 @@ bool MixerAudio::Open(std::string& error) {
     }
     ownsSubsystem_ = true;
   }
-  if (Mix_OpenAudio(DEVICE_FREQUENCY, AUDIO_S16SYS, DEVICE_CHANNELS, DEVICE_CHUNK_SIZE) != 0) {
+  bool opened = false;
+  std::string alsaSays;
+  {
+    const AlsaErrorCapture capture;
+    opened = Mix_OpenAudio(DEVICE_FREQUENCY, AUDIO_S16SYS, DEVICE_CHANNELS, DEVICE_CHUNK_SIZE) == 0;
+    alsaSays = AlsaErrorCapture::LastLine();
+  }
+  if (!opened) {
     error = std::string("cannot open the mixer: ") + Mix_GetError();
+    if (!alsaSays.empty()) error += " (ALSA: " + alsaSays + ")";
     if (ownsSubsystem_) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       ownsSubsystem_ = false;

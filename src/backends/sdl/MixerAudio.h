@@ -52,6 +52,9 @@ class MixerAudio final : public engine::AudioDevice {
   Mode GetMode() const { return mode_; }
   /// One line for the log: the driver and format in use, or why the game is silent.
   std::string Describe() const { return description_; }
+  /// One line for the player when sound is off against their wish (no device could be
+  /// opened); empty when the device opened, or when the dummy driver was asked for.
+  const std::string& Notice() const { return notice_; }
 
  private:
   struct Clip {
@@ -78,6 +81,7 @@ class MixerAudio final : public engine::AudioDevice {
 
   Mode mode_ = Mode::Silent;
   std::string description_;
+  std::string notice_;
   bool ownsSubsystem_ = false;
   int deviceFrequency_ = 0;
   std::uint16_t deviceFormat_ = 0;
