@@ -334,6 +334,8 @@ void Engine::ReplaceScene(const std::string& name) {
     log_.Write("No scene is registered as " + name);
     return;
   }
+  // The ads go with the scene that asked for them, however it was left.
+  ads_->ReleaseSceneAds();
   std::vector<host::ObjectId> leaving;
   for (const auto& object : objects_) {
     if (!object->persistent) leaving.push_back(object->Id());

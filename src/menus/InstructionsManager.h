@@ -48,6 +48,9 @@ class InstructionsManager final : public host::SceneBehaviour {
 
   std::vector<InstructionPage> planes;
   std::int32_t counter = 0;
+  /// Set once the close button or the last page has started the game: the game is on its way
+  /// and no button starts it again.
+  bool isGameLoading = false;
 };
 
 }  // namespace game
