@@ -57,6 +57,8 @@ Engine::Engine(Backend& backend, EngineConfig config)
   HouseAdsOptions adOptions;
   adOptions.loadDelaySeconds = config_.adLoadDelaySeconds;
   ads_ = std::make_unique<HouseAds>(ids, adOptions);
+  // The backend outlives the engine, and with it its font metrics.
+  ads_->SetTextMeasure(&backend_.GetTextMeasure());
   ads_->SetCallObserver([this](std::string_view op) {
     events_.Emit("ad", host::EventFields().Add("op", op).Add("screen", activeScene_));
   });
