@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -46,13 +50,13 @@ constexpr std::string_view RUN_ONLY = "; preferences will last for this run only
 
 enum class Failure { NONE, UNREADABLE, UNAVAILABLE };
 
-// Only a file that is there but is not a store we can read is set aside. A locked file, a
-// read-only one or a failing disk may hold good values, so those are left untouched.
+// Only a file that opened and then proved not to be a store we can read is set aside. One we
+// may not open (a permission, a lock, a read-only folder, a failing disk) may hold good values,
+// so it is left untouched, and so is anything when the file never opened at all.
 Failure Classify(int rc) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
     case SQLITE_ERROR:
     case SQLITE_FORMAT:
     case SQLITE_MISMATCH:
@@ -60,6 +64,17 @@ Failure Classify(int rc) {
     default:
       return Failure::UNAVAILABLE;
   }
+}
+
+// Why the file at `path` cannot be read, from the system itself; SQLite only says that it was
+// "unable to open database file". Empty when the file can be read.
+std::string ReadRefusal(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return "";
+  }
+  return std::error_code(errno, std::generic_category()).message();
 }
 
 using Companions = std::array<bool, COMPANION_SUFFIXES.size()>;
@@ -146,6 +161,8 @@ struct SqlitePreferences::Connection {
   Cache cache;
   Failure failure = Failure::NONE;
   std::string reason;
+  /// Opened and read, but the file may not be written.
+  bool readOnly = false;
 
   // Opens, checks and loads the store at `path`; on return either `failure` is NONE and the
   // connection is ready for writes, or it says why not and holds no database.
@@ -153,7 +170,9 @@ struct SqlitePreferences::Connection {
     const int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
+      // A file that never opened has proved nothing about its contents.
       Fail(rc);
+      failure = Failure::UNAVAILABLE;
       return;
     }
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
@@ -176,6 +195,8 @@ struct SqlitePreferences::Connection {
       return;
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // SQLite opens a file it may not write for reading only, without a word.
+    readOnly = sqlite3_db_readonly(db, "main") == 1;
   }
 
   Connection(const Connection&) = delete;
@@ -288,9 +309,22 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
   if (!parent.empty()) fs::create_directories(parent, ec);
   if (ec) {
     line = "could not create the folder for preferences file " + path + " (" + ec.message() + ")";
+  } else if (fs::is_directory(path, ec)) {
+    // Whatever the folder holds is someone's; it is neither opened nor moved.
+    line = "preferences path " + path + " is a directory, not a file; left it alone";
   } else {
     const Companions hadBefore = CompanionsOf(path);
     Connection store(path);
+    if (store.failure == Failure::NONE && store.readOnly) {
+      // The values are there to read; a save could only fail, so none is tried.
+      store.Close();
+      if (warning != nullptr) {
+        *warning = "mathdrift: preferences file " + path +
+                   " is read-only; changes will last for this run only";
+      }
+      return std::unique_ptr<SqlitePreferences>(
+          new SqlitePreferences(std::move(store), path, false));
+    }
     if (store.failure == Failure::NONE) {
       return std::unique_ptr<SqlitePreferences>(
           new SqlitePreferences(std::move(store), path, true));
@@ -315,6 +349,10 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
         line = unreadable + "; moved it to " + movedTo + ", but could not create a new one (" +
                fresh.reason + ")";
       }
+    } else if (PathExists(path)) {
+      const std::string refusal = ReadRefusal(path);
+      line = "could not read preferences file " + path + " (" +
+             (refusal.empty() ? store.reason : refusal) + "); left it as it is";
     } else {
       line = "could not open preferences file " + path + " (" + store.reason + ")";
     }

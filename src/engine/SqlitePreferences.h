@@ -3,7 +3,8 @@
 // own committed transaction in WAL mode, so a value set a moment before the process is killed
 // is there on the next start; reads come from a copy held in memory, because some scripts read
 // the store every frame. A damaged file never stops the game: it is set aside for inspection
-// and play goes on with defaults.
+// and play goes on with defaults. A file the game may not read or write is no proof of damage
+// and is left exactly as it is.
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,11 +30,13 @@ class SqlitePreferences final : public host::Preferences {
   static constexpr std::string_view MEMORY_PATH = ":memory:";
 
   /// Opens the store at `path`, creating the file and its missing parent directories. Never
-  /// fails: an unreadable file is renamed to "<path>.corrupt-<N>" (the first N whose names are
-  /// all free, its -wal, -shm and -journal companions following it) and a fresh store is made
-  /// in its place; when no file can be used at all the store lives in memory for this run.
-  /// Either way `warning`, when given, receives one line saying what happened; it is left
-  /// empty when the file opened cleanly. Call from the main thread.
+  /// fails: a file that opens but proves not to be a store we can read is renamed to
+  /// "<path>.corrupt-<N>" (the first N whose names are all free, its -wal, -shm and -journal
+  /// companions following it) and a fresh store is made in its place. A file that cannot be
+  /// opened (no permission, a lock, a failing disk) and a directory at `path` are left alone,
+  /// and the store lives in memory for this run; so it does when no file can be made at all. A
+  /// read-only file is read, and changes last for this run only. Each case puts one line in
+  /// `warning`, when given; it is left empty when the file opened cleanly. Main thread only.
   [[nodiscard]] static std::unique_ptr<SqlitePreferences> Open(const std::string& path,
                                                                std::string* warning);
 
