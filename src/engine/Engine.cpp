@@ -46,6 +46,7 @@ Engine::Engine(Backend& backend, EngineConfig config)
   prefs->SetWriteObserver([this](std::string_view key, const std::string& valueJson) {
     events_.Emit("pref", host::EventFields().Add("key", key).AddJson("value", valueJson));
   });
+  prefs->SetDebugLogHandler([this](std::string_view line) { log_.Write(line); });
   prefs_ = std::move(prefs);
 
   std::optional<host::AdIdentifiers> ids;

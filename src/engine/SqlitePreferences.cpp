@@ -142,6 +142,22 @@ std::string OneLine(const std::string& report) {
   return line;
 }
 
+// How the debug log names what an SQLite column holds.
+const char* Holding(int columnType) {
+  switch (columnType) {
+    case SQLITE_INTEGER:
+      return "an int";
+    case SQLITE_FLOAT:
+      return "a float";
+    case SQLITE_TEXT:
+      return "a text";
+    case SQLITE_BLOB:
+      return "a blob";
+    default:
+      return "nothing";
+  }
+}
+
 std::string JsonNumber(int value) {
   return std::to_string(value);
 }
@@ -260,19 +276,34 @@ struct SqlitePreferences::Connection {
     if (keyText == nullptr) return;
     std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
     Value value;
+    // SQLite would convert whatever a hand-edited row holds, text included, into a number;
+    // a value that is not of its row's kind is kept as unusable instead.
     switch (sqlite3_column_int(row, 1)) {
-      case static_cast<int>(Kind::INT):
+      case static_cast<int>(Kind::INT): {
+        const int type = sqlite3_column_type(row, 2);
+        if (type != SQLITE_INTEGER) {
+          value.kind = Kind::OTHER;
+          value.held = Holding(type);
+          break;
+        }
         value.kind = Kind::INT;
         value.intValue = static_cast<int>(
             std::clamp<sqlite3_int64>(sqlite3_column_int64(row, 2), INT_MIN, INT_MAX));
         break;
-      case static_cast<int>(Kind::FLOAT):
+      }
+      case static_cast<int>(Kind::FLOAT): {
+        const int type = sqlite3_column_type(row, 3);
+        if (type != SQLITE_FLOAT && type != SQLITE_NULL) {
+          value.kind = Kind::OTHER;
+          value.held = Holding(type);
+          break;
+        }
         value.kind = Kind::FLOAT;
         // SQLite stores a NaN as NULL; reading it back as NaN keeps what was written.
-        value.floatValue = sqlite3_column_type(row, 3) == SQLITE_NULL
-                               ? std::numeric_limits<float>::quiet_NaN()
-                               : static_cast<float>(sqlite3_column_double(row, 3));
+        value.floatValue = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                               : static_cast<float>(sqlite3_column_double(row, 3));
         break;
+      }
       default:
         // A kind this build does not know: leave the row for whichever build wrote it.
         return;
@@ -368,14 +399,34 @@ bool SqlitePreferences::HasKey(std::string_view key) const {
 
 int SqlitePreferences::GetInt(std::string_view key, int fallback) const {
   const auto found = cache_.find(key);
-  if (found == cache_.end() || found->second.kind != Kind::INT) return fallback;
+  if (found == cache_.end()) return fallback;
+  if (found->second.kind != Kind::INT) {
+    LogMismatch(found->first, found->second, "an int");
+    return fallback;
+  }
   return found->second.intValue;
 }
 
 float SqlitePreferences::GetFloat(std::string_view key, float fallback) const {
   const auto found = cache_.find(key);
-  if (found == cache_.end() || found->second.kind != Kind::FLOAT) return fallback;
+  if (found == cache_.end()) return fallback;
+  if (found->second.kind != Kind::FLOAT) {
+    LogMismatch(found->first, found->second, "a float");
+    return fallback;
+  }
   return found->second.floatValue;
+}
+
+void SqlitePreferences::LogMismatch(const std::string& key, const Value& value,
+                                    const char* wanted) const {
+  // The game reads some keys every frame: once per key is enough to explain a value that the
+  // next save will overwrite.
+  if (!mismatchLogged_.insert(key).second || !onDebugLog_) return;
+  const char* held = value.kind == Kind::INT     ? "an int"
+                     : value.kind == Kind::FLOAT ? "a float"
+                                                 : value.held;
+  onDebugLog_("Preference \"" + key + "\" holds " + held + ", read as " + wanted +
+              ": the default is used");
 }
 
 void SqlitePreferences::SetInt(std::string_view key, int value) {
@@ -400,6 +451,10 @@ void SqlitePreferences::SetWarningHandler(WarningHandler handler) {
 
 void SqlitePreferences::SetWriteObserver(WriteObserver observer) {
   onWrite_ = std::move(observer);
+}
+
+void SqlitePreferences::SetDebugLogHandler(DebugLogHandler handler) {
+  onDebugLog_ = std::move(handler);
 }
 
 void SqlitePreferences::Store(std::string_view key, const Value& value) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ class SqlitePreferences final : public host::Preferences {
  public:
   /// Receives one complete line (no trailing newline) meant for the user, e.g. on stderr.
   using WarningHandler = std::function<void(const std::string& line)>;
+  /// Receives lines for the debug log.
+  using DebugLogHandler = std::function<void(std::string_view line)>;
   /// Told of every write after it took effect: the key, and the value as JSON number text
   /// (integers as integers, floats in shortest round-trip form, "null" for NaN or infinity).
   using WriteObserver = std::function<void(std::string_view key, const std::string& valueJson)>;
@@ -44,12 +47,14 @@ class SqlitePreferences final : public host::Preferences {
   SqlitePreferences(const SqlitePreferences&) = delete;
   SqlitePreferences& operator=(const SqlitePreferences&) = delete;
 
-  /// True when the key holds a value of either type.
+  /// True when the key holds a value, whatever its type.
   bool HasKey(std::string_view key) const override;
-  /// The stored integer; `fallback` when the key is absent or holds a float, since a key is
-  /// read with the type it was written with.
+  /// The stored integer; `fallback` when the key is absent or holds anything else (a float,
+  /// or a text a hand-edited file may hold), since a key is read with the type it was written
+  /// with. The first such read of each key goes to the debug log.
   int GetInt(std::string_view key, int fallback) const override;
-  /// The stored float; `fallback` when the key is absent or holds an integer.
+  /// The stored float; `fallback` when the key is absent or holds anything else, logged as
+  /// for GetInt.
   float GetFloat(std::string_view key, float fallback) const override;
   /// Stores the value, replacing whatever the key held, of either type. Later reads see it
   /// even when saving fails; the first failure of a run of failures goes to the warning handler.
@@ -61,16 +66,22 @@ class SqlitePreferences final : public host::Preferences {
   void SetWarningHandler(WarningHandler handler);
   /// Called after every Set; an empty observer stops the calls.
   void SetWriteObserver(WriteObserver observer);
+  /// Where reads of the wrong type are told; nowhere until set.
+  void SetDebugLogHandler(DebugLogHandler handler);
   /// False when the values last only as long as this object (in memory by request or after
   /// every file failed).
   bool IsPersistent() const { return persistent_; }
 
  private:
-  enum class Kind { INT = 1, FLOAT = 2 };
+  // INT and FLOAT are the codes the file keeps; OTHER is a row whose value is neither of the
+  // two, which no read can use.
+  enum class Kind { OTHER = 0, INT = 1, FLOAT = 2 };
   struct Value {
     Kind kind = Kind::INT;
     int intValue = 0;
     float floatValue = 0.0f;
+    /// What an OTHER value holds, as the debug log names it: "a text", "a float"...
+    const char* held = "";
   };
   using Cache = std::map<std::string, Value, std::less<>>;
 
@@ -80,6 +91,8 @@ class SqlitePreferences final : public host::Preferences {
   SqlitePreferences(Connection&& connection, std::string path, bool persistent);
 
   void Store(std::string_view key, const Value& value);
+  /// The debug line for a read of `key` as `wanted` ("an int", "a float"), once per key.
+  void LogMismatch(const std::string& key, const Value& value, const char* wanted) const;
 
   sqlite3* db_;
   sqlite3_stmt* upsert_;
@@ -89,6 +102,9 @@ class SqlitePreferences final : public host::Preferences {
   bool saveFailing_ = false;
   WarningHandler onWarning_;
   WriteObserver onWrite_;
+  DebugLogHandler onDebugLog_;
+  /// Keys whose mismatched read has been logged already.
+  mutable std::set<std::string, std::less<>> mismatchLogged_;
 };
 
 }  // namespace engine

@@ -252,6 +252,17 @@ TEST_F(WidgetTest, ATapFlipsASwitch) {
   EXPECT_EQ(toggleValues, (std::vector<bool>{true, false}));
 }
 
+TEST(PreferencesTest, AReadOfTheWrongTypeIsToldInTheDebugLog) {
+  Rig rig;
+  host::Preferences& prefs = rig.Host().GetPrefs();
+  prefs.SetFloat("maxScore", 3.5f);
+  EXPECT_EQ(prefs.GetInt("maxScore", 0), 0);
+  EXPECT_EQ(prefs.GetInt("maxScore", 0), 0);
+  const std::vector<std::string> lines = rig.engine->Log().Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "Preference \"maxScore\" holds a float, read as an int: the default is used");
+}
+
 TEST(EventTest, StoreWritesAndLogLinesBecomeEvents) {
   Rig rig;
   rig.Host().GetPrefs().SetInt("maxScore", 12);

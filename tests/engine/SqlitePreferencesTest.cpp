@@ -194,6 +194,67 @@ TEST_F(SqlitePreferencesTest, ReadingTheOtherTypeGivesTheFallback) {
   }
 }
 
+// A value of the other type, or no number at all (a file edited by hand), still reads as the
+// fallback; the debug log says so, once for each key, so the overwrite that may follow is not
+// silent.
+struct MismatchCase {
+  const char* name;
+  const char* insertSql;  ///< The row as the file holds it.
+  bool readAsInt;
+  std::string logged;  ///< What the line about it says.
+};
+
+class StoreMismatchTest : public SqlitePreferencesTest,
+                          public ::testing::WithParamInterface<MismatchCase> {};
+
+TEST_P(StoreMismatchTest, ReadsAsTheFallbackAndIsLoggedOncePerKey) {
+  const MismatchCase& c = GetParam();
+  OpenClean(path_)->SetInt("other", 1);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, c.insertSql, nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
+
+  auto store = OpenClean(path_);
+  std::vector<std::string> log;
+  store->SetDebugLogHandler([&log](std::string_view line) { log.emplace_back(line); });
+  for (int read = 0; read < 3; ++read) {
+    if (c.readAsInt) {
+      EXPECT_EQ(store->GetInt("key", INT_FALLBACK), INT_FALLBACK);
+    } else {
+      EXPECT_EQ(store->GetFloat("key", FLOAT_FALLBACK), FLOAT_FALLBACK);
+    }
+  }
+  EXPECT_TRUE(store->HasKey("key"));
+  ASSERT_EQ(log.size(), 1u) << ::testing::PrintToString(log);
+  EXPECT_THAT(log[0], HasSubstr("\"key\""));
+  EXPECT_THAT(log[0], HasSubstr(c.logged));
+
+  // Another key has a line of its own; a read of the right type has none.
+  EXPECT_EQ(store->GetFloat("other", FLOAT_FALLBACK), FLOAT_FALLBACK);
+  EXPECT_EQ(store->GetInt("other", 0), 1);
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_THAT(log[1], HasSubstr("\"other\" holds an int"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StoreMismatchTest,
+    ::testing::Values(
+        MismatchCase{"FloatReadAsInt", "INSERT INTO prefs VALUES ('key', 2, NULL, 5000.5)", true,
+                     "holds a float"},
+        MismatchCase{"IntReadAsFloat", "INSERT INTO prefs VALUES ('key', 1, 7, NULL)", false,
+                     "holds an int"},
+        MismatchCase{"TextWhereAnIntIsKept", "INSERT INTO prefs VALUES ('key', 1, 'lots', NULL)",
+                     true, "holds a text"},
+        MismatchCase{"TextWhereAFloatIsKept", "INSERT INTO prefs VALUES ('key', 2, NULL, 'loud')",
+                     false, "holds a text"},
+        MismatchCase{"FloatInTheIntColumn", "INSERT INTO prefs VALUES ('key', 1, 12.5, NULL)", true,
+                     "holds a float"}),
+    [](const ::testing::TestParamInfo<MismatchCase>& info) {
+      return std::string(info.param.name);
+    });
+
 TEST_F(SqlitePreferencesTest, KeysAreStoredLiterally) {
   using namespace std::string_literals;
   const std::vector<std::string> keys = {
