@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -397,6 +398,14 @@ class Child {
     return status;
   }
 
+  /// True, and the child is gone, when it has ended by itself.
+  bool HasEnded() {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    pid_ = -1;
+    return true;
+  }
+
  private:
   pid_t pid_;
 };
@@ -431,6 +440,90 @@ TEST_F(SqlitePreferencesTest, KilledWriterLeavesACleanStoreWithItsCommittedValue
     previous = n;
   }
   EXPECT_FALSE(Exists(path_ + ".corrupt-1"));
+}
+
+// The kill storm: a player drags the volume sliders while the game is killed, again and again.
+// The writer says in memory shared with the test which write it is about to make and which it
+// has made, so that after each kill the test knows exactly what each key may hold.
+constexpr int STORM_KILLS = 200;
+constexpr const char* SLIDER_KEYS[] = {"gameVolume", "soundVolume", "menuVolume"};
+constexpr int SLIDERS = static_cast<int>(std::size(SLIDER_KEYS));
+
+// The slider value of the n-th write, unlike those of the writes just before and after it.
+float SliderValue(long n) {
+  return static_cast<float>(n % 997) / 997.0f;
+}
+
+struct StormProgress {
+  std::atomic<long> started{0};   ///< The write in flight, or the last one made.
+  std::atomic<long> finished{0};  ///< The last write made.
+};
+
+[[noreturn]] void DragSlidersUntilKilled(const std::string& path, StormProgress& progress) {
+  auto store = SqlitePreferences::Open(path, nullptr);
+  for (long n = progress.finished.load() + 1;; ++n) {
+    progress.started.store(n);
+    store->SetFloat(SLIDER_KEYS[n % SLIDERS], SliderValue(n));
+    progress.finished.store(n);
+  }
+}
+
+TEST_F(SqlitePreferencesTest, AKillStormNeverLeavesACorruptStoreOrAValueNeitherOldNorNew) {
+  void* shared = mmap(nullptr, sizeof(StormProgress), PROT_READ | PROT_WRITE,
+                      MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  auto* progress = new (shared) StormProgress();
+  std::mt19937 random(2024);
+  int splitWrites = 0;
+  int landedInFlight = 0;
+
+  for (int kill = 0; kill < STORM_KILLS; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    const long before = progress->finished.load();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) DragSlidersUntilKilled(path_, *progress);
+    Child child(pid);
+    // Somewhere in the first few dozen writes, at a moment of its own.
+    const long target = before + 1 + static_cast<long>(random() % 40);
+    while (progress->finished.load() < target) {
+      ASSERT_FALSE(child.HasEnded()) << "the writer ended by itself";
+    }
+    for (unsigned spin = random() % 20000; spin > 0; --spin) {
+      (void)progress->started.load();
+    }
+    const int status = child.KillAndWait();
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    const long finished = progress->finished.load();
+    const long inFlight = progress->started.load();
+    if (inFlight != finished) ++splitWrites;
+    auto store = OpenClean(path_);
+    for (int slider = 0; slider < SLIDERS; ++slider) {
+      // The last write made to this key, and the one in flight if it was for this key.
+      long last = finished;
+      while (last > 0 && last % SLIDERS != slider) --last;
+      ASSERT_GT(last, 0) << "every slider has been written by now";
+      const float value = store->GetFloat(SLIDER_KEYS[slider], -1.0f);
+      const bool isNew =
+          inFlight != finished && inFlight % SLIDERS == slider && value == SliderValue(inFlight);
+      EXPECT_TRUE(value == SliderValue(last) || isNew)
+          << SLIDER_KEYS[slider] << " holds " << value << "; write " << last << " gave "
+          << SliderValue(last) << ", write " << inFlight << " was in flight";
+    }
+    // The next writer goes on from what this store holds.
+    if (inFlight != finished &&
+        store->GetFloat(SLIDER_KEYS[inFlight % SLIDERS], -1.0f) == SliderValue(inFlight)) {
+      progress->finished.store(inFlight);
+      ++landedInFlight;
+    }
+  }
+  RecordProperty("killsMidWrite", splitWrites);
+  RecordProperty("writesInFlightThatLanded", landedInFlight);
+  EXPECT_GT(splitWrites, 0) << "no kill came in the middle of a write: the storm missed its mark";
+  EXPECT_FALSE(Exists(path_ + ".corrupt-1"));
+  progress->~StormProgress();
+  munmap(shared, sizeof(StormProgress));
 }
 
 // Lowers the largest file size this process may write, so that a save meets a full disk.
