@@ -29,9 +29,11 @@ Engine::Engine(Backend& backend, EngineConfig config)
   std::ostream& warnings = config_.warnings != nullptr ? *config_.warnings : std::cerr;
 
   log_.SetEcho(config_.logToStderr);
-  log_.SetObserver([this](std::string_view line) {
-    if (events_.IsListening()) events_.Emit("log", host::EventFields().Add("text", line));
-  });
+  if (config_.logEvents) {
+    log_.SetObserver([this](std::string_view line) {
+      if (events_.IsListening()) events_.Emit("log", host::EventFields().Add("text", line));
+    });
+  }
 
   physics_ = std::make_unique<PhysicsWorld>([this](host::ObjectId id) -> host::GameObject* {
     SceneObject* object = Live(id);

@@ -31,6 +31,9 @@ struct EngineConfig {
   std::uint32_t seed = 0;
   /// Echo debug lines to stderr.
   bool logToStderr = false;
+  /// Put every debug line into the event stream as a "log" event. The dealer writes thousands
+  /// a game, so the stream carries them only when asked.
+  bool logEvents = false;
   /// Insets of the safe area from the screen's edges in pixels: left, top, right, bottom.
   float safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
   /// Time an asynchronous scene load takes, in seconds of frame time (at least one frame).

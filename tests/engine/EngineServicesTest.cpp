@@ -263,14 +263,23 @@ TEST(PreferencesTest, AReadOfTheWrongTypeIsToldInTheDebugLog) {
   EXPECT_EQ(lines[0], "Preference \"maxScore\" holds a float, read as an int: the default is used");
 }
 
-TEST(EventTest, StoreWritesAndLogLinesBecomeEvents) {
-  Rig rig;
-  rig.Host().GetPrefs().SetInt("maxScore", 12);
-  rig.Host().GetLog().Write("Added: 2");
-  const auto& lines = rig.engine->Events().Lines();
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], R"({"frame":0,"type":"pref","key":"maxScore","value":12})");
-  EXPECT_EQ(lines[1], R"({"frame":0,"type":"log","text":"Added: 2"})");
+TEST(EventTest, StoreWritesBecomeEventsAndLogLinesOnlyWhenAskedFor) {
+  for (const bool logEvents : {false, true}) {
+    SCOPED_TRACE(logEvents ? "log lines asked for" : "log lines not asked for");
+    engine::EngineConfig config;
+    config.logEvents = logEvents;
+    Rig rig(config);
+    rig.Host().GetPrefs().SetInt("maxScore", 12);
+    rig.Host().GetLog().Write("Added: 2");
+    const auto& lines = rig.engine->Events().Lines();
+    ASSERT_EQ(lines.size(), logEvents ? 2u : 1u);
+    EXPECT_EQ(lines[0], R"({"frame":0,"type":"pref","key":"maxScore","value":12})");
+    if (logEvents) {
+      EXPECT_EQ(lines[1], R"({"frame":0,"type":"log","text":"Added: 2"})");
+    }
+    EXPECT_EQ(rig.engine->Log().Lines(), std::vector<std::string>{"Added: 2"})
+        << "the debug log keeps its lines either way";
+  }
 }
 
 }  // namespace
