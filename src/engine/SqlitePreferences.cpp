@@ -8,9 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <limits>
@@ -162,11 +163,17 @@ std::string JsonNumber(int value) {
   return std::to_string(value);
 }
 
+// The shortest text that reads back as the very same float. The web build's library has no
+// floating-point to_chars, so the digits are found by trying: nine always suffice.
 std::string JsonNumber(float value) {
   if (!std::isfinite(value)) return "null";
   std::array<char, 32> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-  return std::string(text.data(), result.ptr);
+  for (int digits = 1; digits < 9; ++digits) {
+    std::snprintf(text.data(), text.size(), "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text.data(), nullptr) == value) return text.data();
+  }
+  std::snprintf(text.data(), text.size(), "%.9g", static_cast<double>(value));
+  return text.data();
 }
 
 }  // namespace
