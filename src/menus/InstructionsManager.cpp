@@ -75,8 +75,9 @@ void InstructionsManager::PreviousInstruction() {
 }
 
 void InstructionsManager::CloseModal() {
-  // A second tap before the scene changes only clicks: one game is on its way already.
-  if (isGameLoading) {
+  // A second tap before the scene changes only clicks: one game, or the main menu, is on its
+  // way already.
+  if (isGameLoading || leaving) {
     PlayClick();
     return;
   }
@@ -89,6 +90,18 @@ void InstructionsManager::CloseModal() {
 
 std::unique_ptr<LoadNewGameTask> InstructionsManager::LoadNewGame() {
   return std::make_unique<LoadNewGameTask>(GetHost().GetScenes(), false);
+}
+
+void InstructionsManager::onAppEvent(host::AppEvent event) {
+  if (event != host::AppEvent::Back || isGameLoading || IsPastLastPage()) return;
+  if (counter > 0) {
+    PreviousInstruction();
+    return;
+  }
+  if (leaving) return;
+  leaving = true;
+  PlayClick();
+  GetHost().GetScenes().LoadSceneAsync(std::string(core::Constants::MAIN_MENU));
 }
 
 }  // namespace game

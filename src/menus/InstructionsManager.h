@@ -37,6 +37,9 @@ class InstructionsManager final : public host::SceneBehaviour {
   host::Image* shapesImage = nullptr;
 
   void onBegin() override;
+  /// Back turns to the previous page, as its button does; from the first page it leaves for
+  /// the main menu.
+  void onAppEvent(host::AppEvent event) override;
 
  private:
   void NextInstruction();
@@ -51,6 +54,8 @@ class InstructionsManager final : public host::SceneBehaviour {
   /// Set once the close button or the last page has started the game: the game is on its way
   /// and no button starts it again.
   bool isGameLoading = false;
+  /// True once Back from the first page has started the load of the main menu.
+  bool leaving = false;
 };
 
 }  // namespace game

@@ -382,7 +382,9 @@ class MeasuredBackend final : public Backend, private TextMeasure {
  public:
   explicit MeasuredBackend(float perByte) : perByte_(perByte) {
     std::string error;
-    headless_ = backends::HeadlessBackend::Create({}, error);
+    backends::HeadlessBackend::Options options;
+    options.fontPath = MATHDRIFT_FONT;
+    headless_ = backends::HeadlessBackend::Create(options, error);
     if (!headless_) throw std::runtime_error(error);
   }
 

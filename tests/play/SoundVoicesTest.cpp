@@ -67,7 +67,9 @@ class MixerBackend final : public engine::Backend {
  public:
   MixerBackend() {
     std::string error;
-    headless_ = backends::HeadlessBackend::Create({}, error);
+    backends::HeadlessBackend::Options options;
+    options.fontPath = MATHDRIFT_FONT;
+    headless_ = backends::HeadlessBackend::Create(options, error);
     if (!headless_) throw std::runtime_error(error);
     mixer_ = backends::MixerAudio::Create(SMALL_POOL);
   }

@@ -212,7 +212,10 @@ int MixerAudio::FindChannel(int voice) const {
 
 void MixerAudio::Assign(int channel, int voice) {
   Channel& slot = pool_[static_cast<std::size_t>(channel)];
-  if (slot.voice != 0) channels_.erase(slot.voice);
+  if (slot.voice != 0) {
+    channels_.erase(slot.voice);
+    paused_.erase(slot.voice);
+  }
   slot = Channel{voice, false, 0};
   channels_[voice] = channel;
 }
@@ -266,8 +269,14 @@ void MixerAudio::Play(int voice, const std::string& clip, float volume, bool loo
   }
   Mix_Volume(channel, MixVolume(volume));
   Mix_PlayChannel(channel, it->second->chunk, loop ? -1 : 0);
-  // A channel paused before this Play must not keep the new clip held.
-  Mix_Resume(channel);
+  // A channel paused before this Play must not keep the new clip held, unless nobody may hear
+  // it yet.
+  paused_.erase(voice);
+  if (suspended_) {
+    Mix_Pause(channel);
+  } else {
+    Mix_Resume(channel);
+  }
 }
 
 void MixerAudio::Stop(int voice) {
@@ -277,11 +286,16 @@ void MixerAudio::Stop(int voice) {
 
 void MixerAudio::Pause(int voice) {
   if (silent_) return silent_->Pause(voice);
-  if (const int channel = FindChannel(voice); channel >= 0) Mix_Pause(channel);
+  if (const int channel = FindChannel(voice); channel >= 0) {
+    paused_.insert(voice);
+    Mix_Pause(channel);
+  }
 }
 
 void MixerAudio::Resume(int voice) {
   if (silent_) return silent_->Resume(voice);
+  paused_.erase(voice);
+  if (suspended_) return;
   if (const int channel = FindChannel(voice); channel >= 0) Mix_Resume(channel);
 }
 
@@ -299,6 +313,7 @@ bool MixerAudio::IsSounding(int voice) {
 
 void MixerAudio::FreeVoice(int voice) {
   if (silent_) return silent_->FreeVoice(voice);
+  paused_.erase(voice);
   const int channel = FindChannel(voice);
   if (channel < 0) return;
   Mix_HaltChannel(channel);
@@ -312,6 +327,19 @@ std::size_t MixerAudio::ChannelsInUse() const {
 
 std::size_t MixerAudio::ChannelsAllocated() const {
   return pool_.size();
+}
+
+void MixerAudio::SetSuspended(bool suspended) {
+  if (silent_) return silent_->SetSuspended(suspended);
+  if (suspended == suspended_) return;
+  suspended_ = suspended;
+  if (suspended) {
+    Mix_Pause(-1);
+    return;
+  }
+  for (const auto& [voice, channel] : channels_) {
+    if (paused_.count(voice) == 0) Mix_Resume(channel);
+  }
 }
 
 }  // namespace backends

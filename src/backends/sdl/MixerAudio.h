@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "backends/headless/SilentAudio.h"
@@ -43,6 +44,7 @@ class MixerAudio final : public engine::AudioDevice {
   bool IsSounding(int voice) override;
   /// Halts the voice and gives its channel back to the pool.
   void FreeVoice(int voice) override;
+  void SetSuspended(bool suspended) override;
 
   /// Voices holding a mixer channel now.
   std::size_t ChannelsInUse() const;
@@ -91,6 +93,9 @@ class MixerAudio final : public engine::AudioDevice {
   std::vector<Channel> pool_;              ///< By mixer channel number.
   std::unordered_map<int, int> channels_;  ///< Voice to its channel, for voices holding one.
   std::uint64_t plays_ = 0;
+  /// Voices the game paused; a suspension's end must leave them paused.
+  std::unordered_set<int> paused_;
+  bool suspended_ = false;
   std::unique_ptr<SilentAudio> silent_;
 };
 
