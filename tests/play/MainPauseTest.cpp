@@ -271,6 +271,20 @@ TEST_F(GameScene, TheMainMenuButtonDestroysTheBannerAndLeavesPauseAndScoresAlone
   EXPECT_TRUE(run->RunUntilScene("MainMenu", 120));
 }
 
+TEST_F(GameScene, ATapAgainOnTheMainMenuButtonLoadsTheMenuOnce) {
+  Start();
+  Press("pauseButton");
+  run->ClearEvents();
+  Press("goToMainMenu");
+  Press("goToMainMenu");
+  Press("continueGame");
+  EXPECT_TRUE(Main().IsPauseOn()) << "leaving, the game does not go on";
+  ASSERT_TRUE(run->RunUntilScene("MainMenu", 120));
+  run->RunFrames(60);
+  EXPECT_EQ(run->ScenesShown(), std::vector<std::string>{"MainMenu"});
+  EXPECT_LE(run->Engine().AdService().LiveBanners().size(), 1u);
+}
+
 // The stored volumes, and what the sound switch sets from them.
 struct SoundCase {
   const char* name;
