@@ -23,6 +23,15 @@ constexpr float SHAPE_HALF = SHAPE_PIXELS / 2.0f;
 constexpr float SHAPE_EXTENT = SHAPE_HALF - 8.0f;
 constexpr float WORLD_PER_PIXEL = SHAPE_WORLD_WIDTH / SHAPE_PIXELS;
 constexpr int ICON_PIXELS = 256;
+constexpr int PANEL_WIDTH = 512;
+constexpr int PANEL_HEIGHT = 874;
+constexpr int BUTTON_WIDTH = 256;
+constexpr int BUTTON_HEIGHT = 96;
+constexpr int TITLE_WIDTH = 1024;
+constexpr int TITLE_HEIGHT = 340;
+constexpr int BACKGROUND_WIDTH = 256;
+constexpr int BACKGROUND_HEIGHT = 456;
+constexpr int PLANE_PIXELS = 256;
 
 struct Vec {
   float x = 0.0f;
@@ -147,8 +156,7 @@ struct Region {
 // Premultiplied float pixels, turned into straight-alpha bytes at the end.
 class Canvas {
  public:
-  // Clears the canvas to a transparent `width` x `height`. One canvas serves every picture in
-  // turn, so its buffer is allocated once.
+  // Clears the canvas to a transparent `width` x `height`.
   void Begin(int width, int height) {
     width_ = width;
     height_ = height;
@@ -621,7 +629,7 @@ float StairGlyph(Vec p, int step) {
 }
 
 // The head-up icons stand on a light background, so they carry colours of their own.
-host::SpriteImage LevelIcon(Canvas& canvas) {
+host::SpriteImage LevelIcon(Canvas& canvas, const char* name) {
   const Rgb purple{0.60f, 0.40f, 0.90f};
   std::vector<Layer> steps;
   for (int step = 0; step < 3; ++step) {
@@ -629,10 +637,10 @@ host::SpriteImage LevelIcon(Canvas& canvas) {
     steps.push_back(
         Solid([step](Vec p) { return StairGlyph(p, step); }, Mix(purple, WHITE, paler)));
   }
-  return ColourIcon(canvas, "Icon.Level", steps);
+  return ColourIcon(canvas, name, steps);
 }
 
-host::SpriteImage TimeIcon(Canvas& canvas) {
+host::SpriteImage TimeIcon(Canvas& canvas, const char* name) {
   const Rgb teal{0.12f, 0.68f, 0.68f};
   const Vec dial{128, 142};
   const Glyph button = [](Vec p) { return SdBox(p, {128, 50}, {20, 12}, 5); };
@@ -643,7 +651,7 @@ host::SpriteImage TimeIcon(Canvas& canvas) {
     return Union(SdCapsule(p, dial, dial + Vec{0, -44}, 7),
                  SdCapsule(p, dial, dial + Vec{30, 14}, 7));
   };
-  return ColourIcon(canvas, "Icon.Time",
+  return ColourIcon(canvas, name,
                     {Solid(button, teal, 4.0f),
                      Solid(stem, teal, 3.0f),
                      Solid(rim, teal, 5.0f),
@@ -651,7 +659,7 @@ host::SpriteImage TimeIcon(Canvas& canvas) {
                      Solid(hands, Shade(teal, 0.8f), 0.0f)});
 }
 
-host::SpriteImage AnswerIcon(Canvas& canvas) {
+host::SpriteImage AnswerIcon(Canvas& canvas, const char* name) {
   const Rgb red{0.92f, 0.24f, 0.22f};
   const Rgb paleRed{1.0f, 0.96f, 0.95f};
   constexpr std::array<float, 5> RINGS{96, 74, 54, 34, 16};
@@ -663,10 +671,10 @@ host::SpriteImage AnswerIcon(Canvas& canvas) {
     target.push_back({[radius](Vec p) { return SdCircle(p, ICON_CENTRE, radius); }, fill,
                       i == 0 ? Shade(red, 0.75f) : fill, 6.0f});
   }
-  return ColourIcon(canvas, "Icon.Answer", target);
+  return ColourIcon(canvas, name, target);
 }
 
-host::SpriteImage ShapesIcon(Canvas& canvas) {
+host::SpriteImage ShapesIcon(Canvas& canvas, const char* name) {
   const Glyph circle = [](Vec p) { return SdCircle(p, {86, 94}, 46); };
   const Glyph square = [](Vec p) {
     return SdBox(Rotate(p - Vec{172, 98}, 0.3f), {0, 0}, {40, 40}, 7);
@@ -675,61 +683,92 @@ host::SpriteImage ShapesIcon(Canvas& canvas) {
     const Vec corners[3] = {{132, 126}, {190, 218}, {74, 218}};
     return SdPolygon(p, corners, 3) - 6;
   };
-  return ColourIcon(canvas, "Icon.Shapes",
+  return ColourIcon(canvas, name,
                     {Solid(circle, {0.36f, 0.62f, 0.98f}), Solid(square, {0.38f, 0.80f, 0.45f}),
                      Solid(triangle, {1.0f, 0.58f, 0.30f})});
 }
 
-std::vector<host::SpriteImage> DrawIcons(Canvas& canvas) {
-  std::vector<host::SpriteImage> icons;
-  icons.push_back(WhiteIcon(canvas, "Icon.Play", PlayGlyph));
-  icons.push_back(WhiteIcon(canvas, "Icon.Pause", [](Vec p) {
-    return Union(SdBox(p, {94, 128}, {20, 64}, 8), SdBox(p, {162, 128}, {20, 64}, 8));
-  }));
-  icons.push_back(WhiteIcon(canvas, "Icon.SoundOn", [](Vec p) {
-    const Vec centre{112, 128};
-    const float waves =
-        Union(SdArc(p, centre, 44, -0.9f, 1.8f, 10), SdArc(p, centre, 78, -0.9f, 1.8f, 10));
-    return Union(Speaker(p), waves);
-  }));
-  icons.push_back(WhiteIcon(canvas, "Icon.SoundOff", [](Vec p) {
-    return Union(Speaker(p), Cross(p, {176, 128}, 26, 11));
-  }));
-  icons.push_back(WhiteIcon(canvas, "Icon.Settings", Gear));
-  icons.push_back(WhiteIcon(canvas, "Icon.Stats", [](Vec p) {
-    float bars = SdBox(p, {78, 166}, {20, 38}, 6);
-    bars = Union(bars, SdBox(p, {128, 140}, {20, 64}, 6));
-    bars = Union(bars, SdBox(p, {178, 114}, {20, 90}, 6));
-    return bars;
-  }));
-  icons.push_back(WhiteIcon(canvas, "Icon.Quit", PowerGlyph));
-  icons.push_back(WhiteIcon(canvas, "Icon.Back", [](Vec p) {
-    const Vec tip{64, 128};
-    const float head = Union(SdCapsule(p, tip, {120, 72}, 14), SdCapsule(p, tip, {120, 184}, 14));
-    return Union(head, SdCapsule(p, tip, {196, 128}, 14));
-  }));
-  icons.push_back(WhiteIcon(canvas, "Icon.Menu", HouseGlyph));
-  icons.push_back(WhiteIcon(canvas, "Icon.Replay", ReplayGlyph));
-  icons.push_back(
-      WhiteIcon(canvas, "Icon.Close", [](Vec p) { return Cross(p, ICON_CENTRE, 56, 15); }));
-  icons.push_back(WhiteIcon(canvas, "Icon.Next", [](Vec p) { return Chevron(p, 1.0f); }));
-  icons.push_back(WhiteIcon(canvas, "Icon.Previous", [](Vec p) { return Chevron(p, -1.0f); }));
+// Every icon with the way to draw it, in the order they are registered.
+struct IconDrawing {
+  const char* name;
+  host::SpriteImage (*draw)(Canvas& canvas, const char* name);
+};
 
-  icons.push_back(LevelIcon(canvas));
-  icons.push_back(ColourIcon(canvas, "Icon.Score", {Solid(StarGlyph, {1.0f, 0.80f, 0.22f}, 8.0f)}));
-  icons.push_back(TimeIcon(canvas));
-  icons.push_back(AnswerIcon(canvas));
-  icons.push_back(ShapesIcon(canvas));
-  return icons;
+template <float (*GLYPH)(Vec)>
+host::SpriteImage White(Canvas& canvas, const char* name) {
+  return WhiteIcon(canvas, name, GLYPH);
 }
+
+float PauseGlyph(Vec p) {
+  return Union(SdBox(p, {94, 128}, {20, 64}, 8), SdBox(p, {162, 128}, {20, 64}, 8));
+}
+
+float SoundOnGlyph(Vec p) {
+  const Vec centre{112, 128};
+  const float waves =
+      Union(SdArc(p, centre, 44, -0.9f, 1.8f, 10), SdArc(p, centre, 78, -0.9f, 1.8f, 10));
+  return Union(Speaker(p), waves);
+}
+
+float SoundOffGlyph(Vec p) {
+  return Union(Speaker(p), Cross(p, {176, 128}, 26, 11));
+}
+
+float StatsGlyph(Vec p) {
+  float bars = SdBox(p, {78, 166}, {20, 38}, 6);
+  bars = Union(bars, SdBox(p, {128, 140}, {20, 64}, 6));
+  bars = Union(bars, SdBox(p, {178, 114}, {20, 90}, 6));
+  return bars;
+}
+
+float BackGlyph(Vec p) {
+  const Vec tip{64, 128};
+  const float head = Union(SdCapsule(p, tip, {120, 72}, 14), SdCapsule(p, tip, {120, 184}, 14));
+  return Union(head, SdCapsule(p, tip, {196, 128}, 14));
+}
+
+float CloseGlyph(Vec p) {
+  return Cross(p, ICON_CENTRE, 56, 15);
+}
+float NextGlyph(Vec p) {
+  return Chevron(p, 1.0f);
+}
+float PreviousGlyph(Vec p) {
+  return Chevron(p, -1.0f);
+}
+
+host::SpriteImage ScoreIcon(Canvas& canvas, const char* name) {
+  return ColourIcon(canvas, name, {Solid(StarGlyph, {1.0f, 0.80f, 0.22f}, 8.0f)});
+}
+
+constexpr std::array<IconDrawing, 18> ICONS{{
+    {"Icon.Play", White<PlayGlyph>},
+    {"Icon.Pause", White<PauseGlyph>},
+    {"Icon.SoundOn", White<SoundOnGlyph>},
+    {"Icon.SoundOff", White<SoundOffGlyph>},
+    {"Icon.Settings", White<Gear>},
+    {"Icon.Stats", White<StatsGlyph>},
+    {"Icon.Quit", White<PowerGlyph>},
+    {"Icon.Back", White<BackGlyph>},
+    {"Icon.Menu", White<HouseGlyph>},
+    {"Icon.Replay", White<ReplayGlyph>},
+    {"Icon.Close", White<CloseGlyph>},
+    {"Icon.Next", White<NextGlyph>},
+    {"Icon.Previous", White<PreviousGlyph>},
+    {"Icon.Level", LevelIcon},
+    {"Icon.Score", ScoreIcon},
+    {"Icon.Time", TimeIcon},
+    {"Icon.Answer", AnswerIcon},
+    {"Icon.Shapes", ShapesIcon},
+}};
 
 // ---- Panels and backdrops ----
 
 // Portrait like the pause panel it fills, so that its corners stay round; the card reaches
 // nearly to the picture's edges, hiding the head-up icons and carrying the two switches.
 host::SpriteImage DrawPanel(Canvas& canvas) {
-  constexpr float WIDTH = 512.0f;
-  constexpr float HEIGHT = 874.0f;
+  constexpr float WIDTH = PANEL_WIDTH;
+  constexpr float HEIGHT = PANEL_HEIGHT;
   constexpr float MARGIN = 6.0f;
   constexpr float SHADOW_ROOM = 16.0f;
   constexpr float CORNER = 40.0f;
@@ -745,15 +784,15 @@ host::SpriteImage DrawPanel(Canvas& canvas) {
 }
 
 host::SpriteImage DrawButton(Canvas& canvas) {
-  const Vec centre{128, 48};
+  const Vec centre{BUTTON_WIDTH / 2.0f, BUTTON_HEIGHT / 2.0f};
   const Vec half{124, 45};
-  canvas.Begin(256, 96);
+  canvas.Begin(BUTTON_WIDTH, BUTTON_HEIGHT);
   canvas.FillFigure([&](Vec p) { return SdBox(p, centre, half, half.y); }, 1.0f,
                     [&](Vec p, float d) {
                       // A darker lip along the bottom makes the tinted pill read as pressable.
                       const float raised = SdBox(p, centre - Vec{0, 6}, half, half.y);
                       const float lip = 1.0f - Coverage(raised, 4.0f);
-                      const float sheen = 0.03f * (1.0f - p.y / 96.0f);
+                      const float sheen = 0.03f * (1.0f - p.y / BUTTON_HEIGHT);
                       return Ink{Grey(0.95f + sheen - 0.13f * lip), Coverage(d)};
                     });
   return canvas.ToSprite("Button", 1.0f);
@@ -811,8 +850,8 @@ float OrnamentDistance(Ornament kind, Vec q, float size) {
 }
 
 host::SpriteImage DrawTitle(Canvas& canvas) {
-  constexpr float WIDTH = 1024;
-  constexpr float HEIGHT = 340;
+  constexpr float WIDTH = TITLE_WIDTH;
+  constexpr float HEIGHT = TITLE_HEIGHT;
   constexpr float PLATE_CORNER = 70.0f;
   constexpr std::size_t ORNAMENTS = 44;
   const Vec middle{WIDTH / 2, HEIGHT / 2};
@@ -862,8 +901,8 @@ host::SpriteImage DrawTitle(Canvas& canvas) {
 }
 
 host::SpriteImage DrawBackground(Canvas& canvas) {
-  constexpr int WIDTH = 256;
-  constexpr int HEIGHT = 456;
+  constexpr int WIDTH = BACKGROUND_WIDTH;
+  constexpr int HEIGHT = BACKGROUND_HEIGHT;
   const Rgb paleBlue{0.86f, 0.93f, 1.0f};
   const Rgb paleLilac{0.93f, 0.88f, 0.99f};
   canvas.Begin(WIDTH, HEIGHT);
@@ -895,7 +934,7 @@ host::SpriteImage DrawBackground(Canvas& canvas) {
 }
 
 host::SpriteImage DrawPlane(Canvas& canvas) {
-  canvas.Begin(256, 256);
+  canvas.Begin(PLANE_PIXELS, PLANE_PIXELS);
   canvas.FillFigure(
       [](Vec p) {
         return SdBox(p, ICON_CENTRE, {120, 120}, 28);
@@ -911,21 +950,28 @@ host::SpriteImage DrawPlane(Canvas& canvas) {
 }  // namespace
 
 void RegisterArt(host::SpriteLibrary& sprites) {
-  // The pictures never change, so a process that starts many runs (the tests do) draws
-  // them once.
-  static const std::vector<host::SpriteImage> pictures = [] {
-    Canvas canvas;
-    std::vector<host::SpriteImage> all;
-    for (const ShapeSprite& sprite : SHAPE_SPRITES) all.push_back(DrawToken(canvas, sprite));
-    for (host::SpriteImage& icon : DrawIcons(canvas)) all.push_back(std::move(icon));
-    all.push_back(DrawPanel(canvas));
-    all.push_back(DrawButton(canvas));
-    all.push_back(DrawTitle(canvas));
-    all.push_back(DrawBackground(canvas));
-    all.push_back(DrawPlane(canvas));
-    return all;
-  }();
-  for (const host::SpriteImage& picture : pictures) sprites.Register(picture);
+  // Only the size of each picture is needed now; the drawing waits until the picture is first
+  // shown, and a run that shows nothing never draws.
+  const auto define = [&](const char* name, int width, int height, float worldWidth,
+                          std::function<host::SpriteImage(Canvas&)> draw) {
+    sprites.Define({name, width, height, worldWidth, [draw = std::move(draw)] {
+                      Canvas canvas;
+                      return draw(canvas);
+                    }});
+  };
+  for (const ShapeSprite& sprite : SHAPE_SPRITES) {
+    define(sprite.name, SHAPE_PIXELS, SHAPE_PIXELS, SHAPE_WORLD_WIDTH,
+           [&sprite](Canvas& canvas) { return DrawToken(canvas, sprite); });
+  }
+  for (const IconDrawing& icon : ICONS) {
+    define(icon.name, ICON_PIXELS, ICON_PIXELS, 1.0f,
+           [&icon](Canvas& canvas) { return icon.draw(canvas, icon.name); });
+  }
+  define("Panel", PANEL_WIDTH, PANEL_HEIGHT, 1.0f, DrawPanel);
+  define("Button", BUTTON_WIDTH, BUTTON_HEIGHT, 1.0f, DrawButton);
+  define("Title", TITLE_WIDTH, TITLE_HEIGHT, 1.0f, DrawTitle);
+  define("Background", BACKGROUND_WIDTH, BACKGROUND_HEIGHT, 1.0f, DrawBackground);
+  define("Plane", PLANE_PIXELS, PLANE_PIXELS, 1.0f, DrawPlane);
 }
 
 host::ColliderDef ShapeCollider(const std::string& spriteName) {

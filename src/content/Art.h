@@ -1,6 +1,6 @@
 #pragma once
-// The game's pictures, drawn in code when the run starts: the shape tokens, the icons, the
-// panels and the backdrops.
+// The game's pictures, drawn in code: the shape tokens, the icons, the panels and the
+// backdrops.
 
 #include <string>
 
@@ -14,10 +14,11 @@ namespace content {
 /// it in the game.
 constexpr float SHAPE_WORLD_WIDTH = 2.8125f;
 
-/// Draws and registers every sprite of the game: the shapes "Circle", "Square", "Triangle",
-/// the menu shapes "Circle2", "Square2", "Triangle2", "Hexagon" (512 x 512 px, drawn white to
-/// be tinted), the 256 x 256 "Icon.*" pictures, and "Panel", "Button", "Title", "Background"
-/// and "Plane". Call once before the first scene loads; registering again replaces them.
+/// Defines every sprite of the game, each drawn when the library first needs its pixels: the
+/// shapes "Circle", "Square", "Triangle", the menu shapes "Circle2", "Square2", "Triangle2",
+/// "Hexagon" (512 x 512 px, drawn white to be tinted), the 256 x 256 "Icon.*" pictures, and
+/// "Panel", "Button", "Title", "Background" and "Plane". Call once before the first scene
+/// loads; defining again replaces them.
 void RegisterArt(host::SpriteLibrary& sprites);
 
 /// The outline of the figure drawn on the shape sprite `spriteName`, in the sprite's local

@@ -100,7 +100,8 @@ void Engine::RunFrame() {
   //  4. every onFrame over a snapshot of the live scripts, then resume the step tasks;
   //  5. pending onBegins again, the label pass (onDrawGui), then drawing;
   //  6. end of frame: destroy requests, then the scene replacement that is due;
-  // and after the frame the ad service delivers its events.
+  // and after the frame the ad service delivers its events, and one picture that no frame has
+  // drawn yet is made ahead (EngineConfig::drawAhead).
   events_.SetFrame(frame_);
   const double now = backend_.NowSeconds();
   if (firstFrame_) {
@@ -132,6 +133,9 @@ void Engine::RunFrame() {
   ApplySceneLoads();
 
   ads_->Update(backend_.NowSeconds());
+  // In the slack before the next frame is due, so that a later screen's first frame does not
+  // stall on its pictures.
+  if (drawing_ && config_.drawAhead) sprites_.PrepareNext();
   // Whoever follows the events file live sees each frame as soon as it is done.
   events_.Flush();
   ++frame_;
@@ -272,7 +276,8 @@ bool Engine::RedrawForCapture() {
 }
 
 void Engine::Draw(bool present) {
-  Renderer* renderer = backend_.GetRenderer();
+  // Through the store, which makes each picture just before its first draw.
+  Renderer* renderer = sprites_.Drawing();
   if (renderer == nullptr) return;
   const host::Vec2 screen = backend_.ScreenSize();
   renderer->BeginFrame(CLEAR_COLOR);

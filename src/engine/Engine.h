@@ -53,6 +53,10 @@ struct EngineConfig {
   std::vector<std::string> languages;
   /// The folder of the compiled catalogues: <localeDir>/<language>/LC_MESSAGES/mathdrift.mo.
   std::string localeDir;
+  /// After each drawn frame, make one picture that has not been drawn yet, so that later
+  /// screens find theirs made (a window, where a frame's slack is otherwise idle). Off, a
+  /// picture is made just before its first draw.
+  bool drawAhead = false;
   /// Where warnings go (an unreadable preferences file, a malformed ad config).
   std::ostream* warnings = nullptr;
 };

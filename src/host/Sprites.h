@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,18 @@ struct SpriteImage {
   int height = 0;
   std::vector<std::uint8_t> rgba;
   float worldWidth = 1.0f;
+};
+
+/// A picture known by its size before it is drawn: the host calls `draw` only when the pixels
+/// are first needed, so a run pays only for the pictures it shows.
+struct SpriteDef {
+  std::string name;
+  int width = 0;   ///< Pixels across of the picture `draw` makes.
+  int height = 0;  ///< Pixels down of the picture `draw` makes.
+  float worldWidth = 1.0f;
+  /// Makes the picture, `width` x `height` and named `name`. Called on the main thread, at
+  /// most once per registration, and never in a run that draws nothing.
+  std::function<SpriteImage()> draw;
 };
 
 /// A loaded sprite. Owned by the host's sprite library; valid for the whole run.
@@ -36,6 +49,11 @@ class SpriteLibrary {
   /// Registers a picture under its name, replacing one of the same name. Any time on the
   /// main thread; scene content registers its art before the first scene loads.
   virtual const Sprite* Register(const SpriteImage& image) = 0;
+
+  /// Defines a picture by its size and the way to draw it, under the same rules as
+  /// Register. The sprite and its world size exist at once; the pixels are made when first
+  /// needed, at the latest just before the sprite is first drawn. This default draws at once.
+  virtual const Sprite* Define(SpriteDef def) { return Register(def.draw()); }
 
   /// The sprite registered under `name`, or nullptr when there is none.
   virtual const Sprite* Find(const std::string& name) const = 0;

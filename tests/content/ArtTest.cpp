@@ -156,6 +156,44 @@ TEST_F(ArtTest, RegistersEverySpriteOnceWithItsSizeAndSomethingDrawn) {
   }
 }
 
+// Keeps what it is given to draw later, and draws nothing itself.
+class DefinitionSprites : public host::SpriteLibrary {
+ public:
+  const host::Sprite* Register(const host::SpriteImage&) override {
+    ++registrations;
+    return nullptr;
+  }
+  const host::Sprite* Define(host::SpriteDef def) override {
+    defs.push_back(std::move(def));
+    return nullptr;
+  }
+  const host::Sprite* Find(const std::string&) const override { return nullptr; }
+
+  std::vector<host::SpriteDef> defs;
+  int registrations = 0;
+};
+
+TEST(ArtDefinitions, EveryPictureIsDefinedUndrawnWithTheSizeItIsDrawnAt) {
+  DefinitionSprites library;
+  content::RegisterArt(library);
+  EXPECT_EQ(library.registrations, 0);
+  ASSERT_EQ(library.defs.size(), std::size(SPRITES));
+  for (std::size_t i = 0; i < library.defs.size(); ++i) {
+    const host::SpriteDef& def = library.defs[i];
+    SCOPED_TRACE(def.name);
+    EXPECT_EQ(def.name, SPRITES[i].name);
+    EXPECT_EQ(def.width, SPRITES[i].width);
+    EXPECT_EQ(def.height, SPRITES[i].height);
+    EXPECT_FLOAT_EQ(def.worldWidth, SPRITES[i].worldWidth);
+    ASSERT_TRUE(def.draw);
+    const host::SpriteImage image = def.draw();
+    EXPECT_EQ(image.name, def.name);
+    EXPECT_EQ(image.width, def.width);
+    EXPECT_EQ(image.height, def.height);
+    EXPECT_FLOAT_EQ(image.worldWidth, def.worldWidth);
+  }
+}
+
 constexpr const char* SHAPES[] = {"Circle",  "Square",    "Triangle", "Circle2",
                                   "Square2", "Triangle2", "Hexagon"};
 
