@@ -162,6 +162,22 @@ class Mixer {
 // repeat has no click; their peaks stay at this share of full scale under the effects.
 constexpr double MUSIC_PEAK = 0.45;
 
+// Samples in a music loop of `meter`: whole beats, so the loop repeats in time.
+std::size_t LoopLength(LoopMeter meter) {
+  const std::size_t beat = static_cast<std::size_t>(BarSamples(meter)) / meter.beatsPerBar;
+  return beat * meter.beatsPerBar * meter.bars;
+}
+
+// Seconds of each sound effect.
+constexpr double CLICK_SECONDS = 0.04;
+constexpr double MENU_TAP_SECONDS = 0.09;
+constexpr double CORRECT_SECONDS = 0.25;
+constexpr double INCORRECT_SECONDS = 0.25;
+
+std::size_t EffectLength(double seconds) {
+  return static_cast<std::size_t>(seconds * SAMPLE_RATE);
+}
+
 struct Chord {
   std::array<int, 3> notes;
   int bass;
@@ -171,8 +187,7 @@ host::SoundClip MenuMusic(const SineTable& sine) {
   const std::size_t beat =
       static_cast<std::size_t>(BarSamples(MENU_MUSIC_METER)) / MENU_MUSIC_METER.beatsPerBar;
   const std::size_t bar = beat * MENU_MUSIC_METER.beatsPerBar;
-  const std::size_t length = bar * MENU_MUSIC_METER.bars;
-  Mixer mixer(sine, length);
+  Mixer mixer(sine, LoopLength(MENU_MUSIC_METER));
 
   // C, A minor, F, G: soft pads under a C-major pentatonic melody.
   const std::array<Chord, 4> chords{
@@ -230,8 +245,7 @@ host::SoundClip GameMusic(const SineTable& sine) {
       static_cast<std::size_t>(BarSamples(GAME_MUSIC_METER)) / GAME_MUSIC_METER.beatsPerBar;
   const std::size_t sixteenth = beat / 4;
   const std::size_t bar = beat * GAME_MUSIC_METER.beatsPerBar;
-  const std::size_t length = bar * GAME_MUSIC_METER.bars;
-  Mixer mixer(sine, length);
+  Mixer mixer(sine, LoopLength(GAME_MUSIC_METER));
 
   // A minor, F, C, G, arpeggiated in sixteenths over a bass in eighths and a soft thump.
   const std::array<Chord, 4> chords{
@@ -270,59 +284,65 @@ host::SoundClip GameMusic(const SineTable& sine) {
 
 // A short bright tick for buttons.
 host::SoundClip Click(const SineTable& sine) {
-  Mixer mixer(sine, static_cast<std::size_t>(0.04 * SAMPLE_RATE));
+  Mixer mixer(sine, EffectLength(CLICK_SECONDS));
   Voice tick;
   tick.partials = {1.0f, 0.2f};
   tick.envelope = {0.001, 0.012, 0.0, 0.01};
   tick.glide = 1400.0 / 2200.0;
-  mixer.NoteSeconds(tick, 2200.0, 1.0, 0.0, 0.04);
+  mixer.NoteSeconds(tick, 2200.0, 1.0, 0.0, CLICK_SECONDS);
   return mixer.Finish(CLICK_CLIP, 0.5);
 }
 
 // A soft falling bloop for the spinning menu shapes.
 host::SoundClip MenuTap(const SineTable& sine) {
-  Mixer mixer(sine, static_cast<std::size_t>(0.09 * SAMPLE_RATE));
+  Mixer mixer(sine, EffectLength(MENU_TAP_SECONDS));
   Voice pop;
   pop.partials = {1.0f, 0.15f};
   pop.envelope = {0.003, 0.03, 0.0, 0.02};
   pop.glide = 0.5;
-  mixer.NoteSeconds(pop, 700.0, 1.0, 0.0, 0.09);
+  mixer.NoteSeconds(pop, 700.0, 1.0, 0.0, MENU_TAP_SECONDS);
   return mixer.Finish(MENU_TAP_CLIP, 0.55);
 }
 
 // Two bell notes a fifth apart, the higher one following closely.
 host::SoundClip Correct(const SineTable& sine) {
-  Mixer mixer(sine, static_cast<std::size_t>(0.25 * SAMPLE_RATE));
+  Mixer mixer(sine, EffectLength(CORRECT_SECONDS));
   Voice chime;
   chime.partials = {1.0f, 0.3f, 0.12f, 0.05f};
   chime.envelope = {0.003, 0.1, 0.15, 0.05};
-  mixer.NoteSeconds(chime, MidiToHz(84), 0.8, 0.0, 0.25);
+  mixer.NoteSeconds(chime, MidiToHz(84), 0.8, 0.0, CORRECT_SECONDS);
   mixer.NoteSeconds(chime, MidiToHz(91), 1.0, 0.08, 0.17);
   return mixer.Finish(CORRECT_CLIP, 0.6);
 }
 
 // A low buzz sliding down; only odd partials falling off fast, so it stays soft.
 host::SoundClip Incorrect(const SineTable& sine) {
-  Mixer mixer(sine, static_cast<std::size_t>(0.25 * SAMPLE_RATE));
+  Mixer mixer(sine, EffectLength(INCORRECT_SECONDS));
   Voice buzz;
   buzz.partials = {1.0f, 0.0f, 0.25f, 0.0f, 0.09f, 0.0f, 0.04f};
   buzz.envelope = {0.005, 0.15, 0.6, 0.06};
   buzz.detune = 0.003;
   buzz.glide = 130.0 / 220.0;
-  mixer.NoteSeconds(buzz, 220.0, 1.0, 0.0, 0.25);
+  mixer.NoteSeconds(buzz, 220.0, 1.0, 0.0, INCORRECT_SECONDS);
   return mixer.Finish(INCORRECT_CLIP, 0.5);
 }
 
 }  // namespace
 
 void RegisterSounds(host::SoundLibrary& sounds) {
-  // Synthesised once per process: a process that starts many runs (the tests do) reuses them.
-  static const std::vector<host::SoundClip> clips = [] {
-    const SineTable sine;
-    return std::vector<host::SoundClip>{MenuMusic(sine), GameMusic(sine), Click(sine),
-                                        MenuTap(sine),   Correct(sine),   Incorrect(sine)};
-  }();
-  for (const host::SoundClip& clip : clips) sounds.Register(clip);
+  // Only the lengths are needed now. The samples are made when a clip is first played, or
+  // ahead on a worker where the host has one; a run without sound never makes them. Each
+  // maker has a table of its own, so that makers may run side by side.
+  const auto define = [&](const char* name, std::size_t length,
+                          host::SoundClip (*make)(const SineTable&)) {
+    sounds.Define({name, SAMPLE_RATE, length, [make] { return make(SineTable()).samples; }});
+  };
+  define(MENU_MUSIC_CLIP, LoopLength(MENU_MUSIC_METER), MenuMusic);
+  define(GAME_MUSIC_CLIP, LoopLength(GAME_MUSIC_METER), GameMusic);
+  define(CLICK_CLIP, EffectLength(CLICK_SECONDS), Click);
+  define(MENU_TAP_CLIP, EffectLength(MENU_TAP_SECONDS), MenuTap);
+  define(CORRECT_CLIP, EffectLength(CORRECT_SECONDS), Correct);
+  define(INCORRECT_CLIP, EffectLength(INCORRECT_SECONDS), Incorrect);
 }
 
 }  // namespace content

@@ -1,5 +1,5 @@
 #pragma once
-// The game's music and sound effects, synthesised when the run starts.
+// The game's music and sound effects, synthesised in code.
 
 #include "host/Sound.h"
 
@@ -33,9 +33,10 @@ constexpr int BarSamples(LoopMeter meter) {
   return SAMPLE_RATE * 60 * meter.beatsPerBar / meter.beatsPerMinute;
 }
 
-/// Synthesises and registers the clips "MenuMusic", "GameMusic" (loops, peak at most half of
-/// full scale), "Click", "MenuTap", "Correct" and "Incorrect": 44100 Hz mono. Call once before
-/// the first scene loads; registering again replaces them.
+/// Defines the clips "MenuMusic", "GameMusic" (loops, peak at most half of full scale),
+/// "Click", "MenuTap", "Correct" and "Incorrect": 44100 Hz mono, each synthesised when the
+/// library first asks for its samples. Call once before the first scene loads; defining again
+/// replaces them.
 void RegisterSounds(host::SoundLibrary& sounds);
 
 }  // namespace content

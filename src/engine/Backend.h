@@ -42,7 +42,8 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
 
-  /// Called once per sprite when it is registered, before any draw that uses it.
+  /// Called once per sprite, before any draw that uses it: when it is registered with its
+  /// pixels, or just before its first draw when it was defined to be drawn later.
   virtual void UploadSprite(const host::Sprite& sprite, const host::SpriteImage& image) = 0;
 
   virtual void BeginFrame(host::Color clear) = 0;
@@ -77,6 +78,11 @@ class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
   virtual void RegisterClip(const host::SoundClip& clip) = 0;
+  /// A clip known by its length, to be made when the device first needs its samples (or
+  /// ahead, off the main thread, where it can). This default makes it at once.
+  virtual void DefineClip(host::ClipDef def) {
+    RegisterClip({def.name, def.sampleRate, def.make()});
+  }
   /// Starts `clip` on voice `voice` from the beginning, replacing what the voice played.
   virtual void Play(int voice, const std::string& clip, float volume, bool loop) = 0;
   virtual void Stop(int voice) = 0;

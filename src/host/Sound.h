@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,17 @@ struct SoundClip {
   std::string name;
   int sampleRate = 44100;
   std::vector<std::int16_t> samples;
+};
+
+/// A clip known by its length before it is made: the host calls `make` only when the samples
+/// are first needed, so a run that makes no sound (headless) never synthesises it.
+struct ClipDef {
+  std::string name;
+  int sampleRate = 44100;
+  std::size_t sampleCount = 0;  ///< Samples `make` returns; the clip lasts this / sampleRate s.
+  /// Makes the samples. At most once per registration, on the main thread or on a worker of
+  /// the host's, so it must share nothing unguarded with other code.
+  std::function<std::vector<std::int16_t>()> make;
 };
 
 /// One sound source on an object. State changes take effect at once, also headless, where
@@ -46,6 +59,9 @@ class SoundLibrary {
   virtual ~SoundLibrary() = default;
   /// Registers a clip under its name, replacing one of the same name.
   virtual void Register(const SoundClip& clip) = 0;
+  /// Defines a clip by its length and the way to make it, under the same rules as
+  /// Register; its duration counts at once. This default makes it at once.
+  virtual void Define(ClipDef def) { Register({def.name, def.sampleRate, def.make()}); }
 };
 
 }  // namespace host

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace backends {
@@ -97,6 +100,80 @@ TEST_F(MixerAudioTest, FreedVoicesHandTheirChannelsOn) {
   EXPECT_EQ(audio_->ChannelsInUse(), 0u);
   audio_->FreeVoice(999);  // never played
   EXPECT_EQ(audio_->ChannelsInUse(), 0u);
+}
+
+// A defined clip whose maker waits until the test lets it finish, and counts its runs.
+class HeldMaker {
+ public:
+  host::ClipDef Def(const std::string& name) {
+    return {name, 22050, 22050, [this] {
+              ++runs;
+              release_.get_future().wait();
+              return Tone("made", 22050, 1.0).samples;
+            }};
+  }
+  void Release() { release_.set_value(); }
+
+  std::atomic<int> runs{0};
+
+ private:
+  std::promise<void> release_;
+};
+
+TEST_F(MixerAudioTest, AVoicePlayedBeforeItsClipIsMadeSoundsAtOnceAndStartsAtTheNextUpdate) {
+  HeldMaker maker;
+  audio_->DefineClip(maker.Def("tune"));
+  EXPECT_EQ(audio_->ClipsToLoad(), 1u);
+  audio_->Play(3, "tune", 1.0f, true);
+  EXPECT_TRUE(audio_->IsSounding(3)) << "the game must see it playing from the Play on";
+  EXPECT_EQ(audio_->VoicesWaiting(), 1u);
+  EXPECT_EQ(audio_->ChannelsInUse(), 0u);
+
+  // The update waits for the clip that is still being made.
+  std::thread release([&maker] { maker.Release(); });
+  audio_->Update();
+  release.join();
+  EXPECT_EQ(audio_->VoicesWaiting(), 0u);
+  EXPECT_EQ(audio_->ChannelsInUse(), 1u);
+  EXPECT_TRUE(audio_->IsSounding(3));
+  EXPECT_EQ(audio_->ClipsToLoad(), 0u);
+
+  audio_->Play(4, "tune", 1.0f, true);
+  EXPECT_EQ(audio_->VoicesWaiting(), 0u) << "a made clip plays straight away";
+  EXPECT_EQ(audio_->ChannelsInUse(), 2u);
+  EXPECT_EQ(maker.runs, 1);
+}
+
+TEST_F(MixerAudioTest, AWaitingVoiceStoppedOrFreedNeverStarts) {
+  HeldMaker maker;
+  audio_->DefineClip(maker.Def("tune"));
+  audio_->Play(1, "tune", 1.0f, true);
+  audio_->Play(2, "tune", 1.0f, true);
+  audio_->Stop(1);
+  audio_->FreeVoice(2);
+  EXPECT_FALSE(audio_->IsSounding(1));
+  EXPECT_FALSE(audio_->IsSounding(2));
+  maker.Release();
+  audio_->Update();
+  EXPECT_FALSE(audio_->IsSounding(1));
+  EXPECT_FALSE(audio_->IsSounding(2));
+  EXPECT_EQ(audio_->ChannelsInUse(), 0u);
+}
+
+TEST_F(MixerAudioTest, AClipTheWorkerHasNotReachedIsMadeWhereItIsWanted) {
+  HeldMaker slow;
+  audio_->DefineClip(slow.Def("slow"));
+  bool madeHere = false;
+  const std::thread::id main = std::this_thread::get_id();
+  audio_->DefineClip({"quick", 22050, 2205, [&madeHere, main] {
+                        madeHere = std::this_thread::get_id() == main;
+                        return std::vector<std::int16_t>(2205, 100);
+                      }});
+  audio_->Play(1, "quick", 1.0f, true);
+  audio_->Update();
+  EXPECT_TRUE(madeHere) << "the worker is still busy with the slow clip";
+  EXPECT_EQ(audio_->ChannelsInUse(), 1u);
+  slow.Release();
 }
 
 // What holds a channel of a full pool when one more voice comes to play.

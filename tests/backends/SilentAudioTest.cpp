@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace backends {
 namespace {
 
@@ -26,6 +29,20 @@ TEST_F(SilentAudioTest, NonLoopingClipEndsAfterItsDuration) {
   EXPECT_TRUE(audio_.IsSounding(1));
   now_ += 0.02;
   EXPECT_FALSE(audio_.IsSounding(1));
+}
+
+TEST_F(SilentAudioTest, ADefinedClipLastsItsLengthWithoutEverBeingMade) {
+  bool made = false;
+  audio_.DefineClip({"tick", 8000, 800, [&made] {
+                       made = true;
+                       return std::vector<std::int16_t>(800);
+                     }});
+  audio_.Play(2, "tick", 1.0f, false);
+  now_ += 0.09;
+  EXPECT_TRUE(audio_.IsSounding(2));
+  now_ += 0.02;
+  EXPECT_FALSE(audio_.IsSounding(2)) << "800 samples at 8000 Hz last a tenth of a second";
+  EXPECT_FALSE(made);
 }
 
 TEST_F(SilentAudioTest, LoopingClipSoundsUntilStopped) {

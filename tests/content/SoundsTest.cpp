@@ -96,6 +96,31 @@ TEST_F(SoundsTest, RegistersEveryClipAudibleWithinItsLevelAndWithoutClicks) {
   }
 }
 
+// Keeps what it is given to make later, and makes nothing itself.
+class DefinitionSounds : public host::SoundLibrary {
+ public:
+  void Register(const host::SoundClip&) override { ++registrations; }
+  void Define(host::ClipDef def) override { defs.push_back(std::move(def)); }
+
+  std::vector<host::ClipDef> defs;
+  int registrations = 0;
+};
+
+TEST(SoundDefinitions, EveryClipIsDefinedUnmadeWithTheLengthItIsMadeAt) {
+  DefinitionSounds library;
+  content::RegisterSounds(library);
+  EXPECT_EQ(library.registrations, 0);
+  ASSERT_EQ(library.defs.size(), std::size(CLIPS));
+  for (std::size_t i = 0; i < library.defs.size(); ++i) {
+    const host::ClipDef& def = library.defs[i];
+    SCOPED_TRACE(def.name);
+    EXPECT_EQ(def.name, CLIPS[i].name);
+    EXPECT_EQ(def.sampleRate, content::SAMPLE_RATE);
+    ASSERT_TRUE(def.make);
+    EXPECT_EQ(def.make().size(), def.sampleCount);
+  }
+}
+
 struct Loop {
   const char* name;
   content::LoopMeter meter;

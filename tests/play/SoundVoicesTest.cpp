@@ -76,7 +76,11 @@ class MixerBackend final : public engine::Backend {
 
   static constexpr int SMALL_POOL = 8;
 
-  engine::InputBatch PollInput(std::uint64_t frame) override { return headless_->PollInput(frame); }
+  // As the window's backend does, the mixer starts the sounds that waited for their clips.
+  engine::InputBatch PollInput(std::uint64_t frame) override {
+    mixer_->Update();
+    return headless_->PollInput(frame);
+  }
   void QueuePointer(const engine::PointerEvent& event) override { headless_->QueuePointer(event); }
   double NowSeconds() override { return headless_->NowSeconds(); }
   std::uint32_t TickCount() override { return headless_->TickCount(); }

@@ -7,6 +7,11 @@ void SilentAudio::RegisterClip(const host::SoundClip& clip) {
       clip.sampleRate > 0 ? static_cast<double>(clip.samples.size()) / clip.sampleRate : 0.0;
 }
 
+void SilentAudio::DefineClip(host::ClipDef def) {
+  durations_[def.name] =
+      def.sampleRate > 0 ? static_cast<double>(def.sampleCount) / def.sampleRate : 0.0;
+}
+
 void SilentAudio::Play(int voice, const std::string& clip, float volume, bool loop) {
   Voice& v = voices_[voice];
   const auto known = durations_.find(clip);

@@ -27,6 +27,8 @@ class SilentAudio final : public engine::AudioDevice {
   explicit SilentAudio(std::function<double()> now) : now_(std::move(now)) {}
 
   void RegisterClip(const host::SoundClip& clip) override;
+  /// Keeps only the clip's duration: nothing here ever needs its samples.
+  void DefineClip(host::ClipDef def) override;
   void Play(int voice, const std::string& clip, float volume, bool loop) override;
   void Stop(int voice) override;
   void Pause(int voice) override;

@@ -4,8 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
@@ -158,6 +160,16 @@ bool MixerAudio::Open(std::string& error) {
 }
 
 MixerAudio::~MixerAudio() {
+  if (worker_.joinable()) {
+    {
+      const std::lock_guard<std::mutex> lock(queueMutex_);
+      closing_ = true;
+      queue_.clear();
+    }
+    queueReady_.notify_one();
+    worker_.join();
+  }
+  making_.clear();
   if (mode_ == Mode::Silent) return;
   Mix_HaltChannel(-1);
   for (auto& [name, clip] : clips_) Mix_FreeChunk(clip->chunk);
@@ -168,6 +180,7 @@ MixerAudio::~MixerAudio() {
 
 void MixerAudio::RegisterClip(const host::SoundClip& clip) {
   if (silent_) return silent_->RegisterClip(clip);
+  making_.erase(clip.name);
   if (auto it = clips_.find(clip.name); it != clips_.end()) {
     // Freeing a chunk halts the channels playing it before its samples go away.
     Mix_FreeChunk(it->second->chunk);
@@ -203,6 +216,72 @@ void MixerAudio::RegisterClip(const host::SoundClip& clip) {
     return;
   }
   clips_.emplace(clip.name, std::move(stored));
+}
+
+void MixerAudio::DefineClip(host::ClipDef def) {
+  if (silent_) return silent_->DefineClip(std::move(def));
+  if (auto it = clips_.find(def.name); it != clips_.end()) {
+    Mix_FreeChunk(it->second->chunk);
+    clips_.erase(it);
+  }
+  std::packaged_task<std::vector<std::int16_t>()> task(std::move(def.make));
+  // A clip defined again replaces one still being made, whose samples then go unused.
+  Making& making = making_[def.name];
+  making.sampleRate = def.sampleRate;
+  making.samples = task.get_future();
+#ifdef __EMSCRIPTEN__
+  // The page has no threads: the clip is made where its first Play waits for it.
+  making.here = std::move(task);
+#else
+  {
+    const std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.push_back({def.name, std::move(task)});
+  }
+  queueReady_.notify_one();
+  if (!worker_.joinable()) worker_ = std::thread([this] { WorkOnClips(); });
+#endif
+}
+
+void MixerAudio::WorkOnClips() {
+  while (true) {
+    std::packaged_task<std::vector<std::int16_t>()> task;
+    {
+      std::unique_lock<std::mutex> lock(queueMutex_);
+      queueReady_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+      if (closing_) return;
+      task = std::move(queue_.front().task);
+      queue_.pop_front();
+    }
+    task();
+  }
+}
+
+void MixerAudio::LoadMade(const std::string& clip) {
+  auto it = making_.find(clip);
+  if (it == making_.end()) return;
+  Making making = std::move(it->second);
+  making_.erase(it);
+  if (!making.here.valid()) {
+    // A clip the worker has not reached yet is made here rather than after those before it.
+    const std::lock_guard<std::mutex> lock(queueMutex_);
+    for (auto queued = queue_.begin(); queued != queue_.end(); ++queued) {
+      if (queued->clip != clip) continue;
+      making.here = std::move(queued->task);
+      queue_.erase(queued);
+      break;
+    }
+  }
+  if (making.here.valid()) making.here();
+  host::SoundClip made;
+  made.name = clip;
+  made.sampleRate = making.sampleRate;
+  try {
+    made.samples = making.samples.get();
+  } catch (const std::exception& e) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "clip %s: %s", clip.c_str(), e.what());
+    return;
+  }
+  RegisterClip(made);
 }
 
 int MixerAudio::FindChannel(int voice) const {
@@ -255,8 +334,42 @@ int MixerAudio::ChannelFor(int voice) {
   return taken;
 }
 
+bool MixerAudio::ReadyToLoad(const std::string& clip) const {
+  auto it = making_.find(clip);
+  if (it == making_.end()) return true;
+  return !it->second.here.valid() &&
+         it->second.samples.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void MixerAudio::Update() {
+  // Waits for the clips still being made, if need be: the frame that asked for them has been
+  // shown by now.
+  while (!waiting_.empty()) {
+    const auto first = waiting_.begin();
+    const int voice = first->first;
+    const WaitingPlay play = first->second;
+    waiting_.erase(first);
+    const bool pausedMeanwhile = paused_.count(voice) != 0;
+    Start(voice, play.clip, play.volume, play.loop);
+    if (pausedMeanwhile) Pause(voice);
+  }
+}
+
 void MixerAudio::Play(int voice, const std::string& clip, float volume, bool loop) {
   if (silent_) return silent_->Play(voice, clip, volume, loop);
+  waiting_.erase(voice);
+  paused_.erase(voice);
+  if (!ReadyToLoad(clip)) {
+    // The voice gives up what it played before, as a Play would, and waits for its clip.
+    if (const int channel = FindChannel(voice); channel >= 0) Mix_HaltChannel(channel);
+    waiting_[voice] = WaitingPlay{clip, volume, loop};
+    return;
+  }
+  Start(voice, clip, volume, loop);
+}
+
+void MixerAudio::Start(int voice, const std::string& clip, float volume, bool loop) {
+  LoadMade(clip);
   const int channel = ChannelFor(voice);
   if (channel < 0) return;
   Channel& slot = pool_[static_cast<std::size_t>(channel)];
@@ -281,11 +394,16 @@ void MixerAudio::Play(int voice, const std::string& clip, float volume, bool loo
 
 void MixerAudio::Stop(int voice) {
   if (silent_) return silent_->Stop(voice);
+  if (waiting_.erase(voice) != 0) paused_.erase(voice);
   if (const int channel = FindChannel(voice); channel >= 0) Mix_HaltChannel(channel);
 }
 
 void MixerAudio::Pause(int voice) {
   if (silent_) return silent_->Pause(voice);
+  if (waiting_.count(voice) != 0) {
+    paused_.insert(voice);
+    return;
+  }
   if (const int channel = FindChannel(voice); channel >= 0) {
     paused_.insert(voice);
     Mix_Pause(channel);
@@ -301,12 +419,14 @@ void MixerAudio::Resume(int voice) {
 
 void MixerAudio::SetVolume(int voice, float volume) {
   if (silent_) return silent_->SetVolume(voice, volume);
+  if (auto it = waiting_.find(voice); it != waiting_.end()) it->second.volume = volume;
   // A voice without a channel is not sounding; its next Play brings the volume along.
   if (const int channel = FindChannel(voice); channel >= 0) Mix_Volume(channel, MixVolume(volume));
 }
 
 bool MixerAudio::IsSounding(int voice) {
   if (silent_) return silent_->IsSounding(voice);
+  if (waiting_.count(voice) != 0) return true;
   const int channel = FindChannel(voice);
   return channel >= 0 && Mix_Playing(channel) != 0;
 }
@@ -314,6 +434,7 @@ bool MixerAudio::IsSounding(int voice) {
 void MixerAudio::FreeVoice(int voice) {
   if (silent_) return silent_->FreeVoice(voice);
   paused_.erase(voice);
+  waiting_.erase(voice);
   const int channel = FindChannel(voice);
   if (channel < 0) return;
   Mix_HaltChannel(channel);

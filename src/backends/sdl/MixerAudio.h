@@ -1,7 +1,12 @@
 #pragma once
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -17,7 +22,11 @@ namespace backends {
 /// plays; channels of freed, stopped or finished voices are handed on, and when all are busy a
 /// new sound takes the channel of the oldest short sound still playing rather than cut music.
 /// Without a sound card it retries on SDL's dummy driver, and failing that runs silent on the
-/// real clock: the game never stops for want of audio. Main thread only.
+/// real clock: the game never stops for want of audio. A defined clip is made on a worker
+/// thread in the order defined (without threads, in the browser, when it is first wanted). A
+/// voice played before its clip is made counts as playing at once and starts at the next
+/// Update, which waits for the clip if it is still not ready (or makes it, if the worker has
+/// not begun it): the frame that asked for it is not held up. Main thread only.
 class MixerAudio final : public engine::AudioDevice {
  public:
   /// How the device ended up making sound.
@@ -35,6 +44,7 @@ class MixerAudio final : public engine::AudioDevice {
   MixerAudio& operator=(const MixerAudio&) = delete;
 
   void RegisterClip(const host::SoundClip& clip) override;
+  void DefineClip(host::ClipDef def) override;
   void Play(int voice, const std::string& clip, float volume, bool loop) override;
   void Stop(int voice) override;
   void Pause(int voice) override;
@@ -50,6 +60,13 @@ class MixerAudio final : public engine::AudioDevice {
   std::size_t ChannelsInUse() const;
   /// Mixer channels allocated so far; never more than the pool's bound.
   std::size_t ChannelsAllocated() const;
+  /// Starts the voices played while their clips were being made, waiting for the clips (or,
+  /// without a worker, making them); the backend calls it once a frame, before the input.
+  void Update();
+  /// Defined clips whose samples have not reached the mixer yet.
+  std::size_t ClipsToLoad() const { return making_.size(); }
+  /// Voices played whose clips are still being made.
+  std::size_t VoicesWaiting() const { return waiting_.size(); }
 
   Mode GetMode() const { return mode_; }
   /// One line for the log: the driver and format in use, or why the game is silent.
@@ -73,6 +90,14 @@ class MixerAudio final : public engine::AudioDevice {
   };
 
   explicit MixerAudio(int maxChannels) : maxChannels_(maxChannels) {}
+  /// Hands a defined clip's samples to the mixer once they are made, waiting for them.
+  void LoadMade(const std::string& clip);
+  /// Whether the clip's samples are in the mixer or may be loaded without waiting.
+  bool ReadyToLoad(const std::string& clip) const;
+  /// Plays `clip` on the voice's channel, the clip being loaded.
+  void Start(int voice, const std::string& clip, float volume, bool loop);
+  /// Runs the makers queued for the worker, one after another, until the device closes.
+  void WorkOnClips();
   bool Open(std::string& error);
   /// A channel for `voice` to play on: its own, a free one, a new one while the pool may grow,
   /// a silent one, or the oldest short sound's; -1 when every channel holds music or a pause.
@@ -97,6 +122,32 @@ class MixerAudio final : public engine::AudioDevice {
   std::unordered_set<int> paused_;
   bool suspended_ = false;
   std::unique_ptr<SilentAudio> silent_;
+
+  /// A defined clip on its way to the mixer.
+  struct Making {
+    int sampleRate = 0;
+    std::future<std::vector<std::int16_t>> samples;
+    /// The maker itself where no worker runs it; it runs when the clip is first wanted.
+    std::packaged_task<std::vector<std::int16_t>()> here;
+  };
+  /// Defined clips by name, until they are loaded.
+  std::unordered_map<std::string, Making> making_;
+  /// A Play that waits for its clip to be made.
+  struct WaitingPlay {
+    std::string clip;
+    float volume = 1.0f;
+    bool loop = false;
+  };
+  std::unordered_map<int, WaitingPlay> waiting_;
+  std::mutex queueMutex_;
+  std::condition_variable queueReady_;
+  struct Queued {
+    std::string clip;
+    std::packaged_task<std::vector<std::int16_t>()> task;
+  };
+  std::deque<Queued> queue_;
+  bool closing_ = false;
+  std::thread worker_;
 };
 
 }  // namespace backends
