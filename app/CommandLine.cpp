@@ -69,6 +69,8 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
       options.help = true;
     } else if (flag == "--log") {
       options.log = true;
+    } else if (flag == "--stats") {
+      options.stats = true;
     } else if (flag == "--frames") {
       if (!value(text)) return std::nullopt;
       if (!ParseNumber(text, options.frames) || options.frames == 0) {
@@ -193,6 +195,11 @@ std::string UsageText() {
          "draws on the CPU)\n"
          "  --bot P              play by itself, tapping the right answer with probability P\n"
          "  --games N            with --bot: end the run after N finished games\n"
+         "  --stats              at the end, print the time to the first frame, what is still "
+         "live\n"
+         "                       (objects, widgets, voices, mixer channels) and the peak "
+         "memory;\n"
+         "                       --bot runs always print them\n"
          "  --ads-config FILE    ad identifiers (default: the shipped config/ads.ini)\n"
          "  --lang CODE          show the game in this language (de, fr, pt_BR, ...); default:\n"
          "                       the system's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), else English\n"

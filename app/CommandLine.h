@@ -22,8 +22,11 @@ struct RunOptions {
   float safeArea[4] = {0, 0, 0, 0};
   std::optional<double> botAccuracy;  ///< --bot P: plays by itself, right with probability P.
   std::uint64_t games = 0;            ///< --games N: end after N finished games (0: no limit).
-  std::string adsConfigPath;          ///< Empty: the shipped config/ads.ini.
-  std::string language;               ///< --lang CODE; empty: the system's or browser's.
+  /// --stats: at the end, say how soon the first frame was done, what was still live and the
+  /// peak memory (a --bot run always does).
+  bool stats = false;
+  std::string adsConfigPath;  ///< Empty: the shipped config/ads.ini.
+  std::string language;       ///< --lang CODE; empty: the system's or browser's.
   int width = 540;
   int height = 960;
   /// --size was given: the window takes exactly that size rather than fitting the display.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "DataPaths.h"
 #include "FontLookup.h"
 #include "Language.h"
+#include "RunReport.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlBackend.h"
 #include "content/AppIcon.h"
@@ -93,6 +95,7 @@ bool SaveScreenshot(engine::Engine& engine, engine::Renderer* renderer, const st
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   const std::optional<app::RunOptions> parsed = app::ParseCommandLine(args, error);
@@ -116,6 +119,7 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<engine::Backend> backend;
   backends::HeadlessBackend* headless = nullptr;
+  backends::SdlBackend* window = nullptr;
   const std::uint32_t seed = options.seed.value_or(0);
   if (options.headless) {
     backends::HeadlessBackend::Options o;
@@ -172,6 +176,7 @@ int main(int argc, char** argv) {
     if (const std::string& notice = created->Audio().Notice(); !notice.empty()) {
       std::cerr << "mathdrift: " << notice << '\n';
     }
+    window = created.get();
     backend = std::move(created);
   }
 
@@ -189,6 +194,8 @@ int main(int argc, char** argv) {
   config.warnings = &std::cerr;
   config.languages = app::PlayerLanguages(options.language);
   config.localeDir = (*dataDir / "locale").string();
+  // Between a window's frames there is time to draw the pictures of the screens to come.
+  config.drawAhead = window != nullptr;
 
   engine::Engine engine(*backend, config);
   if (!options.language.empty() && engine.GetTexts().Language() == "en" &&
@@ -211,12 +218,17 @@ int main(int argc, char** argv) {
   // Headless, nobody watches: only the picture asked for is drawn, once, at the end.
   if (headless) engine.SetDrawing(false);
   engine.StartScene("MainMenu");
+  double firstFrameSeconds = 0;
   while (!engine.QuitRequested() && (options.frames == 0 || engine.FramesRun() < options.frames)) {
     if (bot) {
       if (bot->Done()) break;
       bot->BeforeFrame();
     }
     engine.RunFrame();
+    if (engine.FramesRun() == 1) {
+      firstFrameSeconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
     // The file is flushed after every frame; a write it refused ends the run, as its events
     // are what the run is for.
     if (!engine.Events().FileError().empty()) break;
@@ -235,5 +247,20 @@ int main(int argc, char** argv) {
     return EXIT_WRITE_FAILED;
   }
   if (bot) std::cerr << "mathdrift: the bot finished " << bot->FinishedGames() << " game(s)\n";
+  if (bot || options.stats) {
+    app::RunReport report;
+    report.firstFrameSeconds = firstFrameSeconds;
+    report.objects = engine.Objects().size();
+    report.widgets = engine.Widgets().Count();
+    report.voices = engine.LiveVoices();
+    report.banners = engine.AdService().LiveBannerCount();
+    if (headless) report.silentVoices = headless->Audio().KeptVoiceCount();
+    if (window) {
+      report.channelsInUse = window->Audio().ChannelsInUse();
+      report.channelsAllocated = window->Audio().ChannelsAllocated();
+    }
+    report.peakKiB = app::PeakMemoryKiB();
+    std::cerr << app::DescribeRun(report);
+  }
   return 0;
 }

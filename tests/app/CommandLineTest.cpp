@@ -14,7 +14,7 @@ TEST(CommandLineTest, ReadsEveryFlag) {
       {"--headless",   "--frames",     "120",       "--input", "in.jsonl",  "--events", "e.jsonl",
        "--events-log", "--screenshot", "s.png",     "--prefs", "/tmp/p.db", "--seed",   "42",
        "--log",        "--safe-area",  "0,88,0,34", "--bot",   "0.8",       "--games",  "3",
-       "--lang",       "pt_BR"},
+       "--lang",       "pt_BR",        "--stats"},
       error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -31,6 +31,7 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_DOUBLE_EQ(*o->botAccuracy, 0.8);
   EXPECT_EQ(o->games, 3u);
   EXPECT_EQ(o->language, "pt_BR");
+  EXPECT_TRUE(o->stats);
 }
 
 TEST(CommandLineTest, RejectsBadFlagsAndValuesWithAMessageNamingThem) {
@@ -75,6 +76,7 @@ TEST(CommandLineTest, NoArgumentsOpenTheWindowWithDefaults) {
   EXPECT_EQ(o->frames, 0u);
   EXPECT_FALSE(o->seed);
   EXPECT_FALSE(o->eventsLog);
+  EXPECT_FALSE(o->stats);
   EXPECT_EQ(o->width, 540);
   EXPECT_EQ(o->height, 960);
   EXPECT_EQ(o->language, "");

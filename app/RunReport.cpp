@@ -1,0 +1,45 @@
+#include "RunReport.h"
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace app {
+
+long PeakMemoryKiB() {
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+  // Linux gives kilobytes here.
+  return usage.ru_maxrss;
+}
+
+std::string DescribeRun(const RunReport& r) {
+  char line[256];
+  std::string text;
+  std::snprintf(line, sizeof line, "mathdrift: first frame done %.3f s after start\n",
+                r.firstFrameSeconds);
+  text += line;
+  std::snprintf(line, sizeof line,
+                "mathdrift: live at the end: %zu objects, %zu widgets, %zu voices, %zu banners",
+                r.objects, r.widgets, r.voices, r.banners);
+  text += line;
+  if (r.silentVoices) {
+    std::snprintf(line, sizeof line, "; the silent audio device keeps %zu voices", *r.silentVoices);
+    text += line;
+  }
+  if (r.channelsInUse && r.channelsAllocated) {
+    std::snprintf(line, sizeof line, "; %zu mixer channels in use of %zu allocated",
+                  *r.channelsInUse, *r.channelsAllocated);
+    text += line;
+  }
+  text += '\n';
+  if (r.peakKiB > 0) {
+    std::snprintf(line, sizeof line, "mathdrift: peak memory %.1f MiB\n", r.peakKiB / 1024.0);
+  } else {
+    std::snprintf(line, sizeof line, "mathdrift: peak memory unknown\n");
+  }
+  text += line;
+  return text;
+}
+
+}  // namespace app
