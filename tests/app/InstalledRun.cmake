@@ -7,10 +7,14 @@ set(work ${OUT}/installed-run)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work}/elsewhere ${work}/bare/bin)
 
-execute_process(COMMAND grep -c -a -F -e ${SOURCE} -e ${BUILD} ${exe} OUTPUT_VARIABLE hits
-                OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(NOT hits STREQUAL "0")
-  message(FATAL_ERROR "${exe} names the source or build folder (${hits} lines)")
+# A sanitized build is made for the tests and never installed: the sanitizers' own tables name
+# every source by its full path, whatever the prefix maps say.
+if(NOT SANITIZED)
+  execute_process(COMMAND grep -c -a -F -e ${SOURCE} -e ${BUILD} ${exe} OUTPUT_VARIABLE hits
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT hits STREQUAL "0")
+    message(FATAL_ERROR "${exe} names the source or build folder (${hits} lines)")
+  endif()
 endif()
 
 # Runs the installed game with the working folder elsewhere and no data folder in the
