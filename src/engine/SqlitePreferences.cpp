@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -12,6 +11,8 @@
 #include <limits>
 #include <system_error>
 #include <utility>
+
+#include "host/NumberText.h"
 
 namespace engine {
 namespace {
@@ -133,9 +134,7 @@ std::string JsonNumber(int value) {
 
 std::string JsonNumber(float value) {
   if (!std::isfinite(value)) return "null";
-  std::array<char, 32> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-  return std::string(text.data(), result.ptr);
+  return host::ShortestText(value);
 }
 
 }  // namespace

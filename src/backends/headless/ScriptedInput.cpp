@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "host/NumberText.h"
+
 namespace backends {
 
 namespace {
@@ -127,10 +129,7 @@ class LineReader {
     const std::string_view span = NumberSpan();
     if (span.empty()) return false;
     double value = 0.0;
-    const auto [end, ec] = std::from_chars(span.data(), span.data() + span.size(), value);
-    if (ec != std::errc() || end != span.data() + span.size() || !std::isfinite(value)) {
-      return false;
-    }
+    if (!host::ParseDecimal(span, value)) return false;
     out = static_cast<float>(value);
     pos_ += span.size();
     return true;
