@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -21,6 +22,11 @@ inline float ReadBack(std::uint64_t digits, int exponent) {
   in.imbue(std::locale::classic());
   float value = 0.0f;
   in >> value;
+  // Past the largest float one standard library gives the largest float and a failure, not
+  // infinity; another fails on subnormals but keeps them.
+  if (in.fail() && std::fabs(value) == std::numeric_limits<float>::max()) {
+    return std::numeric_limits<float>::quiet_NaN();
+  }
   return value;
 }
 
@@ -79,7 +85,7 @@ inline std::string ShortestText(float value) {
     if (found) break;
   }
   // Trailing zeros of a shorter length may survive in a longer candidate; they are not digits.
-  while (digits % 10 == 0) {
+  while (digits != 0 && digits % 10 == 0) {
     digits /= 10;
     ++exponent;
   }
@@ -89,7 +95,11 @@ inline std::string ShortestText(float value) {
   const int leading = exponent + count - 1;  // power of ten of the first digit
 
   std::string plain;
-  if (exponent >= 0) {
+  if (exponent > 0 && leading < 19) {
+    // Every text of a whole number this long has the same length, and then the closest wins:
+    // a float this large is a whole number, so that is its exact value.
+    plain = std::to_string(static_cast<std::uint64_t>(magnitude));
+  } else if (exponent >= 0) {
     plain = significant + std::string(static_cast<std::size_t>(exponent), '0');
   } else if (leading >= 0) {
     plain = significant.substr(0, static_cast<std::size_t>(leading + 1)) + "." +
