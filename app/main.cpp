@@ -16,10 +16,18 @@
 #include "content/Content.h"
 #include "engine/Engine.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "web/Browser.h"
+#endif
+
 namespace {
 
 constexpr int EXIT_CANNOT_START = 1;
 constexpr int EXIT_BAD_USAGE = 2;
+// Start returns this when the run is set up and its frames may begin.
+constexpr int READY = -1;
 
 // The per-user data directory, as the platform names it; empty when SDL cannot tell.
 std::string DefaultPrefsPath() {
@@ -31,6 +39,11 @@ std::string DefaultPrefsPath() {
 }
 
 std::string DefaultAdsConfig(const char* argv0) {
+#ifdef __EMSCRIPTEN__
+  // Packed into the module's file system at build time.
+  (void)argv0;
+  return "/config/ads.ini";
+#else
   // Next to the executable when installed, else the source tree it was built from.
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
@@ -43,11 +56,22 @@ std::string DefaultAdsConfig(const char* argv0) {
   }
   (void)argv0;
   return candidates[1].string();
+#endif
 }
 
-}  // namespace
+// Everything a run holds from its start to its end. In a browser the frames run after main()
+// has returned, so the run lives on the heap rather than in main's locals.
+struct Run {
+  app::RunOptions options;
+  std::unique_ptr<engine::Backend> backend;
+  backends::HeadlessBackend* headless = nullptr;
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<app::Bot> bot;
+};
 
-int main(int argc, char** argv) {
+// Reads the command line and sets the run up. Returns READY, or the exit code of a run that
+// ends before its first frame.
+int Start(Run& run, int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   const std::optional<app::RunOptions> parsed = app::ParseCommandLine(args, error);
@@ -55,14 +79,13 @@ int main(int argc, char** argv) {
     std::cerr << "mathdrift: " << error << '\n';
     return EXIT_BAD_USAGE;
   }
-  const app::RunOptions& options = *parsed;
+  run.options = *parsed;
+  const app::RunOptions& options = run.options;
   if (options.help) {
     std::cout << app::UsageText();
     return 0;
   }
 
-  std::unique_ptr<engine::Backend> backend;
-  backends::HeadlessBackend* headless = nullptr;
   const std::uint32_t seed = options.seed.value_or(0);
   if (options.headless) {
     backends::HeadlessBackend::Options o;
@@ -76,15 +99,15 @@ int main(int argc, char** argv) {
       std::cerr << "mathdrift: " << error << '\n';
       return EXIT_CANNOT_START;
     }
-    headless = created.get();
-    backend = std::move(created);
+    run.headless = created.get();
+    run.backend = std::move(created);
     if (!options.inputPath.empty()) {
       std::ifstream in(options.inputPath);
       if (!in) {
         std::cerr << "mathdrift: cannot read the input file " << options.inputPath << '\n';
         return EXIT_CANNOT_START;
       }
-      if (!backends::ScriptedInput::ParseJsonLines(in, headless->Input(), error)) {
+      if (!backends::ScriptedInput::ParseJsonLines(in, run.headless->Input(), error)) {
         std::cerr << "mathdrift: " << options.inputPath << ": " << error << '\n';
         return EXIT_CANNOT_START;
       }
@@ -98,7 +121,7 @@ int main(int argc, char** argv) {
       std::cerr << "mathdrift: " << error << '\n';
       return EXIT_CANNOT_START;
     }
-    backend = std::move(created);
+    run.backend = std::move(created);
   }
 
   engine::EngineConfig config;
@@ -112,42 +135,89 @@ int main(int argc, char** argv) {
   config.adConfigPath =
       options.adsConfigPath.empty() ? DefaultAdsConfig(argv[0]) : options.adsConfigPath;
   config.warnings = &std::cerr;
+#ifdef __EMSCRIPTEN__
+  config.afterPrefsWrite = app::SaveBrowserStorage;
+#endif
 
-  engine::Engine engine(*backend, config);
+  run.engine = std::make_unique<engine::Engine>(*run.backend, config);
+  engine::Engine& engine = *run.engine;
   if (!options.eventsPath.empty() && !engine.Events().OpenFile(options.eventsPath)) {
     std::cerr << "mathdrift: cannot write the events file " << options.eventsPath << '\n';
     return EXIT_CANNOT_START;
   }
   content::InstallContent(engine);
 
-  std::unique_ptr<app::Bot> bot;
   if (options.botAccuracy) {
-    bot = std::make_unique<app::Bot>(
-        engine, [&](const engine::PointerEvent& e) { backend->QueuePointer(e); },
+    engine::Backend* backend = run.backend.get();
+    run.bot = std::make_unique<app::Bot>(
+        engine, [backend](const engine::PointerEvent& e) { backend->QueuePointer(e); },
         *options.botAccuracy, options.games, seed);
   }
 
   // Headless, nobody watches: only the picture asked for is drawn, once, at the end.
-  if (headless) engine.SetDrawing(false);
+  if (run.headless) engine.SetDrawing(false);
   engine.StartScene("MainMenu");
-  while (!engine.QuitRequested() && (options.frames == 0 || engine.FramesRun() < options.frames)) {
-    if (bot) {
-      if (bot->Done()) break;
-      bot->BeforeFrame();
-    }
-    engine.RunFrame();
-    backend->WaitForNextFrame(engine.GetApp().GetTargetFrameRate());
-  }
-  engine.Events().Flush();
+  return READY;
+}
 
+// One turn of the frame loop, whoever drives it. False, without running a frame, once the run
+// is over.
+bool StepFrame(Run& run) {
+  engine::Engine& engine = *run.engine;
+  if (engine.QuitRequested()) return false;
+  if (run.options.frames != 0 && engine.FramesRun() >= run.options.frames) return false;
+  if (run.bot) {
+    if (run.bot->Done()) return false;
+    run.bot->BeforeFrame();
+  }
+  engine.RunFrame();
+  return true;
+}
+
+// What is left to do after the last frame. Returns the exit code.
+int Finish(Run& run) {
+  engine::Engine& engine = *run.engine;
+  engine.Events().Flush();
+  const app::RunOptions& options = run.options;
   if (!options.screenshotPath.empty()) {
-    engine::Renderer* renderer = backend->GetRenderer();
+    std::string error;
+    engine::Renderer* renderer = run.backend->GetRenderer();
     if (!engine.RedrawForCapture() || !renderer->SaveScreenshot(options.screenshotPath, error)) {
       std::cerr << "mathdrift: cannot write the screenshot " << options.screenshotPath << ": "
                 << (renderer == nullptr ? "nothing was drawn" : error) << '\n';
       return EXIT_CANNOT_START;
     }
   }
-  if (bot) std::cerr << "mathdrift: the bot finished " << bot->FinishedGames() << " game(s)\n";
+  if (run.bot)
+    std::cerr << "mathdrift: the bot finished " << run.bot->FinishedGames() << " game(s)\n";
   return 0;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser calls this once per display frame.
+void BrowserFrame(void* arg) {
+  Run& run = *static_cast<Run*>(arg);
+  if (StepFrame(run)) return;
+  emscripten_cancel_main_loop();
+  app::LeavePage(Finish(run));
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto run = std::make_unique<Run>();
+  if (const int exitCode = Start(*run, argc, argv); exitCode != READY) return exitCode;
+#ifdef __EMSCRIPTEN__
+  // A page must give control back to the browser between frames, so there the browser runs
+  // the loop, paced by the display; the run is never freed, as the page may stay open.
+  if (!run->headless) {
+    emscripten_set_main_loop_arg(BrowserFrame, run.release(), 0, true);
+    return 0;
+  }
+#endif
+  while (StepFrame(*run)) {
+    run->backend->WaitForNextFrame(run->engine->GetApp().GetTargetFrameRate());
+  }
+  return Finish(*run);
 }

@@ -45,6 +45,7 @@ Engine::Engine(Backend& backend, EngineConfig config)
   if (!warning.empty()) warnings << warning << '\n';
   prefs->SetWriteObserver([this](std::string_view key, const std::string& valueJson) {
     events_.Emit("pref", host::EventFields().Add("key", key).AddJson("value", valueJson));
+    if (config_.afterPrefsWrite) config_.afterPrefsWrite();
   });
   prefs_ = std::move(prefs);
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,6 +43,9 @@ struct EngineConfig {
   float orthographicSize = 2.5f;
   /// Where warnings go (an unreadable preferences file, a malformed ad config).
   std::ostream* warnings = nullptr;
+  /// Called after every preferences write has reached the store, for a host whose files last
+  /// only once it is told to save them (a browser's storage). Empty: nothing is called.
+  std::function<void()> afterPrefsWrite;
 };
 
 /// The host: owns every service, the objects of the scene, and the frame loop.
