@@ -197,7 +197,12 @@ int Finish(Run& run) {
 // The browser calls this once per display frame.
 void BrowserFrame(void* arg) {
   Run& run = *static_cast<Run*>(arg);
-  if (StepFrame(run)) return;
+  static bool firstFrame = true;
+  if (StepFrame(run)) {
+    if (firstFrame) app::ShowedFirstFrame();
+    firstFrame = false;
+    return;
+  }
   emscripten_cancel_main_loop();
   app::LeavePage(Finish(run));
 }

@@ -7,6 +7,9 @@ namespace app {
 /// background. Saves asked for while one is under way are folded into one more after it.
 void SaveBrowserStorage();
 
+/// Tells the page that the first frame is on the screen, so it can take its loading sign away.
+void ShowedFirstFrame();
+
 /// Tells the page that the game has ended with `exitCode`; the page decides what follows.
 void LeavePage(int exitCode);
 

@@ -15,7 +15,7 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 mkdir -p "$src" "$work" "$prefix/lib" "$prefix/include"
 
 # emcc's JavaScript optimiser needs Debian's acorn.
-export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 # Unpacks a Debian source package once; prints its directory.
 unpack() {
