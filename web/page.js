@@ -84,6 +84,9 @@ var Module = (function () {
     arguments: args,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
+    onRuntimeInitialized: function () {
+      console.log('mathdrift: module ready at ' + Math.round(performance.now()) + ' ms');
+    },
     onFirstFrame: function () {
       loading.classList.add('done');
       console.log('mathdrift: first frame at ' + Math.round(performance.now()) + ' ms');

@@ -14,13 +14,12 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 "$here/build-libs.sh" "$out/deps"
 
 prefix="$out/deps/prefix"
-if [ ! -f "$out/game/CMakeCache.txt" ]; then
-  echo "web: configuring the game"
-  emcmake cmake -S "$root" -B "$out/game" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DMATHDRIFT_WERROR="${WERROR:-OFF}" ${WEB_CMAKE_FLAGS:-} >"$out/configure.log" 2>&1 ||
-    { tail -n 30 "$out/configure.log" >&2; exit 1; }
-fi
+echo "web: configuring the game"
+emcmake cmake -S "$root" -B "$out/game" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DMATHDRIFT_WERROR="${WERROR:-OFF}" ${WEB_CMAKE_FLAGS:-} >"$out/configure.log" 2>&1 ||
+  { tail -n 30 "$out/configure.log" >&2; exit 1; }
 echo "web: building the game"
 cmake --build "$out/game" -j "$jobs" -- --no-print-directory
 
