@@ -6,6 +6,7 @@
 //   offline  after one visit the game starts with the server stopped
 //   install  the manifest and the service worker hold together and Chrome finds the page
 //            installable
+//   measure  not a check: prints how long the first frame takes to come
 // Chromium is driven over its DevTools pipe, so nothing beyond node and chromium is needed.
 'use strict';
 
@@ -394,6 +395,28 @@ async function phone(site, out) {
     check(audio === 'running', `sound did not start on the tap: ${audio}`);
     await new Promise((done) => setTimeout(done, 800));
     await tab.screenshot(path.join(out, 'web-after-play.png'));
+
+    // Hiding the page silences it at once, whether or not a frame runs meanwhile.
+    const setHidden = (hidden) => tab.evaluate(`(() => {
+      Object.defineProperty(document, 'hidden', { value: ${hidden}, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: '${hidden ? 'hidden' : 'visible'}', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      return new Promise((resolve) => setTimeout(() => resolve(Module.SDL2.audioContext.state), 300));
+    })()`);
+    const hiddenAudio = await setHidden(true);
+    check(hiddenAudio === 'suspended', `sound goes on while the page is hidden: ${hiddenAudio}`);
+    const shownAudio = await setHidden(false);
+    check(shownAudio === 'running', `sound does not come back with the page: ${shownAudio}`);
+
+    // Turned to landscape, the drawing buffer follows the new viewport at the same ratio.
+    await tab.send('Emulation.setDeviceMetricsOverride',
+                   { ...PHONE, width: PHONE.height, height: PHONE.width });
+    await new Promise((done) => setTimeout(done, 500));
+    const turned = await tab.evaluate('[canvas.width, canvas.height]');
+    check(Math.abs(turned[0] - PHONE.height * PHONE.deviceScaleFactor) <= 1 &&
+          Math.abs(turned[1] - PHONE.width * PHONE.deviceScaleFactor) <= 1,
+          `after turning, the drawing buffer is ${turned[0]}x${turned[1]}`);
+    console.log('sound stops while hidden; the canvas follows a rotation');
   } finally {
     await browser.close();
     await server.close();
@@ -509,7 +532,30 @@ async function install(site) {
   }
 }
 
-const CHECKS = { phone, reload, offline, install };
+// Not a check: prints the time from navigation to the first frame, for a first visit in a
+// fresh profile and for later visits from the browser's caches (scripts/web/measure.sh).
+async function measure(site) {
+  const server = await serve(site);
+  try {
+    for (let run = 1; run <= 3; ++run) {
+      const browser = new Browser(fs.mkdtempSync(path.join(os.tmpdir(), 'mathdrift-chromium-')));
+      const tab = await Tab.open(browser);
+      const times = [];
+      for (let visit = 0; visit < 4; ++visit) {
+        times.push(await tab.load(server.url + `?visit=${visit}`));
+        await new Promise((done) => setTimeout(done, 500));
+      }
+      const ready = tab.console.find((t) => t.startsWith('mathdrift: module ready'));
+      console.log(`run ${run}: first frame after navigation, first visit ${times[0]} ms, ` +
+                  `later visits ${times.slice(1).join(', ')} ms (last visit: ${ready})`);
+      await browser.close();
+    }
+  } finally {
+    await server.close();
+  }
+}
+
+const CHECKS = { phone, reload, offline, install, measure };
 
 async function main() {
   const [name, site, out] = process.argv.slice(2);
