@@ -111,6 +111,16 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
         error = "--size needs WIDTHxHEIGHT in pixels (64 to 8192 each), got '" + text + "'";
         return std::nullopt;
       }
+      options.sizeGiven = true;
+    } else if (flag == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (flag == "--renderer") {
+      if (!value(options.renderer)) return std::nullopt;
+      if (options.renderer != "auto" && options.renderer != "gpu" &&
+          options.renderer != "software") {
+        error = "--renderer needs auto, gpu or software, got '" + options.renderer + "'";
+        return std::nullopt;
+      }
     } else {
       error = "unknown flag '" + flag + "' (see --help)";
       return std::nullopt;
@@ -150,7 +160,11 @@ std::string UsageText() {
          "  --seed N             seed the random numbers; with --headless a run repeats exactly\n"
          "  --log                write the debug log to stderr\n"
          "  --safe-area L,T,R,B  inset the safe area by these pixels, as a phone's notch does\n"
-         "  --size WxH           screen size in pixels (default 540x960)\n"
+         "  --size WxH           window size in pixels (default: fit the display; headless "
+         "540x960)\n"
+         "  --fullscreen         start in fullscreen (F11 or Alt+Enter toggles it)\n"
+         "  --renderer KIND      auto, gpu or software (default auto: the GPU unless its driver "
+         "draws on the CPU)\n"
          "  --bot P              play by itself, tapping the right answer with probability P\n"
          "  --games N            with --bot: end the run after N finished games\n"
          "  --ads-config FILE    ad identifiers (default: the shipped config/ads.ini)\n"

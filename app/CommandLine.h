@@ -24,6 +24,11 @@ struct RunOptions {
   std::string adsConfigPath;          ///< Empty: the shipped config/ads.ini.
   int width = 540;
   int height = 960;
+  /// --size was given: the window takes exactly that size rather than fitting the display.
+  bool sizeGiven = false;
+  bool fullscreen = false;
+  /// --renderer: "auto", "gpu" or "software".
+  std::string renderer = "auto";
 };
 
 /// Reads the arguments after the program name. On a bad flag or value returns nothing and

@@ -11,9 +11,13 @@
 
 #include "Bot.h"
 #include "CommandLine.h"
+#include "DataPaths.h"
+#include "FontLookup.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlBackend.h"
+#include "content/AppIcon.h"
 #include "content/Content.h"
+#include "engine/AdConfig.h"
 #include "engine/Engine.h"
 
 #ifdef __EMSCRIPTEN__
@@ -28,6 +32,8 @@ constexpr int EXIT_CANNOT_START = 1;
 constexpr int EXIT_BAD_USAGE = 2;
 // Start returns this when the run is set up and its frames may begin.
 constexpr int READY = -1;
+// Large enough for a dock on a high-density screen; the desktop scales it down.
+constexpr int WINDOW_ICON_PIXELS = 128;
 
 // The per-user data directory, as the platform names it; empty when SDL cannot tell.
 std::string DefaultPrefsPath() {
@@ -36,27 +42,6 @@ std::string DefaultPrefsPath() {
   std::string path = std::string(dir) + "prefs.sqlite3";
   SDL_free(dir);
   return path;
-}
-
-std::string DefaultAdsConfig(const char* argv0) {
-#ifdef __EMSCRIPTEN__
-  // Packed into the module's file system at build time.
-  (void)argv0;
-  return "/config/ads.ini";
-#else
-  // Next to the executable when installed, else the source tree it was built from.
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
-  const std::filesystem::path candidates[] = {
-      ec ? std::filesystem::path() : exe.parent_path() / "config" / "ads.ini",
-      std::filesystem::path(MATHDRIFT_SOURCE_DIR) / "config" / "ads.ini",
-  };
-  for (const auto& c : candidates) {
-    if (!c.empty() && std::filesystem::exists(c, ec)) return c.string();
-  }
-  (void)argv0;
-  return candidates[1].string();
-#endif
 }
 
 // Everything a run holds from its start to its end. In a browser the frames run after main()
@@ -86,6 +71,14 @@ int Start(Run& run, int argc, char** argv) {
     return 0;
   }
 
+  const std::optional<std::filesystem::path> dataDir = app::FindDataDir(error);
+  std::optional<app::LabelFont> font;
+  if (dataDir) font = app::FindLabelFont(error);
+  if (!font) {
+    std::cerr << "mathdrift: " << error << '\n';
+    return EXIT_CANNOT_START;
+  }
+
   const std::uint32_t seed = options.seed.value_or(0);
   if (options.headless) {
     backends::HeadlessBackend::Options o;
@@ -94,6 +87,7 @@ int Start(Run& run, int argc, char** argv) {
     // Different seeds start the virtual clock apart, so the tick-seeded generators differ too.
     o.startTickMs = 1000 + (seed % 1000000u) * 1000u;
     o.renderForScreenshots = !options.screenshotPath.empty();
+    o.fontPath = font->path;
     auto created = backends::HeadlessBackend::Create(o, error);
     if (!created) {
       std::cerr << "mathdrift: " << error << '\n';
@@ -116,6 +110,13 @@ int Start(Run& run, int argc, char** argv) {
     backends::SdlBackend::Options o;
     o.width = options.width;
     o.height = options.height;
+    o.fitToDisplay = !options.sizeGiven;
+    o.fullscreen = options.fullscreen;
+    o.renderer = options.renderer == "gpu"        ? backends::SdlBackend::RendererChoice::Gpu
+                 : options.renderer == "software" ? backends::SdlBackend::RendererChoice::Software
+                                                  : backends::SdlBackend::RendererChoice::Auto;
+    o.fontPath = font->path;
+    o.icon = content::DrawAppIcon(WINDOW_ICON_PIXELS);
     auto created = backends::SdlBackend::Create(o, error);
     if (!created) {
       std::cerr << "mathdrift: " << error << '\n';
@@ -132,8 +133,8 @@ int Start(Run& run, int argc, char** argv) {
   config.safeTop = options.safeArea[1];
   config.safeRight = options.safeArea[2];
   config.safeBottom = options.safeArea[3];
-  config.adConfigPath =
-      options.adsConfigPath.empty() ? DefaultAdsConfig(argv[0]) : options.adsConfigPath;
+  config.adConfigPath = options.adsConfigPath.empty() ? (*dataDir / engine::AD_CONFIG_FILE).string()
+                                                      : options.adsConfigPath;
   config.warnings = &std::cerr;
 #ifdef __EMSCRIPTEN__
   config.afterPrefsWrite = app::SaveBrowserStorage;

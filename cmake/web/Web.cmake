@@ -10,7 +10,11 @@ option(MATHDRIFT_WEB_EXCEPTIONS "Catch C++ exceptions in the browser build" OFF)
 set(MATHDRIFT_TESTS OFF)
 set(MATHDRIFT_BENCH OFF)
 # Where the packed font sits in the module's file system.
-set(MATHDRIFT_FONT "/fonts/DejaVuSans.ttf")
+set(MATHDRIFT_WEB_PACKED_FONT "/fonts/DejaVuSans.ttf")
+# The data folder where the game looks for it from its executable's folder, which SDL names
+# "/" in a browser.
+cmake_path(ABSOLUTE_PATH MATHDRIFT_DATA_FROM_BIN BASE_DIRECTORY / NORMALIZE
+           OUTPUT_VARIABLE MATHDRIFT_WEB_DATA_DIR)
 
 if(MATHDRIFT_WEB_EXCEPTIONS)
   add_compile_options(-fexceptions)
@@ -45,8 +49,8 @@ function(mathdrift_web_executable target)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/library-funcs.json"
     -lidbfs.js
     "SHELL:--pre-js ${web}/Storage.js"
-    "SHELL:--preload-file ${MATHDRIFT_WEB_FONT_FILE}@${MATHDRIFT_FONT}"
-    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/config/ads.ini@/config/ads.ini")
+    "SHELL:--preload-file ${MATHDRIFT_WEB_FONT_FILE}@${MATHDRIFT_WEB_PACKED_FONT}"
+    "SHELL:--preload-file ${MATHDRIFT_BUILD_DATA_DIR}@${MATHDRIFT_WEB_DATA_DIR}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/Storage.js
                ${PROJECT_SOURCE_DIR}/config/ads.ini)
 endfunction()

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/SceneBehaviour.h"
 #include "host/Sound.h"
 #include "host/Sprites.h"
 #include "host/Types.h"
@@ -23,6 +24,8 @@ struct PointerEvent {
 /// What a backend read since the last frame.
 struct InputBatch {
   std::vector<PointerEvent> pointer;
+  /// Platform life and the keys that stand for buttons, in the order they came.
+  std::vector<host::AppEvent> app;
   bool quitRequested = false;  ///< The window was closed.
 };
 
@@ -82,6 +85,10 @@ class AudioDevice {
   /// True while the voice still sounds (finished voices report false). Paused voices report
   /// true here; the engine keeps the paused state itself.
   virtual bool IsSounding(int voice) = 0;
+  /// Holds every voice while nobody can hear the game (a hidden window or page) and lets
+  /// exactly those go on afterwards; the voices' own pause states are untouched. Voices played
+  /// or resumed while suspended wait for the end of the suspension.
+  virtual void SetSuspended(bool suspended) = 0;
 };
 
 /// A driver: the window or the headless stand-in.

@@ -23,7 +23,8 @@ Engine::Engine(Backend& backend, EngineConfig config)
     : backend_(backend),
       config_(std::move(config)),
       random_(config_.seed),
-      camera_(backend.ScreenSize().x, backend.ScreenSize().y, config_.orthographicSize),
+      camera_(backend.ScreenSize().x, backend.ScreenSize().y,
+              FittedOrthographicSize(config_, backend.ScreenSize())),
       gui_(backend.GetTextMeasure()),
       sounds_(backend.GetAudio()) {
   std::ostream& warnings = config_.warnings != nullptr ? *config_.warnings : std::cerr;
@@ -63,6 +64,13 @@ Engine::Engine(Backend& backend, EngineConfig config)
   });
 }
 
+float Engine::FittedOrthographicSize(const EngineConfig& config, host::Vec2 screen) {
+  if (screen.x <= 0.0f || screen.y <= 0.0f) return config.orthographicSize;
+  const float aspect = screen.x / screen.y;
+  return aspect < config.designAspect ? config.orthographicSize * config.designAspect / aspect
+                                      : config.orthographicSize;
+}
+
 Engine::~Engine() {
   // Scripts may reach services in their destructors; take the objects down first.
   objects_.clear();
@@ -75,7 +83,8 @@ Engine::~Engine() {
 
 void Engine::RunFrame() {
   // One frame, on one thread, in this order:
-  //  1. read input and freeze it for the frame (the ad overlay, then widgets, then onPress);
+  //  1. read input and freeze it for the frame (the ad overlay, then widgets, then onPress,
+  //     then the platform's and the keys' onAppEvent);
   //  2. run the pending onBegins (objects made since the last phase);
   //  3. the fixed physics steps due by the accumulator at 50 a second, each: every
   //     onPhysicsStep, the world's step, then onContact for contacts that began;
@@ -149,13 +158,26 @@ void Engine::ReadInput() {
       }
     }
   }
-  if (!pointerDown_) return;
+  if (pointerDown_) PressObjectUnderPointer();
+  for (host::AppEvent event : batch.app) DeliverAppEvent(event);
+}
+
+void Engine::PressObjectUnderPointer() {
   const host::Vec3 world = camera_.ScreenToWorld({pointerPosition_.x, pointerPosition_.y, 0});
   host::GameObject* hit = physics_->Raycast({world.x, world.y}, {0, 0}, 0);
   if (hit == nullptr) return;
   const host::ObjectId id = hit->Id();
   for (host::SceneBehaviour* script : hit->Scripts()) {
     if (MayRun({id, script})) script->onPress();
+  }
+}
+
+void Engine::DeliverAppEvent(host::AppEvent event) {
+  // Nobody hears a hidden game: every scene's sound holds, whatever the scripts do about it.
+  if (event == host::AppEvent::Hidden) backend_.GetAudio().SetSuspended(true);
+  if (event == host::AppEvent::Shown) backend_.GetAudio().SetSuspended(false);
+  for (const ScriptRef& ref : LiveScripts()) {
+    if (MayRun(ref)) ref.second->onAppEvent(event);
   }
 }
 

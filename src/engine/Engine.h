@@ -39,8 +39,12 @@ struct EngineConfig {
   /// Ad identifiers file; empty turns ads off.
   std::string adConfigPath;
   double adLoadDelaySeconds = 1.0;
-  /// Half the camera's view height in world units.
+  /// Half the camera's view height in world units, on a screen of `designAspect`.
   float orthographicSize = 2.5f;
+  /// Width over height of the screen the scenes were laid out for. A narrower screen keeps that
+  /// screen's world width and sees more above and below, so nothing that was sized for the
+  /// width crowds its edges; a wider one sees more to the sides.
+  float designAspect = 9.0f / 16.0f;
   /// Where warnings go (an unreadable preferences file, a malformed ad config).
   std::ostream* warnings = nullptr;
   /// Called after every preferences write has reached the store, for a host whose files last
@@ -190,12 +194,16 @@ class Engine final : public host::Host,
   host::SleepPolicy GetSleepPolicy() const override { return sleepPolicy_; }
 
   void ReadInput();
+  void PressObjectUnderPointer();
+  void DeliverAppEvent(host::AppEvent event);
   void RunPendingBegins();
   void RunPhysicsSteps();
   void RunFrameHooks();
   void ResumeStepTasks();
   void RunLabelPass();
   void Draw(bool present);
+  /// The camera's half height for a screen of `screen` pixels, from the config.
+  static float FittedOrthographicSize(const EngineConfig& config, host::Vec2 screen);
   void ApplyDestroyRequests();
   void ApplySceneLoads();
   void ReplaceScene(const std::string& name);

@@ -11,6 +11,7 @@ GameHarness::GameHarness(HarnessOptions options) {
   backends::HeadlessBackend::Options backendOptions;
   backendOptions.width = static_cast<int>(options.width);
   backendOptions.height = static_cast<int>(options.height);
+  backendOptions.fontPath = MATHDRIFT_FONT;
   std::string error;
   backend_ = backends::HeadlessBackend::Create(backendOptions, error);
   if (!backend_) throw std::runtime_error("headless backend: " + error);
@@ -80,6 +81,11 @@ void GameHarness::Drag(host::Vec2 p) {
 void GameHarness::Tap(host::Vec2 p) {
   Press(p);
   Release(p);
+}
+
+void GameHarness::Send(host::AppEvent event) {
+  backend_->Input().Add(engine_->FramesRun(), event);
+  RunFrames(1);
 }
 
 void GameHarness::TapWorld(host::Vec3 world) {

@@ -53,6 +53,8 @@ class GameHarness {
   void Drag(host::Vec2 screenPixels);
   /// Taps the screen point over a world position.
   void TapWorld(host::Vec3 world);
+  /// Delivers a platform or key event in the next frame, and runs it.
+  void Send(host::AppEvent event);
 
   const std::string& SceneName() { return Engine().GetScenes().ActiveSceneName(); }
   /// The names of the scenes begun since the events were last cleared, in order.

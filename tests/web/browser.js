@@ -343,12 +343,13 @@ function check(condition, message) {
   if (!condition) throw new Error(message);
 }
 
-async function checkMenu(tab, file) {
+// `least` is the smallest share of the screen each button must cover: a good tenth of the
+// width across in portrait, less when the portrait canvas stands between bands.
+async function checkMenu(tab, file, least = 0.01) {
   const image = await tab.screenshot(file);
   const buttons = findButtons(image);
   for (const b of buttons) {
-    // Each button is a good tenth of the screen's width across at the least.
-    check(b.share > 0.01, `the ${b.name} button is not on the screen (${(100 * b.share).toFixed(2)}% of it)`);
+    check(b.share > least, `the ${b.name} button is not on the screen (${(100 * b.share).toFixed(2)}% of it)`);
   }
   return { image, buttons };
 }
@@ -385,7 +386,20 @@ async function phone(site, out) {
     check(!page.loadingShown, 'the loading sign is still up');
     check(page.audio === 'suspended', `sound started before any tap: ${page.audio}`);
 
-    const { buttons } = await checkMenu(tab, path.join(out, 'web-main-menu.png'));
+    await checkMenu(tab, path.join(out, 'web-main-menu.png'));
+    // Turned to landscape, the drawing buffer follows the new viewport at the same ratio.
+    await tab.send('Emulation.setDeviceMetricsOverride',
+                   { ...PHONE, width: PHONE.height, height: PHONE.width });
+    await new Promise((done) => setTimeout(done, 500));
+    const turned = await tab.evaluate('[canvas.width, canvas.height]');
+    check(Math.abs(turned[0] - PHONE.height * PHONE.deviceScaleFactor) <= 1 &&
+          Math.abs(turned[1] - PHONE.width * PHONE.deviceScaleFactor) <= 1,
+          `after turning, the drawing buffer is ${turned[0]}x${turned[1]}`);
+    await checkMenu(tab, path.join(out, 'web-landscape.png'), 0.002);
+    await tab.send('Emulation.setDeviceMetricsOverride', PHONE);
+    await new Promise((done) => setTimeout(done, 500));
+    console.log('the canvas follows a rotation there and back');
+    const { buttons } = await checkMenu(tab, path.join(out, 'web-main-menu-again.png'));
     const play = buttons[0];
     const reached = tab.waitForConsole(
       (t) => /"type":"scene","name":"(Instructions|Loading|Game)"/.test(t), 'scene after Play');
@@ -408,15 +422,14 @@ async function phone(site, out) {
     const shownAudio = await setHidden(false);
     check(shownAudio === 'running', `sound does not come back with the page: ${shownAudio}`);
 
-    // Turned to landscape, the drawing buffer follows the new viewport at the same ratio.
-    await tab.send('Emulation.setDeviceMetricsOverride',
-                   { ...PHONE, width: PHONE.height, height: PHONE.width });
-    await new Promise((done) => setTimeout(done, 500));
-    const turned = await tab.evaluate('[canvas.width, canvas.height]');
-    check(Math.abs(turned[0] - PHONE.height * PHONE.deviceScaleFactor) <= 1 &&
-          Math.abs(turned[1] - PHONE.width * PHONE.deviceScaleFactor) <= 1,
-          `after turning, the drawing buffer is ${turned[0]}x${turned[1]}`);
-    console.log('sound stops while hidden; the canvas follows a rotation');
+    console.log('sound stops while the page is hidden and comes back with it');
+
+    // The phone's Back: on the first page of the instructions it leads back to the menu.
+    const back = tab.waitForConsole((t) => t.includes('"type":"scene","name":"MainMenu"'),
+                                    'main menu after Back');
+    await tab.evaluate('history.back()');
+    await back;
+    console.log('Back led from the instructions to the main menu');
   } finally {
     await browser.close();
     await server.close();

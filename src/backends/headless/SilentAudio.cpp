@@ -12,8 +12,9 @@ void SilentAudio::Play(int voice, const std::string& clip, float volume, bool lo
   const auto known = durations_.find(clip);
   v.duration = known == durations_.end() ? -1.0 : known->second;
   v.state = VoiceState{clip, volume, loop, now_(), false, true};
-  v.pausedAt = 0.0;
-  v.pausedTotal = 0.0;
+  v.still = false;
+  v.stillTotal = 0.0;
+  Settle(v);
 }
 
 void SilentAudio::Stop(int voice) {
@@ -21,20 +22,37 @@ void SilentAudio::Stop(int voice) {
   if (it == voices_.end()) return;
   it->second.state.playing = false;
   it->second.state.paused = false;
+  Settle(it->second);
 }
 
 void SilentAudio::Pause(int voice) {
   auto it = voices_.find(voice);
   if (it == voices_.end() || !it->second.state.playing || it->second.state.paused) return;
   it->second.state.paused = true;
-  it->second.pausedAt = now_();
+  Settle(it->second);
 }
 
 void SilentAudio::Resume(int voice) {
   auto it = voices_.find(voice);
   if (it == voices_.end() || !it->second.state.paused) return;
-  it->second.pausedTotal += now_() - it->second.pausedAt;
   it->second.state.paused = false;
+  Settle(it->second);
+}
+
+void SilentAudio::SetSuspended(bool suspended) {
+  suspended_ = suspended;
+  for (auto& [id, voice] : voices_) Settle(voice);
+}
+
+void SilentAudio::Settle(Voice& voice) {
+  const bool still = voice.state.playing && (voice.state.paused || suspended_);
+  if (still == voice.still) return;
+  if (still) {
+    voice.stillSince = now_();
+  } else {
+    voice.stillTotal += now_() - voice.stillSince;
+  }
+  voice.still = still;
 }
 
 void SilentAudio::SetVolume(int voice, float volume) {
@@ -42,8 +60,8 @@ void SilentAudio::SetVolume(int voice, float volume) {
 }
 
 double SilentAudio::Elapsed(const Voice& voice) const {
-  const double until = voice.state.paused ? voice.pausedAt : now_();
-  return until - voice.state.startedAt - voice.pausedTotal;
+  const double until = voice.still ? voice.stillSince : now_();
+  return until - voice.state.startedAt - voice.stillTotal;
 }
 
 bool SilentAudio::IsSounding(int voice) {

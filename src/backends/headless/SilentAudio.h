@@ -35,6 +35,9 @@ class SilentAudio final : public engine::AudioDevice {
   /// True after Play until Stop; a non-looping clip also ends once its duration has passed on
   /// the clock, paused stretches not counted. An unknown clip never sounds.
   bool IsSounding(int voice) override;
+  /// Suspended time counts for no voice, as if each one were paused meanwhile.
+  void SetSuspended(bool suspended) override;
+  bool IsSuspended() const { return suspended_; }
 
   /// The voice's state, or nothing for a voice never used.
   std::optional<VoiceState> FindVoice(int voice) const;
@@ -42,16 +45,20 @@ class SilentAudio final : public engine::AudioDevice {
  private:
   struct Voice {
     VoiceState state;
-    double duration = 0.0;     ///< Seconds of the clip played; negative when unknown.
-    double pausedAt = 0.0;     ///< Clock seconds when the current pause began.
-    double pausedTotal = 0.0;  ///< Seconds spent paused since Play, current pause excluded.
+    double duration = 0.0;    ///< Seconds of the clip played; negative when unknown.
+    bool still = false;       ///< Paused by the game or held by a suspension.
+    double stillSince = 0.0;  ///< Clock seconds when the current still stretch began.
+    double stillTotal = 0.0;  ///< Seconds spent still since Play, current stretch excluded.
   };
 
   double Elapsed(const Voice& voice) const;
+  /// Starts or ends the voice's still stretch after a change of its own or of the suspension.
+  void Settle(Voice& voice);
 
   std::function<double()> now_;
   std::unordered_map<std::string, double> durations_;
   std::unordered_map<int, Voice> voices_;
+  bool suspended_ = false;
 };
 
 }  // namespace backends

@@ -154,8 +154,14 @@ void MixerAudio::Play(int voice, const std::string& clip, float volume, bool loo
   }
   Mix_Volume(channel, MixVolume(volume));
   Mix_PlayChannel(channel, it->second->chunk, loop ? -1 : 0);
-  // A channel paused before this Play must not keep the new clip held.
-  Mix_Resume(channel);
+  // A channel paused before this Play must not keep the new clip held, unless nobody may hear
+  // it yet.
+  paused_.erase(voice);
+  if (suspended_) {
+    Mix_Pause(channel);
+  } else {
+    Mix_Resume(channel);
+  }
 }
 
 void MixerAudio::Stop(int voice) {
@@ -165,11 +171,16 @@ void MixerAudio::Stop(int voice) {
 
 void MixerAudio::Pause(int voice) {
   if (silent_) return silent_->Pause(voice);
-  if (const int channel = FindChannel(voice); channel >= 0) Mix_Pause(channel);
+  if (const int channel = FindChannel(voice); channel >= 0) {
+    paused_.insert(voice);
+    Mix_Pause(channel);
+  }
 }
 
 void MixerAudio::Resume(int voice) {
   if (silent_) return silent_->Resume(voice);
+  paused_.erase(voice);
+  if (suspended_) return;
   if (const int channel = FindChannel(voice); channel >= 0) Mix_Resume(channel);
 }
 
@@ -182,6 +193,19 @@ bool MixerAudio::IsSounding(int voice) {
   if (silent_) return silent_->IsSounding(voice);
   const int channel = FindChannel(voice);
   return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+void MixerAudio::SetSuspended(bool suspended) {
+  if (silent_) return silent_->SetSuspended(suspended);
+  if (suspended == suspended_) return;
+  suspended_ = suspended;
+  if (suspended) {
+    Mix_Pause(-1);
+    return;
+  }
+  for (const auto& [voice, channel] : channels_) {
+    if (paused_.count(voice) == 0) Mix_Resume(channel);
+  }
 }
 
 }  // namespace backends

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "backends/headless/SilentAudio.h"
@@ -35,6 +36,7 @@ class MixerAudio final : public engine::AudioDevice {
   void SetVolume(int voice, float volume) override;
   /// True while the voice's channel plays, also while paused.
   bool IsSounding(int voice) override;
+  void SetSuspended(bool suspended) override;
 
   Mode GetMode() const { return mode_; }
   /// One line for the log: the driver and format in use, or why the game is silent.
@@ -60,6 +62,9 @@ class MixerAudio final : public engine::AudioDevice {
   int deviceChannels_ = 0;
   std::unordered_map<std::string, std::unique_ptr<Clip>> clips_;
   std::unordered_map<int, int> channels_;
+  /// Voices the game paused; a suspension's end must leave them paused.
+  std::unordered_set<int> paused_;
+  bool suspended_ = false;
   std::unique_ptr<SilentAudio> silent_;
 };
 

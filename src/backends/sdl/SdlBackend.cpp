@@ -2,7 +2,14 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <thread>
+
+#include "backends/sdl/SdlRenderer.h"
 
 namespace backends {
 
@@ -11,9 +18,18 @@ namespace {
 constexpr std::string_view OFFSCREEN_DRIVER = "offscreen";
 
 // A frame that arrives in less than this share of its period did not wait for the display
-// (the software renderer and off-screen drivers ignore vsync); a display-paced frame never
-// comes in this early, so the extra wait costs it nothing.
+// (minimised windows and some drivers ignore vsync); a display-paced frame never comes in this
+// early, so the extra wait costs it nothing.
 constexpr double VSYNC_EARLY_SHARE = 0.85;
+
+// Share of the display's usable height that a fitted window takes; the rest leaves room for
+// the window's frame and shows that it is a window.
+constexpr float FITTED_HEIGHT_SHARE = 0.9f;
+
+// Substrings of GL_RENDERER that name drivers rasterising on the CPU. Their GL costs more than
+// drawing into the window's surface ourselves.
+constexpr std::string_view CPU_GL_DRIVERS[] = {"llvmpipe", "softpipe", "swrast", "Software",
+                                               "SwiftShader"};
 
 bool SameDriverName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -24,6 +40,41 @@ bool SameDriverName(std::string_view a, std::string_view b) {
     }
   }
   return true;
+}
+
+// The GL driver behind SDL's current GL context, or "" when there is none.
+std::string CurrentGlRenderer() {
+  if (SDL_GL_GetCurrentContext() == nullptr) return "";
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int GL_RENDERER_NAME = 0x1F01;
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return "";
+  const unsigned char* name = getString(GL_RENDERER_NAME);
+  return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool RastersOnTheCpu(const std::string& glRenderer) {
+  return std::any_of(std::begin(CPU_GL_DRIVERS), std::end(CPU_GL_DRIVERS),
+                     [&](std::string_view d) { return glRenderer.find(d) != std::string::npos; });
+}
+
+// Whether the machine may have a GPU at all. Asking GL itself would start a CPU driver's
+// worker threads, which then stay for the whole run even when we decline its renderer.
+bool MayHaveGpu() {
+#if defined(__linux__)
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/nvidiactl", ec)) return true;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+
+double CounterSeconds(std::uint64_t ticks) {
+  return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace
@@ -42,8 +93,21 @@ bool SdlBackend::FellBackToOffscreen(std::string_view chosenDriver, const char* 
   return true;
 }
 
+host::Vec2 SdlBackend::FittedWindowSize(host::Vec2 usable) {
+  float height = std::floor(usable.y * FITTED_HEIGHT_SHARE);
+  float width = std::round(height * CANVAS_MAX_ASPECT);
+  const float widest = std::floor(usable.x * FITTED_HEIGHT_SHARE);
+  if (width > widest) {
+    width = widest;
+    height = std::round(width / CANVAS_MAX_ASPECT);
+  }
+  return {std::max(width, 1.0f), std::max(height, 1.0f)};
+}
+
 std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::string& error) {
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
+  // The phone's Back arrives as a key the game handles, not as the end of the app.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   // Audio starts in MixerAudio, which must be free to restart it on the dummy driver.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
@@ -57,28 +121,87 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::stri
     return nullptr;
   }
 
-  backend->text_ = TtfText::Create(
-      options.fontPath.empty() ? TtfText::DefaultFontPath() : options.fontPath, error);
+  backend->text_ = TtfText::Create(options.fontPath, error);
   if (!backend->text_) return nullptr;
 
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
+  int width = options.width;
+  int height = options.height;
+  SDL_Rect usable{};
+  if (options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+      usable.h > 0) {
+    const host::Vec2 fitted =
+        FittedWindowSize({static_cast<float>(usable.w), static_cast<float>(usable.h)});
+    width = static_cast<int>(fitted.x);
+    height = static_cast<int>(fitted.y);
+    // Centred in the usable area rather than on the whole display, so that a panel or a dock
+    // does not push the window's top off the screen.
+    x = usable.x + (usable.w - width) / 2;
+    y = usable.y + (usable.h - height) / 2;
+  }
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  backend->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  backend->window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
   if (backend->window_ == nullptr) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
   }
-  // Off-screen pictures come from the software renderer so that they match on every machine.
-  backend->renderer_ = SdlRenderer::CreateForWindow(backend->window_, offscreen, options.vsync,
-                                                    *backend->text_, error);
-  if (!backend->renderer_) return nullptr;
-  backend->UpdateScreenSize();
+  SDL_SetWindowMinimumSize(backend->window_, 90, 160);
+  if (!options.icon.rgba.empty()) {
+    // SDL copies the pixels into the window's icon, so the surface may borrow them.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(options.icon.rgba.data()), options.icon.width,
+        options.icon.height, 32, options.icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon != nullptr) SDL_SetWindowIcon(backend->window_, icon);
+    SDL_FreeSurface(icon);
+  }
+  if (!backend->MakeRenderer(options, offscreen, error)) return nullptr;
+
+  // The canvas is fixed now, from the first drawable size; later sizes only rescale it.
+  const host::Vec2 output = backend->renderer_->OutputSize();
+  backend->view_ = CanvasView::Fit(CanvasFor(output), output);
+  backend->renderer_->SetView(backend->view_);
+  int pointsWide = 0;
+  int pointsHigh = 0;
+  SDL_GetWindowSize(backend->window_, &pointsWide, &pointsHigh);
+  backend->windowSize_ = {static_cast<float>(pointsWide), static_cast<float>(pointsHigh)};
+
   backend->audio_ = MixerAudio::Create();
   backend->counterStart_ = SDL_GetPerformanceCounter();
   backend->lastFrameCounter_ = backend->counterStart_;
   backend->nextFrameCounter_ = backend->counterStart_;
   return backend;
+}
+
+bool SdlBackend::MakeRenderer(const Options& options, bool offscreen, std::string& error) {
+  const bool software = offscreen || options.renderer == RendererChoice::Software ||
+                        (options.renderer == RendererChoice::Auto && !MayHaveGpu());
+  if (software && !offscreen && options.renderer == RendererChoice::Auto) {
+    rendererDescription_ = "renderer: software (no GPU found)";
+  }
+  if (!software) {
+    auto gpu = SdlRenderer::CreateForWindow(window_, false, options.vsync, *text_, error);
+    if (gpu && !gpu->IsSoftware()) {
+      const std::string gl = CurrentGlRenderer();
+      if (options.renderer == RendererChoice::Gpu || !RastersOnTheCpu(gl)) {
+        rendererDescription_ = "renderer: " + gpu->Name() + (gl.empty() ? "" : " (" + gl + ")") +
+                               (gpu->IsVsync() ? ", vsync" : "");
+        renderer_ = std::move(gpu);
+        return true;
+      }
+      rendererDescription_ = "renderer: software (the GPU driver " + gl + " draws on the CPU)";
+    }
+  }
+  // Drawing on the CPU: straight into the window's surface, which SDL must not itself route
+  // through GL again.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  auto cpu = SdlRenderer::CreateForWindow(window_, true, false, *text_, error);
+  if (!cpu) return false;
+  if (rendererDescription_.empty()) rendererDescription_ = "renderer: software";
+  renderer_ = std::move(cpu);
+  return true;
 }
 
 SdlBackend::~SdlBackend() {
@@ -90,27 +213,108 @@ SdlBackend::~SdlBackend() {
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void SdlBackend::UpdateScreenSize() {
-  int windowWidth = 0;
-  int windowHeight = 0;
-  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  windowSize_ = {static_cast<float>(windowWidth), static_cast<float>(windowHeight)};
-  screenSize_ = renderer_->OutputSize();
+void SdlBackend::UpdateView() {
+  int pointsWide = 0;
+  int pointsHigh = 0;
+  SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
+  windowSize_ = {static_cast<float>(pointsWide), static_cast<float>(pointsHigh)};
+  view_ = CanvasView::Fit(view_.canvas, renderer_->OutputSize());
+  renderer_->SetView(view_);
 }
 
-host::Vec2 SdlBackend::ToScreen(float windowX, float windowY) const {
-  // Events come in window points from the top; the engine wants drawable pixels from the
-  // bottom, which differ on high-DPI screens.
-  const float scaleX = windowSize_.x > 0 ? screenSize_.x / windowSize_.x : 1.0f;
-  const float scaleY = windowSize_.y > 0 ? screenSize_.y / windowSize_.y : 1.0f;
-  return {windowX * scaleX, screenSize_.y - windowY * scaleY};
+bool SdlBackend::IsFullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlBackend::ToggleFullscreen() {
+  SDL_SetWindowFullscreen(window_, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // Some drivers change the size without an event of their own.
+  UpdateView();
+}
+
+host::Vec2 SdlBackend::ToDevice(float windowX, float windowY) const {
+  // Events come in window points; drawing is in device pixels, which differ on high-DPI
+  // screens.
+  const float scaleX = windowSize_.x > 0 ? view_.output.x / windowSize_.x : 1.0f;
+  const float scaleY = windowSize_.y > 0 ? view_.output.y / windowSize_.y : 1.0f;
+  return {windowX * scaleX, windowY * scaleY};
+}
+
+host::Vec2 SdlBackend::FromTop(host::Vec2 canvasPoint, const CanvasView& view) {
+  return {canvasPoint.x, view.canvas.y - canvasPoint.y};
+}
+
+void SdlBackend::SetHidden(bool hidden, engine::InputBatch& batch) {
+  if (hidden == hidden_) return;
+  hidden_ = hidden;
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  if (hidden) {
+    hiddenSince_ = now;
+  } else {
+    hiddenTotal_ += now - hiddenSince_;
+  }
+  batch.app.push_back(hidden ? host::AppEvent::Hidden : host::AppEvent::Shown);
+}
+
+void SdlBackend::ReadWindowEvent(const SDL_Event& event, engine::InputBatch& batch) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      UpdateView();
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      SetHidden(true, batch);
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_EXPOSED:
+      SetHidden(false, batch);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      batch.app.push_back(host::AppEvent::FocusLost);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      batch.app.push_back(host::AppEvent::FocusGained);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::ReadKey(const SDL_Event& event, engine::InputBatch& batch) {
+  if (event.key.repeat != 0) return;
+  const SDL_Keycode key = event.key.keysym.sym;
+  const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+  if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+    ToggleFullscreen();
+  } else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+    batch.app.push_back(host::AppEvent::Back);
+  } else if (key == SDLK_SPACE || key == SDLK_p) {
+    batch.app.push_back(host::AppEvent::TogglePause);
+  } else if (key == SDLK_m) {
+    batch.app.push_back(host::AppEvent::ToggleSound);
+  }
 }
 
 engine::InputBatch SdlBackend::PollInput(std::uint64_t) {
   engine::InputBatch batch;
   using Kind = engine::PointerEvent::Kind;
-  auto push = [&batch](Kind kind, host::Vec2 position) {
-    batch.pointer.push_back(engine::PointerEvent{kind, position});
+  // A press outside the canvas reaches nothing; its release and moves are kept on the canvas's
+  // edge so that a drag that leaves it still ends.
+  auto point = [&](Kind kind, host::Vec2 device) {
+    if (kind == Kind::Down) {
+      const std::optional<host::Vec2> onCanvas = view_.ToCanvas(device);
+      pointerOnCanvas_ = onCanvas.has_value();
+      if (!onCanvas) return;
+      batch.pointer.push_back(engine::PointerEvent{kind, FromTop(*onCanvas, view_)});
+      return;
+    }
+    if (kind == Kind::Up) {
+      if (!pointerOnCanvas_) return;
+      pointerOnCanvas_ = false;
+    }
+    batch.pointer.push_back(
+        engine::PointerEvent{kind, FromTop(view_.ToCanvasClamped(device), view_)});
   };
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
@@ -119,8 +323,17 @@ engine::InputBatch SdlBackend::PollInput(std::uint64_t) {
       case SDL_APP_TERMINATING:
         batch.quitRequested = true;
         break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        SetHidden(true, batch);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        SetHidden(false, batch);
+        break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+        ReadWindowEvent(event, batch);
+        break;
+      case SDL_KEYDOWN:
+        ReadKey(event, batch);
         break;
       // Touches also arrive as synthetic mouse events and the reverse; each is taken once,
       // from its own kind of event.
@@ -129,13 +342,13 @@ engine::InputBatch SdlBackend::PollInput(std::uint64_t) {
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
           break;
         }
-        push(event.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up,
-             ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        point(event.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up,
+              ToDevice(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
         break;
       case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-        push(Kind::Move,
-             ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+        point(Kind::Move,
+              ToDevice(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
@@ -149,13 +362,11 @@ engine::InputBatch SdlBackend::PollInput(std::uint64_t) {
         } else if (finger != primaryFinger_) {
           break;
         }
-        const host::Vec2 position =
-            ToScreen(event.tfinger.x * windowSize_.x, event.tfinger.y * windowSize_.y);
         const Kind kind = event.type == SDL_FINGERDOWN ? Kind::Down
                           : event.type == SDL_FINGERUP ? Kind::Up
                                                        : Kind::Move;
         if (kind == Kind::Up) primaryFinger_ = -1;
-        push(kind, position);
+        point(kind, ToDevice(event.tfinger.x * windowSize_.x, event.tfinger.y * windowSize_.y));
         break;
       }
       default:
@@ -168,8 +379,9 @@ engine::InputBatch SdlBackend::PollInput(std::uint64_t) {
 }
 
 double SdlBackend::NowSeconds() {
-  return static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) /
-         static_cast<double>(SDL_GetPerformanceFrequency());
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  const std::uint64_t hidden = hiddenTotal_ + (hidden_ ? now - hiddenSince_ : 0);
+  return CounterSeconds(now - counterStart_ - hidden);
 }
 
 std::uint32_t SdlBackend::TickCount() {
@@ -177,6 +389,13 @@ std::uint32_t SdlBackend::TickCount() {
 }
 
 void SdlBackend::WaitForNextFrame(int framesPerSecond) {
+  if (hidden_) {
+    // Nothing to show and nothing to count: sleep until the window or the player stirs. The
+    // event stays queued for the next frame.
+    SDL_WaitEvent(nullptr);
+    lastFrameCounter_ = nextFrameCounter_ = SDL_GetPerformanceCounter();
+    return;
+  }
   const std::uint64_t frequency = SDL_GetPerformanceFrequency();
   const std::uint64_t now = SDL_GetPerformanceCounter();
   if (framesPerSecond <= 0) {
@@ -185,21 +404,23 @@ void SdlBackend::WaitForNextFrame(int framesPerSecond) {
     return;
   }
   const std::uint64_t period = frequency / static_cast<std::uint64_t>(framesPerSecond);
+  // A timed sleep to the deadline: precise to well under a millisecond on the systems we run
+  // on, and it never spins.
   auto sleepUntil = [frequency](std::uint64_t from, std::uint64_t until) {
     if (until <= from) return;
-    const std::uint64_t ms = (until - from) * 1000 / frequency;
-    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+    const auto wait = std::chrono::nanoseconds(static_cast<std::int64_t>(
+        static_cast<double>(until - from) * 1e9 / static_cast<double>(frequency)));
+    std::this_thread::sleep_until(std::chrono::steady_clock::now() + wait);
   };
   if (renderer_->IsVsync()) {
-    // Presenting already waited for the display, unless the display did not hold us back
-    // (minimised windows, drivers that ignore vsync).
+    // Presenting already waited for the display, unless the display did not hold us back.
     const std::uint64_t elapsed = now - lastFrameCounter_;
     if (static_cast<double>(elapsed) < VSYNC_EARLY_SHARE * static_cast<double>(period)) {
       sleepUntil(now, lastFrameCounter_ + period);
     }
   } else {
-    // Deadlines follow each other so that rounding in SDL_Delay does not add up; after a stall
-    // the schedule starts again rather than rushing frames to catch up.
+    // Deadlines follow each other so that rounding does not add up; after a stall the
+    // schedule starts again rather than rushing frames to catch up.
     nextFrameCounter_ += period;
     if (nextFrameCounter_ + period < now) nextFrameCounter_ = now;
     sleepUntil(now, nextFrameCounter_);

@@ -60,6 +60,8 @@ SDL_Color ToSdlColor(host::Color color) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, TtfText& text)
     : renderer_(renderer), target_(target), text_(text) {
+  const host::Vec2 output = OutputSize();
+  view_ = CanvasView::Fit(output, output);
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -106,6 +108,12 @@ SdlRenderer::~SdlRenderer() {
   for (auto& entry : textLru_) SDL_DestroyTexture(entry.texture);
   SDL_DestroyRenderer(renderer_);
   if (target_ != nullptr) SDL_FreeSurface(target_);
+}
+
+std::string SdlRenderer::Name() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || info.name == nullptr) return "";
+  return info.name;
 }
 
 host::Vec2 SdlRenderer::OutputSize() const {
@@ -168,9 +176,16 @@ SDL_Texture* SdlRenderer::LevelFor(const std::vector<SDL_Texture*>& levels,
 }
 
 void SdlRenderer::BeginFrame(host::Color clear) {
+  // The whole output, bands and all, takes the clear colour; drawing then keeps to the canvas.
+  SDL_RenderSetClipRect(renderer_, nullptr);
   const SDL_Color c = ToSdlColor(clear);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
+  const host::Rect canvas = view_.CanvasRect();
+  const SDL_Rect clip{
+      static_cast<int>(std::lround(canvas.x)), static_cast<int>(std::lround(canvas.y)),
+      static_cast<int>(std::lround(canvas.width)), static_cast<int>(std::lround(canvas.height))};
+  SDL_RenderSetClipRect(renderer_, &clip);
 }
 
 void SdlRenderer::DrawTriangles(const host::Sprite* sprite,
@@ -185,14 +200,15 @@ void SdlRenderer::DrawTriangles(const host::Sprite* sprite,
       left = std::min(left, v.x);
       right = std::max(right, v.x);
     }
-    texture = LevelFor(it->second, right - left);
+    texture = LevelFor(it->second, (right - left) * view_.scale);
   }
   const std::size_t count = vertices.size() - vertices.size() % 3;
   if (count == 0) return;
   scratch_.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     const engine::Vertex& v = vertices[i];
-    scratch_[i].position = {v.x, v.y};
+    const host::Vec2 at = view_.ToDevice(host::Vec2{v.x, v.y});
+    scratch_[i].position = {at.x, at.y};
     scratch_[i].color = ToSdlColor(v.color);
     scratch_[i].tex_coord = {v.u, v.v};
   }
@@ -203,11 +219,12 @@ void SdlRenderer::DrawSprite(const host::Sprite* sprite, const host::Rect& rect,
                              float clockwiseDegrees, host::Color tint) {
   auto it = sprites_.find(sprite);
   if (it == sprites_.end()) return;
-  SDL_Texture* texture = LevelFor(it->second, rect.width);
+  const host::Rect shown = view_.ToDevice(rect);
+  SDL_Texture* texture = LevelFor(it->second, shown.width);
   const SDL_Color c = ToSdlColor(tint);
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
-  const SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
+  const SDL_FRect dst{shown.x, shown.y, shown.width, shown.height};
   if (clockwiseDegrees == 0.0f) {
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
   } else {
@@ -245,13 +262,18 @@ const SdlRenderer::CachedText* SdlRenderer::FindOrRasterise(const std::string& t
 
 void SdlRenderer::DrawText(const std::string& text, float x, float y, int fontSize,
                            host::Color color) {
-  const CachedText* cached = FindOrRasterise(text, fontSize);
+  if (fontSize <= 0) return;
+  // Rasterised at the size it is shown at: glyphs scaled after rasterising would blur.
+  const int shownSize =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * view_.scale)));
+  const CachedText* cached = FindOrRasterise(text, shownSize);
   if (cached == nullptr) return;
   const SDL_Color c = ToSdlColor(color);
   SDL_SetTextureColorMod(cached->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(cached->texture, c.a);
   // Whole pixels keep the glyphs as crisp as they were rasterised.
-  const SDL_Rect target{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+  const host::Vec2 at = view_.ToDevice(host::Vec2{x, y});
+  const SDL_Rect target{static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)),
                         cached->width, cached->height};
   SDL_RenderCopy(renderer_, cached->texture, nullptr, &target);
 }
@@ -261,6 +283,7 @@ void SdlRenderer::EndFrame() {
 }
 
 bool SdlRenderer::SaveScreenshot(const std::string& path, std::string& error) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
   int width = 0;
   int height = 0;
   if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Backend.h"
+#include "backends/sdl/CanvasRenderer.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -18,10 +18,10 @@ namespace backends {
 
 class TtfText;
 
-/// Draws the engine's frames through an SDL_Renderer: a window's, or a software one on an
-/// off-screen surface so that runs without a display can still take screenshots. Main thread
-/// only.
-class SdlRenderer final : public engine::Renderer {
+/// Draws the engine's frames through an SDL_Renderer: a window's (the GPU's, or the browser's
+/// WebGL), or a software one on an off-screen surface. Text is rasterised at its shown size and
+/// pictures sampled from the level of detail nearest it. Main thread only.
+class SdlRenderer final : public CanvasRenderer {
  public:
   /// Rasterised labels kept between frames, least recently drawn evicted first.
   static constexpr std::size_t TEXT_CACHE_CAPACITY = 128;
@@ -52,12 +52,14 @@ class SdlRenderer final : public engine::Renderer {
   void EndFrame() override;
   bool SaveScreenshot(const std::string& path, std::string& error) override;
 
+  void SetView(const CanvasView& view) override { view_ = view; }
+  const CanvasView& View() const override { return view_; }
   /// Size in pixels of what is drawn (the window's drawable size on high-DPI screens).
-  host::Vec2 OutputSize() const;
-  /// True when presenting waits for the display's refresh.
-  bool IsVsync() const { return vsync_; }
-  /// True for the software renderer.
-  bool IsSoftware() const { return software_; }
+  host::Vec2 OutputSize() const override;
+  bool IsVsync() const override { return vsync_; }
+  bool IsSoftware() const override { return software_; }
+  /// The SDL renderer's own name ("opengl", "software", ...).
+  std::string Name() const;
   /// Labels currently held as textures.
   std::size_t CachedTextCount() const { return textLru_.size(); }
 
@@ -75,6 +77,7 @@ class SdlRenderer final : public engine::Renderer {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* target_ = nullptr;  ///< Owned off-screen surface; nullptr for a window.
   TtfText& text_;
+  CanvasView view_;
   bool vsync_ = false;
   bool software_ = false;
   // Each sprite at its own size and then halved down to a small one: a picture drawn small
