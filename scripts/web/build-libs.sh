@@ -49,14 +49,12 @@ cmake_lib() {
 
 have() { [ -f "$prefix/lib/$1" ]; }
 
-# SDL2: video, events, audio and timers; no joystick, haptics, sensors, threads or power. Its
-# configure runs some 160 checks one at a time; their results under this emscripten are kept
-# in the repository and preloaded.
+# SDL2's configure runs some 160 checks one at a time; their results under this emscripten
+# are kept in the repository and preloaded.
+# shellcheck source=sdl2-options.sh
+source "$here/sdl2-options.sh"
 if ! have libSDL2.a; then
-  cmake_lib sdl2 libsdl2 -C "$root/cmake/web/sdl2-checks.cmake" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
-    -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
-    -DSDL_THREADS=OFF
+  cmake_lib sdl2 libsdl2 -C "$root/cmake/web/sdl2-checks.cmake" "${SDL2_OPTIONS[@]}"
 fi
 
 if ! have libbox2d.a; then

@@ -69,7 +69,10 @@ function serve(dir) {
 // answers and events on fd 4.
 
 class Browser {
-  constructor(profile) {
+  // `keepProfile`: the profile outlives this browser, for a restart on it.
+  constructor(profile, keepProfile = false) {
+    this.profile = profile;
+    this.keepProfile = keepProfile;
     this.process = spawn('chromium', [
       '--headless', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
       '--remote-debugging-pipe', `--user-data-dir=${profile}`, '--no-first-run',
@@ -121,6 +124,7 @@ class Browser {
       this.process.kill();
     }
     await this.exited;
+    if (!this.keepProfile) fs.rmSync(this.profile, { recursive: true, force: true });
   }
 }
 
@@ -444,7 +448,7 @@ async function reload(site) {
   const url = server.url + '?args=--events%20/dev/stdout';
   const written = (tab) => tab.events('pref').map((e) => e.key).filter((k) => DEFAULT_KEYS.includes(k));
   try {
-    let browser = new Browser(profile);
+    let browser = new Browser(profile, true);
     let tab = await Tab.open(browser);
     await tab.load(url);
     // The main menu writes the settings it does not find: on a first visit, all of them.
