@@ -10,6 +10,11 @@ var Module = (function () {
   // Flags for the game, e.g. ?args=--seed%203%20--events%20/dev/stdout (tests use this).
   var args = (new URLSearchParams(location.search).get('args') || '').split(' ').filter(Boolean);
   var ended = false;
+
+  // The game's renderer asks for exactly this context. Making it takes a long moment the first
+  // time in a browser session (software GL above all); made now, it overlaps the module's
+  // download, and the game's own request later gets this same context.
+  canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
   var leavingByBack = false;
   var backArmed = false;
 
