@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR ?= OFF
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test bench clean web serve-web
+.PHONY: deps configure build play test bench pot update-po clean web serve-web
 
 deps:
 	@scripts/install-deps.sh
@@ -31,6 +31,14 @@ web:
 
 serve-web:
 	@scripts/web/serve.sh $(WEB_DIR)/site
+
+# The translators' template from the marked texts of the sources, and the catalogues merged with
+# it (new texts appear untranslated, changed ones fuzzy).
+pot: configure
+	@cmake --build $(BUILD_DIR) --target pot
+
+update-po: pot
+	@cmake --build $(BUILD_DIR) --target update-po
 
 clean:
 	@rm -rf $(BUILD_DIR)

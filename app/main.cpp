@@ -13,6 +13,7 @@
 #include "CommandLine.h"
 #include "DataPaths.h"
 #include "FontLookup.h"
+#include "Language.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlBackend.h"
 #include "content/AppIcon.h"
@@ -136,12 +137,18 @@ int Start(Run& run, int argc, char** argv) {
   config.adConfigPath = options.adsConfigPath.empty() ? (*dataDir / engine::AD_CONFIG_FILE).string()
                                                       : options.adsConfigPath;
   config.warnings = &std::cerr;
+  config.languages = app::PlayerLanguages(options.language);
+  config.localeDir = (*dataDir / "locale").string();
 #ifdef __EMSCRIPTEN__
   config.afterPrefsWrite = app::SaveBrowserStorage;
 #endif
 
   run.engine = std::make_unique<engine::Engine>(*run.backend, config);
   engine::Engine& engine = *run.engine;
+  if (!options.language.empty() && engine.GetTexts().Language() == "en" &&
+      !engine::Translations::IsEnglish(options.language)) {
+    std::cerr << "mathdrift: no texts in '" << options.language << "' here; showing English\n";
+  }
   if (!options.eventsPath.empty() && !engine.Events().OpenFile(options.eventsPath)) {
     std::cerr << "mathdrift: cannot write the events file " << options.eventsPath << '\n';
     return EXIT_CANNOT_START;

@@ -53,6 +53,18 @@ function(mathdrift_web_executable target)
     "SHELL:--preload-file ${MATHDRIFT_BUILD_DATA_DIR}@${MATHDRIFT_WEB_DATA_DIR}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/Storage.js
                ${PROJECT_SOURCE_DIR}/config/ads.ini)
+  # The catalogues are known only once po/ is read, after app/.
+  # (A deferred call reads its arguments when it runs, so the name is written into it now.)
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
+                                           CALL mathdrift_web_repack_on_texts [[${target}]])")
+endfunction()
+
+# A changed catalogue is packed again: the module is linked anew when one changes.
+function(mathdrift_web_repack_on_texts target)
+  foreach(lang ${MATHDRIFT_LANGUAGES})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+                 ${MATHDRIFT_LOCALE_BUILD_DIR}/${lang}/LC_MESSAGES/mathdrift.mo)
+  endforeach()
 endfunction()
 
 # Draws the page's icons from the game's art at build time; runs under node, writing real files.

@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   emscripten dpkg-dev tcl    # the toolchain; unpacking sources; SQLite's amalgamation
   cmake make python3 brotli  # building, serving, measuring the transfer size
+  gettext                    # the catalogues of the texts, compiled at build time
   chromium fonts-dejavu-core # the browser tests; the label font packed into the game
 )
 

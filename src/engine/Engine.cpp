@@ -59,6 +59,11 @@ Engine::Engine(Backend& backend, EngineConfig config)
   HouseAdsOptions adOptions;
   adOptions.loadDelaySeconds = config_.adLoadDelaySeconds;
   ads_ = std::make_unique<HouseAds>(ids, adOptions);
+  std::vector<std::string> textWarnings;
+  texts_ = Translations(config_.languages, config_.localeDir, "mathdrift", textWarnings);
+  for (const std::string& line : textWarnings) warnings << "mathdrift: " << line << '\n';
+  ads_->SetTexts(&texts_);
+  ads_->SetTextMeasure(&backend_.GetTextMeasure());
   ads_->SetCallObserver([this](std::string_view op) {
     events_.Emit("ad", host::EventFields().Add("op", op).Add("screen", activeScene_));
   });

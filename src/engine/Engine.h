@@ -19,6 +19,7 @@
 #include "engine/SceneObject.h"
 #include "engine/SharedRandom.h"
 #include "engine/SpriteStore.h"
+#include "engine/Translations.h"
 #include "engine/WidgetSystem.h"
 #include "host/Host.h"
 
@@ -45,6 +46,11 @@ struct EngineConfig {
   /// screen's world width and sees more above and below, so nothing that was sized for the
   /// width crowds its edges; a wider one sees more to the sides.
   float designAspect = 9.0f / 16.0f;
+  /// The player's languages, most wanted first ("de", "pt_BR", "fr_CA.UTF-8"); empty or none
+  /// with a catalogue shows English.
+  std::vector<std::string> languages;
+  /// The folder of the compiled catalogues: <localeDir>/<language>/LC_MESSAGES/mathdrift.mo.
+  std::string localeDir;
   /// Where warnings go (an unreadable preferences file, a malformed ad config).
   std::ostream* warnings = nullptr;
   /// Called after every preferences write has reached the store, for a host whose files last
@@ -105,6 +111,7 @@ class Engine final : public host::Host,
   host::SpriteLibrary& GetSprites() override { return sprites_; }
   host::SoundLibrary& GetSounds() override { return sounds_; }
   host::EventSink& GetEvents() override { return events_; }
+  const host::Texts& GetTexts() const override { return texts_; }
 
   // For the app, tests and the bot.
   MemoryLog& Log() { return log_; }
@@ -229,6 +236,7 @@ class Engine final : public host::Host,
   SoundStore sounds_;
   std::unique_ptr<host::Preferences> prefs_;
   std::unique_ptr<HouseAds> ads_;
+  Translations texts_;
 
   std::map<std::string, host::TemplateBuilder, std::less<>> templates_;
   std::map<std::string, host::SceneBuilder, std::less<>> scenes_;

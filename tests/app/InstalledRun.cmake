@@ -34,6 +34,13 @@ file(READ ${work}/shot.png head LIMIT 8 HEX)
 if(NOT head STREQUAL "89504e470d0a1a0a")
   message(FATAL_ERROR "offscreen: no PNG written (header ${head})")
 endif()
+# Its translations come with it.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=MATHDRIFT_DATA_DIR ${exe} --headless
+                        --frames 2 --lang el --prefs ${work}/greek.db
+                WORKING_DIRECTORY ${work}/elsewhere RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR err MATCHES "no texts in")
+  message(FATAL_ERROR "the installed game should find its Greek texts, got ${rc}: ${err}")
+endif()
 file(CREATE_LINK ${exe} ${work}/elsewhere/mathdrift SYMBOLIC)
 run_game(symlink ${work}/elsewhere/mathdrift --headless --frames 30)
 

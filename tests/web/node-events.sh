@@ -9,7 +9,8 @@ out="$(mkdir -p "$3" && cd "$3" && pwd)"
 
 status=0
 for seed in 3 7 11; do
-  flags=(--headless --bot 0.8 --games 2 --seed "$seed" --prefs :memory:)
+  # English on both sides: the shell's locale and the browser's languages may differ.
+  flags=(--headless --bot 0.8 --games 2 --seed "$seed" --prefs :memory: --lang en)
   "$native" "${flags[@]}" --events "$out/native-$seed.jsonl" 2>/dev/null
   # The module finds its packed files beside it; its events go to the console.
   (cd "$web_dir" && node --no-experimental-fetch mathdrift.js "${flags[@]}" --events /dev/stdout) \
