@@ -98,10 +98,9 @@ var Module = (function () {
     },
     onGameEnd: function () {
       ended = true;
-      if (leavingByBack) {
-        history.back();
-        return;
-      }
+      // Back on the main menu leaves the game, as on a phone; where there is nothing to go
+      // back to (an installed app's first page), the card below stays.
+      if (leavingByBack) history.back();
       loadingText.textContent = 'Mathdrift has closed. Tap to play again.';
       loading.querySelector('.spinner').style.display = 'none';
       loading.classList.remove('done');

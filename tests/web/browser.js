@@ -434,6 +434,22 @@ async function phone(site, out) {
     await tab.evaluate('history.back()');
     await back;
     console.log('Back led from the instructions to the main menu');
+
+    // Quit ends the game; the page says so and offers to start again.
+    await new Promise((done) => setTimeout(done, 1500));
+    const quit = (await checkMenu(tab, path.join(out, 'web-main-menu-last.png')))
+      .buttons.find((b) => b.name.startsWith('Quit'));
+    await tab.tap(quit.x / PHONE.deviceScaleFactor, quit.y / PHONE.deviceScaleFactor);
+    const card = await tab.evaluate(`new Promise((resolve) => {
+      const text = document.getElementById('loading-text');
+      const started = Date.now();
+      (function look() {
+        if (/closed/.test(text.textContent) || Date.now() - started > 10000) resolve(text.textContent);
+        else setTimeout(look, 100);
+      })();
+    })`);
+    check(/closed/.test(card), `after Quit the page shows "${card}"`);
+    console.log('Quit ended the game and the page said so');
   } finally {
     await browser.close();
     await server.close();
