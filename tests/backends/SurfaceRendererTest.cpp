@@ -60,10 +60,9 @@ host::SpriteImage Solid(int width, int height, Rgba c) {
   image.width = width;
   image.height = height;
   for (int i = 0; i < width * height; ++i) {
-    image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(c.r),
-                                         static_cast<std::uint8_t>(c.g),
-                                         static_cast<std::uint8_t>(c.b),
-                                         static_cast<std::uint8_t>(c.a)});
+    image.rgba.insert(image.rgba.end(),
+                      {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                       static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.a)});
   }
   return image;
 }
@@ -122,12 +121,31 @@ TEST_F(SurfaceRendererTest, SpritesAreScaledTintedAndBlended) {
     Rgba expected;  // at the middle of rect, over a blue clear colour
   };
   const std::vector<Case> cases = {
-      {"opaque, scaled up", Solid(2, 2, {0, 255, 0, 255}), {10, 10, 40, 20}, WHITE, {0, 255, 0, 255}},
-      {"tinted", Solid(4, 4, {255, 255, 255, 255}), {10, 10, 8, 8}, {1, 0.5f, 0, 1}, {255, 128, 0, 255}},
-      {"half transparent", Solid(4, 4, {255, 0, 0, 128}), {10, 10, 8, 8}, WHITE, {128, 0, 127, 255}},
-      {"tint alpha", Solid(4, 4, {255, 0, 0, 255}), {10, 10, 8, 8}, {1, 1, 1, 0.5f}, {128, 0, 127, 255}},
-      {"stripes averaged down", Stripes(64, 64, {255, 255, 255, 255}, {0, 0, 0, 255}),
-       {10, 10, 8, 8}, WHITE, {128, 128, 128, 255}},
+      {"opaque, scaled up",
+       Solid(2, 2, {0, 255, 0, 255}),
+       {10, 10, 40, 20},
+       WHITE,
+       {0, 255, 0, 255}},
+      {"tinted",
+       Solid(4, 4, {255, 255, 255, 255}),
+       {10, 10, 8, 8},
+       {1, 0.5f, 0, 1},
+       {255, 128, 0, 255}},
+      {"half transparent",
+       Solid(4, 4, {255, 0, 0, 128}),
+       {10, 10, 8, 8},
+       WHITE,
+       {128, 0, 127, 255}},
+      {"tint alpha",
+       Solid(4, 4, {255, 0, 0, 255}),
+       {10, 10, 8, 8},
+       {1, 1, 1, 0.5f},
+       {128, 0, 127, 255}},
+      {"stripes averaged down",
+       Stripes(64, 64, {255, 255, 255, 255}, {0, 0, 0, 255}),
+       {10, 10, 8, 8},
+       WHITE,
+       {128, 128, 128, 255}},
       {"mirrored", Solid(4, 4, {0, 255, 0, 255}), {30, 10, -20, 20}, WHITE, {0, 255, 0, 255}},
   };
   for (const Case& c : cases) {
@@ -174,7 +192,8 @@ TEST_F(SurfaceRendererTest, TurnedSquareHasItsCornersOnTheAxes) {
   renderer->EndFrame();
   const Picture p = Read(*renderer);
   EXPECT_EQ(p.At(100, 100), (Rgba{255, 0, 0, 255})) << "centre";
-  for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+  for (const auto& [dx, dy] :
+       {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
     EXPECT_EQ(p.At(100 + dx * 39, 100 + dy * 39), (Rgba{255, 0, 0, 255})) << dx << "," << dy;
     EXPECT_EQ(p.At(100 + dx * 46, 100 + dy * 46), (Rgba{0, 0, 0, 255})) << dx << "," << dy;
   }
@@ -239,8 +258,12 @@ TEST_F(SurfaceRendererTest, TriangleColoursAreMixedBetweenCorners) {
   auto renderer = Make(110, 20);
   renderer->BeginFrame(BLACK);
   const host::Color left{1, 0, 0, 1}, right{0, 0, 1, 1};
-  renderer->DrawTriangles(nullptr, {{0, 0, 0, 0, left}, {100, 0, 0, 0, right}, {100, 20, 0, 0, right},
-                                    {0, 0, 0, 0, left}, {100, 20, 0, 0, right}, {0, 20, 0, 0, left}});
+  renderer->DrawTriangles(nullptr, {{0, 0, 0, 0, left},
+                                    {100, 0, 0, 0, right},
+                                    {100, 20, 0, 0, right},
+                                    {0, 0, 0, 0, left},
+                                    {100, 20, 0, 0, right},
+                                    {0, 20, 0, 0, left}});
   renderer->EndFrame();
   const Picture p = Read(*renderer);
   EXPECT_NEAR(p.At(0, 10).r, 255, 3);
@@ -270,8 +293,9 @@ IRect LitBox(const Picture& p, int width, int height) {
   IRect box{width, height, 0, 0};
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      if (p.At(x, y).r > 128) box = {std::min(box.x0, x), std::min(box.y0, y),
-                                     std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
+      if (p.At(x, y).r > 128)
+        box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1),
+               std::max(box.y1, y + 1)};
     }
   }
   return box;
@@ -449,8 +473,8 @@ class RandomScene {
     r.DrawSprite(&sprites_[0], {0, 0, 160, 120}, 0.0f, WHITE);
     for (const Item& item : items_) {
       if (!item.shown) continue;
-      r.DrawSprite(&sprites_[static_cast<std::size_t>(item.sprite)], {item.x, item.y, item.width, item.height},
-                   item.degrees, {1, 0.8f, 0.9f, 0.85f});
+      r.DrawSprite(&sprites_[static_cast<std::size_t>(item.sprite)],
+                   {item.x, item.y, item.width, item.height}, item.degrees, {1, 0.8f, 0.9f, 0.85f});
     }
     r.DrawText(label_, 20, 90, 14, {1, 1, 1, 0.9f});
     if (veil_) r.DrawTriangles(nullptr, Quad(30.5f, 20.25f, 120.75f, 80.5f, {0, 0, 0, 0.4f}));
@@ -485,16 +509,16 @@ TEST_F(SurfaceRendererTest, RepairedFramesEqualWholeRepaintsOverManyRandomFrames
     r->SetView(CanvasView::Fit({160, 120}, {200, 130}));
     scene.Upload(*r);
   }
-  long long repainted = 0;
+  int repaired = 0;
   for (int frame = 0; frame < 150; ++frame) {
     scene.Step();
     for (SurfaceRenderer* r : {tracked.get(), whole.get(), scalar.get()}) scene.Draw(*r);
-    repainted += tracked->LastRepaint().pixels;
+    repaired += tracked->LastRepaint().whole ? 0 : 1;
     const std::vector<std::uint8_t> expected = whole->ReadRgba();
     ASSERT_EQ(tracked->ReadRgba(), expected) << "frame " << frame;
     ASSERT_EQ(scalar->ReadRgba(), expected) << "frame " << frame << ", scalar loops";
   }
-  EXPECT_LT(repainted, 150LL * 200 * 130) << "some frames were repaired, not repainted";
+  EXPECT_GT(repaired, 50) << "frames repaired in pieces rather than repainted whole";
 }
 
 TEST_F(SurfaceRendererTest, SpriteCacheIsBoundedAndPulsingSpritesStopMakingCopies) {
@@ -540,7 +564,8 @@ TEST_F(SurfaceRendererTest, ScreenshotIsTheWholeOpaqueOutput) {
   renderer->BeginFrame({0, 0, 1, 0.25f});
   renderer->DrawTriangles(nullptr, Quad(0, 0, 24, 48, {1, 0, 0, 0.5f}));
   // Not ended: a screenshot paints the frame begun, as a capture run asks it to.
-  const std::string path = ::testing::TempDir() + "mathdrift_surface_" + std::to_string(getpid()) + ".png";
+  const std::string path =
+      ::testing::TempDir() + "mathdrift_surface_" + std::to_string(getpid()) + ".png";
   std::string error;
   ASSERT_TRUE(renderer->SaveScreenshot(path, error)) << error;
   SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -590,8 +615,7 @@ TEST(PixelLayoutTest, ReadsTheThirtyTwoBitFormats) {
     SDL_PixelFormat* f = SDL_AllocFormat(c.format);
     ASSERT_NE(f, nullptr);
     const std::optional<PixelLayout> got =
-        f->BytesPerPixel == 4 ? PixelLayout::FromMasks(f->Rmask, f->Gmask, f->Bmask)
-                              : std::nullopt;
+        f->BytesPerPixel == 4 ? PixelLayout::FromMasks(f->Rmask, f->Gmask, f->Bmask) : std::nullopt;
     EXPECT_EQ(got.has_value(), c.expected.has_value()) << SDL_GetPixelFormatName(c.format);
     if (got && c.expected) {
       EXPECT_TRUE(*got == *c.expected) << SDL_GetPixelFormatName(c.format);
@@ -619,8 +643,8 @@ TEST(SurfaceRendererWindowTest, DrawsIntoTheWindowsSurface) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     ASSERT_NE(surface, nullptr);
     Uint8 r = 0, g = 0, b = 0;
-    const Uint32 pixel = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                          20 * surface->pitch + 20 * 4);
+    const Uint32 pixel = *reinterpret_cast<const Uint32*>(
+        static_cast<const Uint8*>(surface->pixels) + 20 * surface->pitch + 20 * 4);
     SDL_GetRGB(pixel, surface->format, &r, &g, &b);
     EXPECT_EQ((Rgba{r, g, b, 255}), (Rgba{0, 255, 0, 255}));
     renderer.reset();

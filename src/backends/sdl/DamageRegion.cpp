@@ -9,7 +9,7 @@ namespace backends {
 namespace {
 
 // Beyond this many pieces the pairwise merging would cost more than repainting their box.
-constexpr std::size_t MAX_PIECES = 96;
+constexpr std::size_t MAX_PIECES = 512;
 
 }  // namespace
 
@@ -128,40 +128,64 @@ void DamageRegion::Extract() {
 void DamageRegion::Merge() {
   // Pairs that cost nothing to join always join; beyond that, the cheapest pairs join until
   // few enough are left. A joined pair swallows whatever it then overlaps, so the rectangles
-  // stay disjoint.
-  while (rects_.size() > 1) {
-    long long bestWaste = std::numeric_limits<long long>::max();
-    std::size_t bestA = 0;
-    std::size_t bestB = 0;
-    for (std::size_t a = 0; a < rects_.size(); ++a) {
-      for (std::size_t b = a + 1; b < rects_.size(); ++b) {
-        const long long waste =
-            rects_[a].Union(rects_[b]).Area() - rects_[a].Area() - rects_[b].Area();
-        if (waste < bestWaste) {
-          bestWaste = waste;
-          bestA = a;
-          bestB = b;
-        }
+  // stay disjoint. Each piece remembers its cheapest partner, so a join costs one pass.
+  const std::size_t n = rects_.size();
+  std::vector<bool> alive(n, true);
+  std::vector<long long> best(n);
+  std::vector<std::size_t> partner(n, 0);
+  auto waste = [&](std::size_t a, std::size_t b) {
+    return rects_[a].Union(rects_[b]).Area() - rects_[a].Area() - rects_[b].Area();
+  };
+  auto recompute = [&](std::size_t a) {
+    best[a] = std::numeric_limits<long long>::max();
+    for (std::size_t b = 0; b < n; ++b) {
+      if (b == a || !alive[b]) continue;
+      const long long w = waste(a, b);
+      if (w < best[a]) {
+        best[a] = w;
+        partner[a] = b;
       }
     }
-    if (bestWaste > 0 && rects_.size() <= MAX_RECTS) break;
-    IRect joined = rects_[bestA].Union(rects_[bestB]);
-    rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bestB));
-    rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bestA));
-    bool grew = true;
-    while (grew) {
+  };
+  for (std::size_t a = 0; a < n; ++a) recompute(a);
+  std::size_t count = n;
+  while (count > 1) {
+    std::size_t a = n;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (alive[i] && (a == n || best[i] < best[a])) a = i;
+    }
+    if (best[a] > 0 && count <= MAX_RECTS) break;
+    IRect joined = rects_[a].Union(rects_[partner[a]]);
+    alive[partner[a]] = false;
+    --count;
+    for (bool grew = true; grew;) {
       grew = false;
-      for (std::size_t i = 0; i < rects_.size(); ++i) {
-        if (rects_[i].Overlaps(joined)) {
-          joined = joined.Union(rects_[i]);
-          rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
+      for (std::size_t k = 0; k < n; ++k) {
+        if (k != a && alive[k] && rects_[k].Overlaps(joined)) {
+          joined = joined.Union(rects_[k]);
+          alive[k] = false;
+          --count;
           grew = true;
-          break;
         }
       }
     }
-    rects_.push_back(joined);
+    rects_[a] = joined;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k == a || !alive[k]) continue;
+      if (!alive[partner[k]] || partner[k] == a) {
+        recompute(k);
+      } else if (const long long w = waste(k, a); w < best[k]) {
+        best[k] = w;
+        partner[k] = a;
+      }
+    }
+    recompute(a);
   }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (alive[i]) rects_[kept++] = rects_[i];
+  }
+  rects_.resize(kept);
 }
 
 }  // namespace backends

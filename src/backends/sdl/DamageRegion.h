@@ -12,8 +12,8 @@ namespace backends {
 /// keeping the exact box of what touched it, so the rectangles hug the damage at their edges.
 class DamageRegion {
  public:
-  static constexpr int TILE = 16;
-  static constexpr std::size_t MAX_RECTS = 8;
+  static constexpr int TILE = 32;
+  static constexpr std::size_t MAX_RECTS = 16;
 
   /// Empties the region, for an output of `width` x `height` pixels.
   void Reset(int width, int height);

@@ -152,7 +152,7 @@ void PairCommands(const FrameRecord& before, const FrameRecord& now,
   }
 
   // The longest chain of candidates in increasing order of their old positions.
-  std::vector<int> tails;        // tails[k]: new index ending the best chain of length k + 1
+  std::vector<int> tails;  // tails[k]: new index ending the best chain of length k + 1
   std::vector<int> previous(fresh.size(), -1);
   for (int i = 0; i < static_cast<int>(fresh.size()); ++i) {
     const int j = candidate[static_cast<std::size_t>(i)];
@@ -167,7 +167,8 @@ void PairCommands(const FrameRecord& before, const FrameRecord& now,
       *at = i;
     }
   }
-  for (int i = tails.empty() ? -1 : tails.back(); i >= 0; i = previous[static_cast<std::size_t>(i)]) {
+  for (int i = tails.empty() ? -1 : tails.back(); i >= 0;
+       i = previous[static_cast<std::size_t>(i)]) {
     nowPaired[static_cast<std::size_t>(i)] = true;
     beforePaired[static_cast<std::size_t>(candidate[static_cast<std::size_t>(i)])] = true;
   }

@@ -24,9 +24,8 @@ PixelImage Blank(int width, int height, int pad) {
   image.width = width;
   image.height = height;
   image.pad = pad;
-  image.pixels.assign(static_cast<std::size_t>(width + 2 * pad) *
-                          static_cast<std::size_t>(height + 2 * pad),
-                      0u);
+  image.pixels.assign(
+      static_cast<std::size_t>(width + 2 * pad) * static_cast<std::size_t>(height + 2 * pad), 0u);
   return image;
 }
 
@@ -85,15 +84,18 @@ std::optional<PixelLayout> PixelLayout::FromMasks(std::uint32_t redMask, std::ui
 PixelImage PremultiplyRgba(const std::uint8_t* rgba, int width, int height, PixelLayout layout,
                            int pad) {
   PixelImage image = Blank(width, height, pad);
+  image.opaque = true;
   for (int y = 0; y < height; ++y) {
     std::uint32_t* row = image.Row(y);
-    const std::uint8_t* in = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
+    const std::uint8_t* in =
+        rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
     for (int x = 0; x < width; ++x, in += 4) {
       const std::uint32_t a = in[3];
-      row[x] = layout.Pack(static_cast<std::uint8_t>(MulDiv255(in[0], a)),
-                           static_cast<std::uint8_t>(MulDiv255(in[1], a)),
-                           static_cast<std::uint8_t>(MulDiv255(in[2], a)),
-                           static_cast<std::uint8_t>(a));
+      image.opaque = image.opaque && a == 255;
+      row[x] =
+          layout.Pack(static_cast<std::uint8_t>(MulDiv255(in[0], a)),
+                      static_cast<std::uint8_t>(MulDiv255(in[1], a)),
+                      static_cast<std::uint8_t>(MulDiv255(in[2], a)), static_cast<std::uint8_t>(a));
     }
   }
   return image;
@@ -103,6 +105,7 @@ PixelImage HalveImage(const PixelImage& source, int pad) {
   const int width = std::max(1, source.width / 2);
   const int height = std::max(1, source.height / 2);
   PixelImage image = Blank(width, height, pad);
+  image.opaque = source.opaque;
   for (int y = 0; y < height; ++y) {
     const std::uint32_t* top = source.Row(std::min(2 * y, source.height - 1));
     const std::uint32_t* bottom = source.Row(std::min(2 * y + 1, source.height - 1));
@@ -113,8 +116,7 @@ PixelImage HalveImage(const PixelImage& source, int pad) {
       std::uint32_t pixel = 0;
       for (int shift = 0; shift < 32; shift += 8) {
         const std::uint32_t sum = (top[left] >> shift & 255u) + (top[right] >> shift & 255u) +
-                                  (bottom[left] >> shift & 255u) +
-                                  (bottom[right] >> shift & 255u);
+                                  (bottom[left] >> shift & 255u) + (bottom[right] >> shift & 255u);
         pixel |= ((sum + 2) / 4) << shift;
       }
       out[x] = pixel;
@@ -123,15 +125,14 @@ PixelImage HalveImage(const PixelImage& source, int pad) {
   return image;
 }
 
-PixelImage ResampleImage(const PixelImage& source, int width, int height, int pad,
-                         int alphaShift) {
+PixelImage ResampleImage(const PixelImage& source, int width, int height, int pad, int alphaShift) {
   width = std::max(1, width);
   height = std::max(1, height);
   const std::vector<Taps> across = AxisTaps(source.width, width);
   const std::vector<Taps> down = AxisTaps(source.height, height);
   // Across first into floats, four byte lanes a pixel, then down into the result.
-  std::vector<float> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(source.height) *
-                          4);
+  std::vector<float> rows(static_cast<std::size_t>(width) *
+                          static_cast<std::size_t>(source.height) * 4);
   for (int y = 0; y < source.height; ++y) {
     const std::uint32_t* in = source.Row(y);
     float* out = rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
@@ -148,6 +149,7 @@ PixelImage ResampleImage(const PixelImage& source, int width, int height, int pa
     }
   }
   PixelImage image = Blank(width, height, pad);
+  image.opaque = source.opaque;
   std::vector<float> lanes(static_cast<std::size_t>(width) * 4);
   for (int y = 0; y < height; ++y) {
     const Taps& t = down[static_cast<std::size_t>(y)];

@@ -40,6 +40,7 @@ struct PixelImage {
   int width = 0;
   int height = 0;
   int pad = 0;
+  bool opaque = false;                ///< Every inner pixel has full alpha.
   std::vector<std::uint32_t> pixels;  ///< Rows of Stride() pixels, border included.
 
   int Stride() const { return width + 2 * pad; }

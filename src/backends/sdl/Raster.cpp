@@ -67,10 +67,10 @@ void BlendSpanSse2(std::uint32_t* row, int count, std::uint32_t pixel) {
   int x = 0;
   for (; x + 4 <= count; x += 4) {
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-    const __m128i lo = _mm_add_epi16(
-        source, Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep)));
-    const __m128i hi = _mm_add_epi16(
-        source, Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep)));
+    const __m128i lo =
+        _mm_add_epi16(source, Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep)));
+    const __m128i hi =
+        _mm_add_epi16(source, Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
   }
   for (; x < count; ++x) row[x] = Over(pixel, row[x], A);
@@ -110,40 +110,90 @@ void BlitRowSse2(std::uint32_t* dest, const std::uint32_t* source, int count, co
   }
 }
 
+// One sample's left and right texels mixed down by `wy` (in all eight lanes), side by side.
+inline __m128i MixDown(__m128i top, __m128i bottom, __m128i wy) {
+  const __m128i zero = _mm_setzero_si128();
+  // top + (bottom - top) * wy / 256 would need signed lanes; the two products fit unsigned.
+  return _mm_srli_epi16(
+      _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero),
+                                                  _mm_sub_epi16(_mm_set1_epi16(256), wy)),
+                                  _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), wy)),
+                    _mm_set1_epi16(128)),
+      8);
+}
+
+inline __m128i Load64(const std::uint32_t* p) {
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+
+// Two samples at a time: their columns mixed down, then across, then blended as a pair.
 template <int A, bool TINTED>
-void AffineRowSse2(std::uint32_t* dest, int count, std::int64_t u, std::int64_t v,
-                   std::int64_t du, std::int64_t dv, const PixelImage& image, const Tint& tint) {
+void AffineRowSse2(std::uint32_t* dest, int count, std::int64_t u, std::int64_t v, std::int64_t du,
+                   std::int64_t dv, const PixelImage& image, const Tint& tint) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i lanes = TintLanes(tint);
   const __m128i half = _mm_set1_epi16(128);
   const __m128i full = _mm_set1_epi16(256);
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(255u << A));
   const int stride = image.Stride();
   const std::uint32_t* pixels = image.pixels.data();
-  for (int x = 0; x < count; ++x, u += du, v += dv) {
-    const std::uint32_t* p = pixels + static_cast<std::ptrdiff_t>(v >> 16) * stride +
-                             static_cast<std::ptrdiff_t>(u >> 16);
-    if ((p[0] | p[1] | p[stride] | p[stride + 1]) == 0) continue;
-    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
-    const __m128i bottom =
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)), zero);
-    const short fy = static_cast<short>((v >> 8) & 255);
-    const short fx = static_cast<short>((u >> 8) & 255);
-    const __m128i wy = _mm_set1_epi16(fy);
-    // Down first: the left and the right column's mixes, side by side.
-    const __m128i columns = _mm_srli_epi16(
-        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_sub_epi16(full, wy)),
-                                    _mm_mullo_epi16(bottom, wy)),
-                      half),
-        8);
-    const short gx = static_cast<short>(256 - fx);
-    const __m128i wx = _mm_set_epi16(fx, fx, fx, fx, gx, gx, gx, gx);
-    const __m128i weighted = _mm_mullo_epi16(columns, wx);
+  auto texels = [&](std::int64_t tu, std::int64_t tv) {
+    return pixels + static_cast<std::ptrdiff_t>(tv >> 16) * stride +
+           static_cast<std::ptrdiff_t>(tu >> 16);
+  };
+  auto fraction = [](std::int64_t t) { return static_cast<int>((t >> 8) & 255); };
+  int x = 0;
+  for (; x + 2 <= count; x += 2, u += 2 * du, v += 2 * dv) {
+    const std::int64_t u1 = u + du, v1 = v + dv;
+    const std::uint32_t* p = texels(u, v);
+    const std::uint32_t* q = texels(u1, v1);
+    const __m128i pTop = Load64(p), pBottom = Load64(p + stride);
+    const __m128i qTop = Load64(q), qBottom = Load64(q + stride);
+    const __m128i any = _mm_or_si128(_mm_or_si128(pTop, pBottom), _mm_or_si128(qTop, qBottom));
+    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) & 0xFF) == 0xFF) continue;
+    // fx of both, then fy of both, as 16-bit lanes 0 to 3.
+    const __m128i weights = _mm_unpacklo_epi32(_mm_cvtsi32_si128(fraction(u) | fraction(u1) << 16),
+                                               _mm_cvtsi32_si128(fraction(v) | fraction(v1) << 16));
+    const __m128i wyFirst =
+        _mm_unpacklo_epi64(_mm_shufflelo_epi16(weights, 0xAA), _mm_shufflelo_epi16(weights, 0xAA));
+    const __m128i wySecond =
+        _mm_unpacklo_epi64(_mm_shufflelo_epi16(weights, 0xFF), _mm_shufflelo_epi16(weights, 0xFF));
+    const __m128i pair = _mm_shufflelo_epi16(weights, 0x50);
+    const __m128i fx = _mm_unpacklo_epi32(pair, pair);
+    const __m128i first = MixDown(pTop, pBottom, wyFirst);
+    const __m128i second = MixDown(qTop, qBottom, wySecond);
+    const __m128i left = _mm_unpacklo_epi64(first, second);
+    const __m128i right = _mm_unpackhi_epi64(first, second);
     __m128i sample =
-        _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), half), 8);
+        _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_sub_epi16(full, fx)),
+                                                   _mm_mullo_epi16(right, fx)),
+                                     half),
+                       8);
+    if (TINTED) sample = Tint16(sample, lanes);
+    __m128i out = sample;
+    // Inside an opaque picture the samples are opaque too, and hide what is below.
+    const __m128i all = _mm_and_si128(_mm_and_si128(pTop, pBottom), _mm_and_si128(qTop, qBottom));
+    if (TINTED || (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alphaMask), alphaMask)) &
+                   0xFF) != 0xFF) {
+      out = Over16<A>(sample, _mm_unpacklo_epi8(Load64(dest + x), zero));
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dest + x), _mm_packus_epi16(out, zero));
+  }
+  if (x < count) {
+    const std::uint32_t* p = texels(u, v);
+    if ((p[0] | p[1] | p[stride] | p[stride + 1]) == 0) return;
+    const __m128i first =
+        MixDown(Load64(p), Load64(p + stride), _mm_set1_epi16(static_cast<short>(fraction(v))));
+    const auto fx = static_cast<short>(fraction(u));
+    const __m128i weighted = _mm_mullo_epi16(
+        first,
+        _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - fx)), _mm_set1_epi16(fx)));
+    __m128i sample = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), half), 8);
     if (TINTED) sample = Tint16(sample, lanes);
     const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dest[x])), zero);
-    const __m128i out = Over16<A>(sample, d);
-    dest[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
+    dest[x] =
+        static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(Over16<A>(sample, d), zero)));
   }
 }
 
@@ -159,8 +209,9 @@ void AffineRow(std::uint32_t* dest, int count, std::int64_t u, std::int64_t v, s
                              static_cast<std::ptrdiff_t>(u >> 16);
     const std::uint32_t p00 = p[0], p01 = p[1], p10 = p[stride], p11 = p[stride + 1];
     if ((p00 | p01 | p10 | p11) == 0) continue;
-    std::uint32_t s = raster::Bilinear(p00, p01, p10, p11, static_cast<std::uint32_t>(u >> 8) & 255u,
-                                       static_cast<std::uint32_t>(v >> 8) & 255u);
+    std::uint32_t s =
+        raster::Bilinear(p00, p01, p10, p11, static_cast<std::uint32_t>(u >> 8) & 255u,
+                         static_cast<std::uint32_t>(v >> 8) & 255u);
     if (TINTED) s = ApplyTint(s, tint);
     dest[x] = Over(s, dest[x], A);
   }
@@ -272,6 +323,13 @@ void BlitImage(const RasterTarget& target, const PixelImage& image, int x, int y
   const IRect area =
       IRect{x, y, x + image.width, y + image.height}.Intersect(clip).Intersect(target.Bounds());
   if (area.Empty()) return;
+  if (image.opaque && tint.Identity()) {
+    for (int row = area.y0; row < area.y1; ++row) {
+      const std::uint32_t* from = image.Row(row - y) + (area.x0 - x);
+      std::copy(from, from + area.Width(), target.Row(row) + area.x0);
+    }
+    return;
+  }
   for (int row = area.y0; row < area.y1; ++row) {
     BlitRow(target, target.Row(row) + area.x0, image.Row(row - y) + (area.x0 - x), area.Width(),
             tint);
@@ -327,8 +385,7 @@ void DrawMask(const RasterTarget& target, const std::uint8_t* mask, int maskPitc
     for (int i = 0; i < area.Width(); ++i) {
       const std::uint32_t c = coverage[i];
       if (c == 0) continue;
-      const std::uint32_t s =
-          raster::ScaleLanes255(even, c) | raster::ScaleLanes255(odd, c) << 8;
+      const std::uint32_t s = raster::ScaleLanes255(even, c) | raster::ScaleLanes255(odd, c) << 8;
       dest[i] = Over(s, dest[i], target.alphaShift);
     }
   }

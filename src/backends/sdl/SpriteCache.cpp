@@ -17,8 +17,7 @@ constexpr std::size_t LARGEST_COPY_SHARE = 4;
 }  // namespace
 
 std::size_t SpriteCache::CopyKeyHash::operator()(const CopyKey& k) const {
-  return std::hash<const void*>()(k.sprite) ^
-         (static_cast<std::size_t>(k.width) * 73856093u) ^
+  return std::hash<const void*>()(k.sprite) ^ (static_cast<std::size_t>(k.width) * 73856093u) ^
          (static_cast<std::size_t>(k.height) * 19349663u);
 }
 
@@ -38,9 +37,8 @@ void SpriteCache::Forget(const host::Sprite* sprite) {
 bool SpriteCache::Upload(const host::Sprite* sprite, const host::SpriteImage& image,
                          PixelLayout layout) {
   Forget(sprite);
-  const auto expected =
-      static_cast<std::size_t>(std::max(image.width, 0)) *
-      static_cast<std::size_t>(std::max(image.height, 0)) * 4;
+  const auto expected = static_cast<std::size_t>(std::max(image.width, 0)) *
+                        static_cast<std::size_t>(std::max(image.height, 0)) * 4;
   if (image.width <= 0 || image.height <= 0 || image.rgba.size() != expected) return false;
   if (!entries_.empty() && !(layout == layout_)) SetLayout(layout_, layout);
   layout_ = layout;
@@ -75,8 +73,7 @@ const SpriteCache::Info* SpriteCache::Find(const host::Sprite* sprite) const {
   return it == entries_.end() ? nullptr : &it->second.info;
 }
 
-bool SpriteCache::NoteSize(const host::Sprite* sprite, int width, int height,
-                           std::uint64_t frame) {
+bool SpriteCache::NoteSize(const host::Sprite* sprite, int width, int height, std::uint64_t frame) {
   auto it = entries_.find(sprite);
   if (it == entries_.end() || width <= 0 || height <= 0) return false;
   Entry& entry = it->second;
@@ -86,9 +83,9 @@ bool SpriteCache::NoteSize(const host::Sprite* sprite, int width, int height,
     known->lastFrame = frame;
   } else {
     if (entry.recentSizes.size() >= RECENT_SIZES) {
-      entry.recentSizes.erase(std::min_element(
-          entry.recentSizes.begin(), entry.recentSizes.end(),
-          [](const Size& a, const Size& b) { return a.lastFrame < b.lastFrame; }));
+      entry.recentSizes.erase(
+          std::min_element(entry.recentSizes.begin(), entry.recentSizes.end(),
+                           [](const Size& a, const Size& b) { return a.lastFrame < b.lastFrame; }));
     }
     entry.recentSizes.push_back({width, height, frame});
     entry.newSizeFrames.push_back(frame);
@@ -110,11 +107,10 @@ const PixelImage* SpriteCache::Sized(const host::Sprite* sprite, int width, int 
   }
   auto entry = entries_.find(sprite);
   if (entry == entries_.end() || width <= 0 || height <= 0) return nullptr;
-  const PixelImage& source =
-      entry->second.levels[static_cast<std::size_t>(LevelFor(sprite, static_cast<float>(width),
-                                                             static_cast<float>(height)))];
-  sized_.push_front(Copy{sprite, width, height, ResampleImage(source, width, height, 1,
-                                                              layout_.alpha)});
+  const PixelImage& source = entry->second.levels[static_cast<std::size_t>(
+      LevelFor(sprite, static_cast<float>(width), static_cast<float>(height)))];
+  sized_.push_front(
+      Copy{sprite, width, height, ResampleImage(source, width, height, 1, layout_.alpha)});
   sizedIndex_.emplace(key, sized_.begin());
   sizedBytes_ += sized_.front().image.Bytes();
   while (sizedBytes_ > budget_ && sized_.size() > 1) {

@@ -64,8 +64,7 @@ SurfaceRenderer::SurfaceRenderer(SDL_Window* window, SDL_Surface* owned, TtfText
   }
 }
 
-std::unique_ptr<SurfaceRenderer> SurfaceRenderer::CreateForWindow(SDL_Window* window,
-                                                                  TtfText& text,
+std::unique_ptr<SurfaceRenderer> SurfaceRenderer::CreateForWindow(SDL_Window* window, TtfText& text,
                                                                   std::string& error) {
   // The surface must be the window system's own buffer, not one more GL texture; a choice
   // made elsewhere (the environment, the caller) still wins.
@@ -137,7 +136,8 @@ void SurfaceRenderer::UseSurface(SDL_Surface* surface) {
   }
   if (!layout) {
     // Any other format is drawn in 32 bits first and converted as it is presented.
-    staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+    staging_ =
+        SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
     if (staging_ == nullptr) {
       target_.pixels = nullptr;
       return;
@@ -230,8 +230,8 @@ void SurfaceRenderer::DrawSprite(const host::Sprite* sprite, const host::Rect& r
   draw.turnSteps = MIN_TURN_STEPS;
   while (draw.turnSteps < MAX_TURN_STEPS && draw.turnSteps < reach) draw.turnSteps *= 2;
   const double turns = static_cast<double>(clockwiseDegrees) / 360.0;
-  draw.turn = static_cast<int>(
-      std::llround((turns - std::floor(turns)) * draw.turnSteps) % draw.turnSteps);
+  draw.turn =
+      static_cast<int>(std::llround((turns - std::floor(turns)) * draw.turnSteps) % draw.turnSteps);
 
   if (sprites_.NoteSize(sprite, w, h, frame_)) {
     if (draw.turn == 0 && !draw.flipX && !draw.flipY) {
@@ -256,9 +256,9 @@ void SurfaceRenderer::DrawSprite(const host::Sprite* sprite, const host::Rect& r
   draw.mode = SpriteDraw::Mode::Level;
   draw.width = std::max(1, static_cast<int>(std::lround(dw * SNAP)));
   draw.height = std::max(1, static_cast<int>(std::lround(dh * SNAP)));
-  const PixelImage* level = sprites_.Level(
-      sprite, sprites_.LevelFor(sprite, static_cast<float>(draw.width / SNAP),
-                                static_cast<float>(draw.height / SNAP)));
+  const PixelImage* level =
+      sprites_.Level(sprite, sprites_.LevelFor(sprite, static_cast<float>(draw.width / SNAP),
+                                               static_cast<float>(draw.height / SNAP)));
   RecordTurned(draw, cx, cy, draw.width / SNAP, draw.height / SNAP, level->width, level->height);
 }
 
@@ -364,8 +364,8 @@ void SurfaceRenderer::DrawText(const std::string& text, float x, float y, int fo
   const TextMasks::Mask* mask = texts_.Find(text, draw.size);
   if (mask == nullptr) return;
   const float a = std::clamp(color.a, 0.0f, 1.0f);
-  draw.color = layout_.Pack(ToByte(color.r * a), ToByte(color.g * a), ToByte(color.b * a),
-                            ToByte(a));
+  draw.color =
+      layout_.Pack(ToByte(color.r * a), ToByte(color.g * a), ToByte(color.b * a), ToByte(a));
   if (((draw.color >> layout_.alpha) & 255u) == 0) return;
   const host::Vec2 at = recordingView_.ToDevice(host::Vec2{x, y});
   draw.x = static_cast<int>(std::lround(at.x));

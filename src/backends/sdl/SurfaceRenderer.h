@@ -28,7 +28,7 @@ class TtfText;
 class SurfaceRenderer final : public CanvasRenderer {
  public:
   /// Share of the output beyond which a frame is repainted whole rather than piece by piece.
-  static constexpr double FULL_REPAINT_SHARE = 0.6;
+  static constexpr double FULL_REPAINT_SHARE = 0.75;
 
   /// A renderer drawing into `window`'s surface (which it fetches again whenever the window's
   /// size changes); `window` must outlive it, as must `text`. nullptr and `error` when the
@@ -102,9 +102,9 @@ class SurfaceRenderer final : public CanvasRenderer {
   unsigned int windowId_ = 0;
   SDL_Surface* owned_ = nullptr;          ///< The off-screen surface, when there is no window.
   SDL_Surface* windowSurface_ = nullptr;  ///< The window's surface as last fetched.
-  SDL_Surface* staging_ = nullptr;  ///< Drawn into when the window's format is not 32-bit.
-  bool surfaceStale_ = false;       ///< The window changed size since the last fetch.
-  bool presentAll_ = false;         ///< The window was uncovered: present everything.
+  SDL_Surface* staging_ = nullptr;        ///< Drawn into when the window's format is not 32-bit.
+  bool surfaceStale_ = false;             ///< The window changed size since the last fetch.
+  bool presentAll_ = false;               ///< The window was uncovered: present everything.
   RasterTarget target_;
   PixelLayout layout_;
 

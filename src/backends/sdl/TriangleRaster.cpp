@@ -29,21 +29,16 @@ struct Edge {
     lowest = top || left ? 0 : 1;
   }
   // At the centre of pixel (0, row) and from one pixel to the next across.
-  std::int64_t AtRowStart(int row) const {
-    return dx * (row * SUB + HALF - y0) - dy * (HALF - x0);
-  }
+  std::int64_t AtRowStart(int row) const { return dx * (row * SUB + HALF - y0) - dy * (HALF - x0); }
   std::int64_t Step() const { return -dy * SUB; }
 };
 
-std::uint8_t Byte(float value) {
-  return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
-}
-
-std::uint32_t Premultiplied(PixelLayout layout, float r, float g, float b, float a) {
-  const std::uint8_t alpha = Byte(a);
-  const float scale = static_cast<float>(alpha) / 255.0f;
-  return layout.Pack(std::min(Byte(r * scale), alpha), std::min(Byte(g * scale), alpha),
-                     std::min(Byte(b * scale), alpha), alpha);
+std::uint32_t Premultiplied(PixelLayout layout, std::uint32_t r, std::uint32_t g, std::uint32_t b,
+                            std::uint32_t a) {
+  return layout.Pack(static_cast<std::uint8_t>(raster::Div255(r * a)),
+                     static_cast<std::uint8_t>(raster::Div255(g * a)),
+                     static_cast<std::uint8_t>(raster::Div255(b * a)),
+                     static_cast<std::uint8_t>(a));
 }
 
 }  // namespace
@@ -64,8 +59,9 @@ void DrawTriangle(const RasterTarget& target, PixelLayout layout, const RasterVe
   const int maxX = std::max({a.x, b.x, c.x});
   const int minY = std::min({a.y, b.y, c.y});
   const int maxY = std::max({a.y, b.y, c.y});
-  const IRect box{static_cast<int>((minX - HALF) / SUB) - 1, static_cast<int>((minY - HALF) / SUB) - 1,
-                  static_cast<int>((maxX + HALF) / SUB) + 1, static_cast<int>((maxY + HALF) / SUB) + 1};
+  const IRect box{
+      static_cast<int>((minX - HALF) / SUB) - 1, static_cast<int>((minY - HALF) / SUB) - 1,
+      static_cast<int>((maxX + HALF) / SUB) + 1, static_cast<int>((maxY + HALF) / SUB) + 1};
   clip = clip.Intersect(box).Intersect(target.Bounds());
   if (clip.Empty()) return;
 
@@ -75,23 +71,45 @@ void DrawTriangle(const RasterTarget& target, PixelLayout layout, const RasterVe
   const bool sameColour = v[0]->r == v[1]->r && v[1]->r == v[2]->r && v[0]->g == v[1]->g &&
                           v[1]->g == v[2]->g && v[0]->b == v[1]->b && v[1]->b == v[2]->b &&
                           v[0]->a == v[1]->a && v[1]->a == v[2]->a;
-  const std::uint32_t flatPixel =
-      Premultiplied(layout, v[0]->r, v[0]->g, v[0]->b, v[0]->a);
+  const std::uint32_t flatPixel = Premultiplied(layout, v[0]->r, v[0]->g, v[0]->b, v[0]->a);
   if (texture == nullptr && sameColour && flatPixel == 0) return;
-  const bool white = sameColour && v[0]->r == 255 && v[0]->g == 255 && v[0]->b == 255 &&
-                     v[0]->a == 255;
+  const bool white =
+      sameColour && v[0]->r == 255 && v[0]->g == 255 && v[0]->b == 255 && v[0]->a == 255;
+  // Every mixed quantity as a plane over pixel indices, value = at + perX * x + perY * y,
+  // evaluated afresh at each pixel so that no clip changes a pixel.
+  struct Plane {
+    double at = 0, perX = 0, perY = 0;
+  };
   const double inverseArea = 1.0 / static_cast<double>(area);
+  auto plane = [&](double q0, double q1, double q2) {
+    const double q[3] = {q0, q1, q2};
+    Plane p;
+    for (int e = 0; e < 3; ++e) {
+      const double weight = q[e] * inverseArea;
+      p.at += weight * static_cast<double>(edges[e].AtRowStart(0));
+      p.perX += weight * static_cast<double>(edges[e].Step());
+      p.perY += weight * static_cast<double>(edges[e].AtRowStart(1) - edges[e].AtRowStart(0));
+    }
+    return p;
+  };
+  auto channel = [&](std::uint8_t RasterVertex::*c) { return plane(v[0]->*c, v[1]->*c, v[2]->*c); };
+  const Plane planes[4] = {channel(&RasterVertex::r), channel(&RasterVertex::g),
+                           channel(&RasterVertex::b), channel(&RasterVertex::a)};
+  const int shifts[4] = {layout.red, layout.green, layout.blue, layout.alpha};
+  const Plane across = texture != nullptr ? plane(v[0]->u, v[1]->u, v[2]->u) : Plane{};
+  const Plane down = texture != nullptr ? plane(v[0]->v, v[1]->v, v[2]->v) : Plane{};
   const auto lastU = static_cast<double>(texture != nullptr ? texture->width - 1 : 0);
   const auto lastV = static_cast<double>(texture != nullptr ? texture->height - 1 : 0);
+  auto byte = [](double value) {
+    return static_cast<std::uint32_t>(std::clamp(value + 0.5, 0.0, 255.0));
+  };
 
   for (int y = clip.y0; y < clip.y1; ++y) {
-    std::int64_t rowStart[3];
     int first = clip.x0;
     int end = clip.x1;
-    for (int e = 0; e < 3; ++e) {
-      rowStart[e] = edges[e].AtRowStart(y);
+    for (const Edge& edge : edges) {
       const Span span =
-          SpanWhere(rowStart[e], edges[e].Step(), edges[e].lowest, UNBOUNDED, clip.x0, clip.x1);
+          SpanWhere(edge.AtRowStart(y), edge.Step(), edge.lowest, UNBOUNDED, clip.x0, clip.x1);
       first = std::max(first, span.first);
       end = std::min(end, span.end);
     }
@@ -101,29 +119,33 @@ void DrawTriangle(const RasterTarget& target, PixelLayout layout, const RasterVe
       BlendSpan(target, row + first, end - first, flatPixel);
       continue;
     }
+    double rowAt[4];
+    for (int k = 0; k < 4; ++k) rowAt[k] = planes[k].at + planes[k].perY * y;
+    const double uRow = across.at + across.perY * y;
+    const double vRow = down.at + down.perY * y;
     for (int x = first; x < end; ++x) {
-      // Weights from the exact edge values at this pixel, so no clip changes a pixel.
-      const double w0 = static_cast<double>(rowStart[0] + x * edges[0].Step()) * inverseArea;
-      const double w1 = static_cast<double>(rowStart[1] + x * edges[1].Step()) * inverseArea;
-      const double w2 = 1.0 - w0 - w1;
-      auto mix = [&](std::uint8_t RasterVertex::*channel) {
-        return static_cast<float>(w0 * (*v[0]).*channel + w1 * (*v[1]).*channel +
-                                  w2 * (*v[2]).*channel);
-      };
+      std::uint32_t c[4];
+      for (int k = 0; k < 4; ++k) c[k] = byte(rowAt[k] + planes[k].perX * x);
       std::uint32_t pixel = 0;
       if (texture == nullptr) {
-        pixel = Premultiplied(layout, mix(&RasterVertex::r), mix(&RasterVertex::g),
-                              mix(&RasterVertex::b), mix(&RasterVertex::a));
+        for (int k = 0; k < 3; ++k) pixel |= raster::Div255(c[k] * c[3]) << shifts[k];
+        pixel |= c[3] << shifts[3];
       } else {
-        const double tu = w0 * v[0]->u + w1 * v[1]->u + w2 * v[2]->u;
-        const double tv = w0 * v[0]->v + w1 * v[1]->v + w2 * v[2]->v;
-        const double su = std::clamp(tu * texture->width - 0.5, 0.0, lastU) + texture->pad;
-        const double sv = std::clamp(tv * texture->height - 0.5, 0.0, lastV) + texture->pad;
-        pixel = raster::SampleAt(*texture, std::llround(su * 65536.0), std::llround(sv * 65536.0));
+        const double su =
+            std::clamp((uRow + across.perX * x) * texture->width - 0.5, 0.0, lastU) + texture->pad;
+        const double sv =
+            std::clamp((vRow + down.perX * x) * texture->height - 0.5, 0.0, lastV) + texture->pad;
+        pixel = raster::SampleAt(*texture, static_cast<std::int64_t>(su * 65536.0 + 0.5),
+                                 static_cast<std::int64_t>(sv * 65536.0 + 0.5));
         if (!white) {
-          const host::Color colour{mix(&RasterVertex::r) / 255.0f, mix(&RasterVertex::g) / 255.0f,
-                                   mix(&RasterVertex::b) / 255.0f, mix(&RasterVertex::a) / 255.0f};
-          pixel = raster::ApplyTint(pixel, Tint::From(colour, layout));
+          // Colour times alpha, as 0..256 multipliers of the premultiplied sample.
+          Tint tint;
+          for (int k = 0; k < 3; ++k) {
+            tint.lanes[shifts[k] / 8] =
+                static_cast<std::uint16_t>((raster::Div255(c[k] * c[3]) * 257 + 128) >> 8);
+          }
+          tint.lanes[shifts[3] / 8] = static_cast<std::uint16_t>((c[3] * 257 + 128) >> 8);
+          pixel = raster::ApplyTint(pixel, tint);
         }
       }
       if (pixel != 0) row[x] = raster::Over(pixel, row[x], target.alphaShift);
