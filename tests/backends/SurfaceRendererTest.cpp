@@ -398,6 +398,30 @@ TEST_F(SurfaceRendererTest, MovedSpriteRepaintsItsOldAndNewRectangles) {
   EXPECT_EQ(renderer->LastRepaint().pixels, 0);
 }
 
+TEST_F(SurfaceRendererTest, TurnsBelowAQuarterPixelAtTheEdgeAreNotRepainted) {
+  // A 100 px square: its corner is 70.7 px from the centre, where a quarter pixel is 0.2
+  // degrees. A faint one (a fifth of full alpha) may lag by a whole pixel, 0.8 degrees.
+  struct Case {
+    float alpha;
+    float degrees;
+    bool repainted;
+  };
+  const std::vector<Case> cases = {
+      {1.0f, 0.05f, false}, {1.0f, 0.5f, true}, {0.2f, 0.15f, false}, {0.2f, 2.0f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "alpha " << c.alpha << ", " << c.degrees << " degrees");
+    auto renderer = Make(200, 200);
+    TestSprite sprite;
+    renderer->UploadSprite(sprite, Solid(8, 8, {255, 255, 255, 255}));
+    for (const float degrees : {30.0f, 30.0f + c.degrees}) {
+      renderer->BeginFrame(BLACK);
+      renderer->DrawSprite(&sprite, {50, 50, 100, 100}, degrees, {1, 1, 1, c.alpha});
+      renderer->EndFrame();
+    }
+    EXPECT_EQ(renderer->LastRepaint().pixels > 0, c.repainted);
+  }
+}
+
 TEST_F(SurfaceRendererTest, ViewClearColourAndLargeChangesRepaintEverything) {
   auto renderer = Make(100, 100);
   TestSprite sprite;

@@ -17,6 +17,8 @@ constexpr double PI = 3.14159265358979323846;
 // picture's corner by about as much: finer changes are not worth a repaint.
 constexpr double SNAP = 4.0;
 constexpr int MIN_TURN_STEPS = 64;
+// The faintest a picture counts as when its turn steps are chosen: its steps are then a pixel.
+constexpr double FAINTEST = 0.25;
 constexpr int MAX_TURN_STEPS = 1 << 16;
 // Vertices beyond this many device pixels off the output are pulled in; nothing that far out
 // is visible, and the edge arithmetic stays well inside 64 bits.
@@ -225,8 +227,11 @@ void SurfaceRenderer::DrawSprite(const host::Sprite* sprite, const host::Rect& r
   const int w = static_cast<int>(std::lround(dw));
   const int h = static_cast<int>(std::lround(dh));
   if (w < 1 || h < 1) return;
-  // Enough steps for the corner to move about a quarter pixel from one to the next.
-  const double reach = 0.5 * std::hypot(dw, dh) * 2.0 * PI * SNAP;
+  // Enough steps for the corner to move about a quarter pixel from one to the next. A faint
+  // picture changes the screen less as it turns, so its steps may be longer by as much: a
+  // fifth-alpha ornament moves a whole pixel for what an opaque edge changes in a quarter.
+  const double faintness = std::clamp(draw.tint.lanes[layout_.alpha / 8] / 256.0, FAINTEST, 1.0);
+  const double reach = 0.5 * std::hypot(dw, dh) * 2.0 * PI * SNAP * faintness;
   draw.turnSteps = MIN_TURN_STEPS;
   while (draw.turnSteps < MAX_TURN_STEPS && draw.turnSteps < reach) draw.turnSteps *= 2;
   const double turns = static_cast<double>(clockwiseDegrees) / 360.0;
