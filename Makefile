@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR ?= OFF
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test bench clean
+.PHONY: deps configure build play test bench pot update-po clean
 
 deps:
 	@scripts/install-deps.sh
@@ -23,6 +23,14 @@ test: build
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The translators' template from the marked texts of the sources, and the catalogues merged with
+# it (new texts appear untranslated, changed ones fuzzy).
+pot: configure
+	@cmake --build $(BUILD_DIR) --target pot
+
+update-po: pot
+	@cmake --build $(BUILD_DIR) --target update-po
 
 clean:
 	@rm -rf $(BUILD_DIR)

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -33,6 +35,16 @@ bool ParseInsets(const std::string& text, float (&out)[4]) {
     out[n++] = static_cast<float>(value);
   }
   return n == 4;
+}
+
+// A language code as locales and browsers write them: letters, then perhaps a territory,
+// codeset or modifier ("de", "pt_BR", "fr-CA", "sr@latin", "de_DE.UTF-8").
+bool IsLanguageCode(const std::string& text) {
+  if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0]))) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' ||
+           c == '@';
+  });
 }
 
 }  // namespace
@@ -73,6 +85,13 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
       if (!value(options.prefsPath)) return std::nullopt;
     } else if (flag == "--ads-config") {
       if (!value(options.adsConfigPath)) return std::nullopt;
+    } else if (flag == "--lang") {
+      if (!value(options.language)) return std::nullopt;
+      if (!IsLanguageCode(options.language)) {
+        error = "--lang needs a language code such as de, pt_BR or fr-CA, got '" +
+                options.language + "'";
+        return std::nullopt;
+      }
     } else if (flag == "--seed") {
       if (!value(text)) return std::nullopt;
       std::uint32_t seed = 0;
@@ -168,6 +187,8 @@ std::string UsageText() {
          "  --bot P              play by itself, tapping the right answer with probability P\n"
          "  --games N            with --bot: end the run after N finished games\n"
          "  --ads-config FILE    ad identifiers (default: the shipped config/ads.ini)\n"
+         "  --lang CODE          show the game in this language (de, fr, pt_BR, ...); default:\n"
+         "                       the system's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), else English\n"
          "  --help               this text\n"
          "\n"
          "Exit codes: 0 done, 1 could not start (no display, unreadable file), 2 bad flag or "

@@ -22,6 +22,7 @@ struct RunOptions {
   std::optional<double> botAccuracy;  ///< --bot P: plays by itself, right with probability P.
   std::uint64_t games = 0;            ///< --games N: end after N finished games (0: no limit).
   std::string adsConfigPath;          ///< Empty: the shipped config/ads.ini.
+  std::string language;               ///< --lang CODE; empty: the system's or browser's.
   int width = 540;
   int height = 960;
   /// --size was given: the window takes exactly that size rather than fitting the display.

@@ -11,15 +11,22 @@
 
 #include "Bot.h"
 #include "CommandLine.h"
+#include "DataPaths.h"
+#include "FontLookup.h"
+#include "Language.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlBackend.h"
+#include "content/AppIcon.h"
 #include "content/Content.h"
+#include "engine/AdConfig.h"
 #include "engine/Engine.h"
 
 namespace {
 
 constexpr int EXIT_CANNOT_START = 1;
 constexpr int EXIT_BAD_USAGE = 2;
+// Large enough for a dock on a high-density screen; the desktop scales it down.
+constexpr int WINDOW_ICON_PIXELS = 128;
 
 // The per-user data directory, as the platform names it; empty when SDL cannot tell.
 std::string DefaultPrefsPath() {
@@ -28,21 +35,6 @@ std::string DefaultPrefsPath() {
   std::string path = std::string(dir) + "prefs.sqlite3";
   SDL_free(dir);
   return path;
-}
-
-std::string DefaultAdsConfig(const char* argv0) {
-  // Next to the executable when installed, else the source tree it was built from.
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
-  const std::filesystem::path candidates[] = {
-      ec ? std::filesystem::path() : exe.parent_path() / "config" / "ads.ini",
-      std::filesystem::path(MATHDRIFT_SOURCE_DIR) / "config" / "ads.ini",
-  };
-  for (const auto& c : candidates) {
-    if (!c.empty() && std::filesystem::exists(c, ec)) return c.string();
-  }
-  (void)argv0;
-  return candidates[1].string();
 }
 
 }  // namespace
@@ -61,6 +53,14 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  const std::optional<std::filesystem::path> dataDir = app::FindDataDir(error);
+  std::optional<app::LabelFont> font;
+  if (dataDir) font = app::FindLabelFont(error);
+  if (!font) {
+    std::cerr << "mathdrift: " << error << '\n';
+    return EXIT_CANNOT_START;
+  }
+
   std::unique_ptr<engine::Backend> backend;
   backends::HeadlessBackend* headless = nullptr;
   const std::uint32_t seed = options.seed.value_or(0);
@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
     // Different seeds start the virtual clock apart, so the tick-seeded generators differ too.
     o.startTickMs = 1000 + (seed % 1000000u) * 1000u;
     o.renderForScreenshots = !options.screenshotPath.empty();
+    o.fontPath = font->path;
     auto created = backends::HeadlessBackend::Create(o, error);
     if (!created) {
       std::cerr << "mathdrift: " << error << '\n';
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
     o.renderer = options.renderer == "gpu"        ? backends::SdlBackend::RendererChoice::Gpu
                  : options.renderer == "software" ? backends::SdlBackend::RendererChoice::Software
                                                   : backends::SdlBackend::RendererChoice::Auto;
+    o.fontPath = font->path;
+    o.icon = content::DrawAppIcon(WINDOW_ICON_PIXELS);
     auto created = backends::SdlBackend::Create(o, error);
     if (!created) {
       std::cerr << "mathdrift: " << error << '\n';
@@ -114,11 +117,17 @@ int main(int argc, char** argv) {
   config.safeTop = options.safeArea[1];
   config.safeRight = options.safeArea[2];
   config.safeBottom = options.safeArea[3];
-  config.adConfigPath =
-      options.adsConfigPath.empty() ? DefaultAdsConfig(argv[0]) : options.adsConfigPath;
+  config.adConfigPath = options.adsConfigPath.empty() ? (*dataDir / engine::AD_CONFIG_FILE).string()
+                                                      : options.adsConfigPath;
   config.warnings = &std::cerr;
+  config.languages = app::PlayerLanguages(options.language);
+  config.localeDir = (*dataDir / "locale").string();
 
   engine::Engine engine(*backend, config);
+  if (!options.language.empty() && engine.GetTexts().Language() == "en" &&
+      !engine::Translations::IsEnglish(options.language)) {
+    std::cerr << "mathdrift: no texts in '" << options.language << "' here; showing English\n";
+  }
   if (!options.eventsPath.empty() && !engine.Events().OpenFile(options.eventsPath)) {
     std::cerr << "mathdrift: cannot write the events file " << options.eventsPath << '\n';
     return EXIT_CANNOT_START;

@@ -15,7 +15,9 @@ namespace {
 struct GameRig {
   GameRig() {
     std::string error;
-    backend = backends::HeadlessBackend::Create({}, error);
+    backends::HeadlessBackend::Options options;
+    options.fontPath = MATHDRIFT_FONT;
+    backend = backends::HeadlessBackend::Create(options, error);
     if (!backend) throw std::runtime_error(error);
     engine = std::make_unique<engine::Engine>(*backend, engine::EngineConfig{});
     content::InstallContent(*engine);

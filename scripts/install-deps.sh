@@ -6,9 +6,13 @@ set -euo pipefail
 PACKAGES=(
   cmake make g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-  libbox2d-dev libsqlite3-dev
+  libbox2d-dev libsqlite3-dev libfontconfig-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-dejavu-core clang-format
+  fonts-dejavu-core clang-format gettext
+  # Packaging and its tests: validators, the .deb's dependency scan, SVG rendering, an X
+  # server for the window's icon, and fonts the font choice is tried against.
+  desktop-file-utils appstream dpkg-dev file librsvg2-bin xvfb xauth
+  fonts-dejavu-extra fonts-freefont-ttf
 )
 
 missing=()

@@ -378,36 +378,39 @@ class Figure {
   std::array<Vec, 6> inner_{};
 };
 
-Figure Disc() {
-  return Figure(0, SHAPE_EXTENT, 0.0f, 0.0f, 0.0f);
+Figure Disc(float extent) {
+  return Figure(0, extent, 0.0f, 0.0f, 0.0f);
 }
-Figure SquareFigure() {
-  return Figure(4, SHAPE_EXTENT * SQRT2, PI / 4.0f, 0.0f, 16.0f);
+Figure SquareFigure(float extent) {
+  return Figure(4, extent * SQRT2, PI / 4.0f, 0.0f, 16.0f);
 }
 // Equilateral and pointing up; its base spans the image less the margins and its bounding box,
 // not its centroid, sits on the image centre.
-Figure TriangleFigure() {
-  const float side = 2.0f * SHAPE_EXTENT;
+Figure TriangleFigure(float extent) {
+  const float side = 2.0f * extent;
   const float circumradius = side / SQRT3;
   return Figure(3, circumradius, PI / 2.0f, side * SQRT3 / 4.0f - circumradius, 14.0f);
 }
-Figure HexagonFigure() {
-  return Figure(6, SHAPE_EXTENT, PI / 2.0f, 0.0f, 14.0f);
+Figure HexagonFigure(float extent) {
+  return Figure(6, extent, PI / 2.0f, 0.0f, 14.0f);
 }
 
 // Game tokens are plain; menu buttons add a thin bezel ring inside the rim.
 struct TokenStyle {
+  float extent;  ///< Half the figure's width in pixels.
   float rimWidth;
   float rimGrey;
   float bezelDepth;
 };
 
-constexpr TokenStyle GAME_TOKEN{20.0f, 0.86f, 0.0f};
-constexpr TokenStyle MENU_TOKEN{24.0f, 0.84f, 44.0f};
+constexpr TokenStyle GAME_TOKEN{SHAPE_EXTENT, 20.0f, 0.86f, 0.0f};
+// Menu buttons leave a wider margin: the game-over screen stands a hexagon and a square a fifth
+// of the screen apart, and at this size they never touch however they turn.
+constexpr TokenStyle MENU_TOKEN{220.0f, 24.0f, 0.84f, 44.0f};
 
 struct ShapeSprite {
   const char* name;
-  Figure (*figure)();
+  Figure (*figure)(float extent);
   const TokenStyle* style;
 };
 
@@ -453,8 +456,8 @@ std::vector<float> HalfField(const Figure& figure, float depth) {
 
 host::SpriteImage DrawToken(Canvas& canvas, const ShapeSprite& sprite) {
   constexpr int WIDTH = SHAPE_PIXELS / 2;
-  const Figure figure = sprite.figure();
   const TokenStyle& style = *sprite.style;
+  const Figure figure = sprite.figure(style.extent);
   // The gloss is the band between the figure and a copy lowered by a whole number of rows,
   // both inset from the rim, so the copy's distance is a look-up in the row above.
   const float glossInset = style.rimWidth + 14.0f;
@@ -468,7 +471,7 @@ host::SpriteImage DrawToken(Canvas& canvas, const ShapeSprite& sprite) {
   canvas.Begin(SHAPE_PIXELS, SHAPE_PIXELS);
   for (int y = 0; y < SHAPE_PIXELS; ++y) {
     // Lit from above: the body is a touch brighter at the top.
-    const float up = (SHAPE_HALF - (y + 0.5f)) / SHAPE_EXTENT;
+    const float up = (SHAPE_HALF - (y + 0.5f)) / style.extent;
     const float body = 0.935f + 0.035f * (0.5f + 0.5f * up);
     for (int x = 0; x < WIDTH; ++x) {
       const float d = field[static_cast<std::size_t>(y) * WIDTH + x];
@@ -722,16 +725,22 @@ std::vector<host::SpriteImage> DrawIcons(Canvas& canvas) {
 
 // ---- Panels and backdrops ----
 
+// Portrait like the pause panel it fills, so that its corners stay round; the card reaches
+// nearly to the picture's edges, hiding the head-up icons and carrying the two switches.
 host::SpriteImage DrawPanel(Canvas& canvas) {
-  constexpr float CORNER = 44.0f;
-  const Vec centre{256, 248};
-  const Vec half{226, 226};
-  canvas.Begin(512, 512);
+  constexpr float WIDTH = 512.0f;
+  constexpr float HEIGHT = 874.0f;
+  constexpr float MARGIN = 6.0f;
+  constexpr float SHADOW_ROOM = 16.0f;
+  constexpr float CORNER = 40.0f;
+  const Vec half{WIDTH / 2.0f - MARGIN, (HEIGHT - MARGIN - SHADOW_ROOM) / 2.0f};
+  const Vec centre{WIDTH / 2.0f, MARGIN + half.y};
+  canvas.Begin(static_cast<int>(WIDTH), static_cast<int>(HEIGHT));
   canvas.FillFigure([&](Vec p) { return SdBox(p, centre, half, CORNER); }, 1.0f,
                     [](Vec, float d) {
                       return Ink{Grey(0.9f + 0.1f * SmoothStep(1.0f, 3.5f, -d)), Coverage(d)};
                     });
-  canvas.ShadowBeneath(0, 10, 8, 0.3f);
+  canvas.ShadowBeneath(0, 8, 6, 0.3f);
   return canvas.ToSprite("Panel", 1.0f);
 }
 
@@ -921,9 +930,9 @@ void RegisterArt(host::SpriteLibrary& sprites) {
 
 host::ColliderDef ShapeCollider(const std::string& spriteName) {
   for (const ShapeSprite& sprite : SHAPE_SPRITES) {
-    if (spriteName == sprite.name) return sprite.figure().Collider();
+    if (spriteName == sprite.name) return sprite.figure(sprite.style->extent).Collider();
   }
-  return Disc().Collider();
+  return Disc(GAME_TOKEN.extent).Collider();
 }
 
 }  // namespace content

@@ -11,14 +11,16 @@ void RegisterBestScoreScene(host::Host& host) {
   host.GetScenes().RegisterScene(std::string(game::BEST_SCORE_SCENE), [](host::Host& h) {
     AddBackground(h);
     host::Ui& ui = h.GetUi();
+    const host::Texts& texts = h.GetTexts();
     host::SpriteLibrary& sprites = h.GetSprites();
     const float w = h.GetApp().SafeArea().width;
     const host::Vec2 iconSize{w / 6.0f, w / 6.0f};
 
     auto menu = std::make_unique<game::BestScoreMenu>();
-    menu->title = &ui.CreateLabel({"title", {}, {w, w / 8.0f}}, "Best score", 0.1f * w);
-    menu->bestScore =
-        &ui.CreateLabel({"bestScore", {}, {w, w / 10.0f}}, "Your best so far", w / 18.0f);
+    menu->title =
+        &ui.CreateLabel({"title", {}, {w, w / 8.0f}}, texts.Translate("Best score"), 0.1f * w);
+    menu->bestScore = &ui.CreateLabel({"bestScore", {}, {w, w / 10.0f}},
+                                      texts.Translate("Your best so far"), w / 18.0f);
     menu->bestScoreValue = &ui.CreateLabel({"bestScoreValue", {}, {w, w / 8.0f}}, "0", w / 12.0f,
                                            host::TextAlign::Center, {0.2f, 0.3f, 0.75f, 1.0f});
     menu->menuImage = &ui.CreateImage({"menuImage", {}, iconSize}, sprites.Find("Icon.Menu"));

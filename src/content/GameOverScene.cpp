@@ -11,18 +11,21 @@ void RegisterGameOverScene(host::Host& host) {
   host.GetScenes().RegisterScene(std::string(core::Constants::GAME_OVER), [](host::Host& h) {
     AddBackground(h);
     host::Ui& ui = h.GetUi();
+    const host::Texts& texts = h.GetTexts();
     host::SpriteLibrary& sprites = h.GetSprites();
     const float w = h.GetApp().SafeArea().width;
     const host::Vec2 iconSize{w / 6.0f, w / 6.0f};
     const host::Color valueColor{0.2f, 0.3f, 0.75f, 1.0f};
 
     auto menu = std::make_unique<game::GameOverMenu>();
-    menu->title = &ui.CreateLabel({"title", {}, {w, w / 8.0f}}, "Game over", 0.1f * w);
-    menu->currentScore =
-        &ui.CreateLabel({"currentScore", {}, {w, w / 10.0f}}, "Your score", w / 18.0f);
+    menu->title =
+        &ui.CreateLabel({"title", {}, {w, w / 8.0f}}, texts.Translate("Game over"), 0.1f * w);
+    menu->currentScore = &ui.CreateLabel({"currentScore", {}, {w, w / 10.0f}},
+                                         texts.Translate("Your score"), w / 18.0f);
     menu->currentScoreValue = &ui.CreateLabel({"currentScoreValue", {}, {w, w / 8.0f}}, "0",
                                               w / 12.0f, host::TextAlign::Center, valueColor);
-    menu->bestScore = &ui.CreateLabel({"bestScore", {}, {w, w / 10.0f}}, "Best score", w / 18.0f);
+    menu->bestScore = &ui.CreateLabel({"bestScore", {}, {w, w / 10.0f}},
+                                      texts.Translate("Best score"), w / 18.0f);
     menu->bestScoreValue = &ui.CreateLabel({"bestScoreValue", {}, {w, w / 8.0f}}, "0", w / 12.0f,
                                            host::TextAlign::Center, valueColor);
     menu->replayImage = &ui.CreateImage({"replayImage", {}, iconSize}, sprites.Find("Icon.Replay"));

@@ -68,8 +68,8 @@ void RegisterGameScene(host::Host& host) {
 
     const float panelFont = at.w / 12.0f;
     script->continueScoreName = &ui.CreateLabel(
-        {"continueScoreName", at.At(0.5f, 0.7f), {0.8f * at.w, 1.6f * panelFont}, &panel}, "Paused",
-        panelFont);
+        {"continueScoreName", at.At(0.5f, 0.7f), {0.8f * at.w, 1.6f * panelFont}, &panel},
+        h.GetTexts().Translate("Paused"), panelFont);
     host::Button& resume = ui.CreateButton(
         {"continueGame", at.At(0.5f, 0.55f), UNIT_BUTTON, &panel}, sprites.Find("Icon.Play"));
     resume.SetColor(CONTINUE_TINT);

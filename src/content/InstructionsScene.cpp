@@ -10,51 +10,42 @@ namespace content {
 
 namespace {
 
-constexpr std::size_t LINES_PER_PAGE = 4;
-// Distance between the lines of a page's text, in font sizes.
-constexpr float LINE_SPACING = 1.4f;
 // The page titles' colour, which the buttons share.
 constexpr host::Color INK{0.16f, 0.2f, 0.42f, 1.0f};
+// The panel picture's card fills 88% of its width. The page text keeps this share of the
+// screen's width clear at each side, which leaves it a little room inside the card's rounded
+// edge.
+constexpr float TEXT_MARGIN = 0.14f;
 
 struct Page {
   const char* name;  ///< Names the page's labels: "<name>Title" and "<name>Text".
   const char* imageName;
   const char* title;
   const char* icon;
-  std::array<const char*, LINES_PER_PAGE> lines;
+  const char* text;
 };
 
 constexpr std::array<Page, 5> PAGES{{
-    {"level",
-     "levelImage",
-     "Level",
-     "Icon.Level",
-     {"You start at level 1.", "Three right answers in a row", "take you up a level, three wrong",
-      "ones down. Level 4 is the top."}},
-    {"time",
-     "timeImage",
-     "Time",
-     "Icon.Time",
-     {"A game lasts 60 seconds.", "Answer as many as you can", "before the clock runs out.",
-      "Pause whenever you need to."}},
-    {"answer",
-     "answerImage",
-     "Answer",
-     "Icon.Answer",
-     {"The target number is shown", "at the top of the screen.", "Tap the shape whose problem",
-      "equals it. Only one does."}},
-    {"score",
-     "scoreImage",
-     "Score",
-     "Icon.Score",
-     {"A right answer adds twice", "your level to the score.", "A wrong one takes your level",
-      "away: scores can go below 0."}},
-    {"shape",
-     "shapesImage",
-     "Shapes",
-     "Icon.Shapes",
-     {"The shapes drift and bounce", "across the middle. After each", "tap, right or wrong, a new",
-      "set of four shapes is dealt."}},
+    {"level", "levelImage",
+     // TRANSLATORS: the titles of the five instruction pages. They stand beside a picture in
+     // a narrow space: one short word each.
+     host::N_("Level"), "Icon.Level",
+     // TRANSLATORS: the texts of the five instruction pages, which the game wraps to fit its
+     // card. Keep the numbers as they are.
+     host::N_("You start at level 1. Three right answers in a row take you up a level, three "
+              "wrong ones down. Level 4 is the top.")},
+    {"time", "timeImage", host::N_("Time"), "Icon.Time",
+     host::N_("A game lasts 60 seconds. Answer as many as you can before the clock runs out. "
+              "Pause whenever you need to.")},
+    {"answer", "answerImage", host::N_("Answer"), "Icon.Answer",
+     host::N_("The target number is shown at the top of the screen. Tap the shape whose problem "
+              "equals it. Only one does.")},
+    {"score", "scoreImage", host::N_("Score"), "Icon.Score",
+     host::N_("A right answer adds twice your level to the score. A wrong one takes your level "
+              "away: scores can go below 0.")},
+    {"shape", "shapesImage", host::N_("Shapes"), "Icon.Shapes",
+     host::N_("The shapes drift and bounce across the middle. After each tap, right or wrong, a "
+              "new set of four shapes is dealt.")},
 }};
 
 struct PageWidgets {
@@ -63,25 +54,18 @@ struct PageWidgets {
   host::Image* image;
 };
 
-// A page's text is one label per line: the page's text label holds the first line and is
-// laid out by the instructions; the further lines hang below it as its children, so they are
-// shown and hidden with it.
+// A page's text is one label that wraps within the card; the instructions lay it out.
 PageWidgets AddPage(host::Host& h, const Page& page, float w, float height) {
   host::Ui& ui = h.GetUi();
+  const host::Texts& texts = h.GetTexts();
   const std::string name = page.name;
-  const float font = w / 20.0f;
-  const host::Vec3 centre = h.GetCamera().ViewportToScreen({0.5f, 0.5f, 0.0f});
   PageWidgets widgets{};
-  widgets.title = &ui.CreateLabel({name + "Title", {}, {0.25f * w, w / 10.0f}}, page.title,
-                                  w / 10.0f, host::TextAlign::Center, INK);
-  widgets.text = &ui.CreateLabel({name + "Text", {centre.x, centre.y}, {w, height / 5.0f}},
-                                 page.lines[0], font);
-  for (std::size_t line = 1; line < LINES_PER_PAGE; ++line) {
-    const float y = centre.y - static_cast<float>(line) * LINE_SPACING * font;
-    host::WidgetDef def{
-        name + "Text." + std::to_string(line), {centre.x, y}, {w, font * 1.2f}, widgets.text};
-    ui.CreateLabel(def, page.lines[line], font);
-  }
+  widgets.title =
+      &ui.CreateLabel({name + "Title", {}, {0.25f * w, w / 10.0f}}, texts.Translate(page.title),
+                      w / 10.0f, host::TextAlign::Center, INK);
+  widgets.text = &ui.CreateLabel({name + "Text", {}, {w, height / 5.0f}},
+                                 texts.Translate(page.text), w / 20.0f);
+  widgets.text->SetMargins(TEXT_MARGIN * w, 0.0f);
   widgets.image =
       &ui.CreateImage({page.imageName, {}, {w / 6.0f, w / 6.0f}}, h.GetSprites().Find(page.icon));
   return widgets;

@@ -53,8 +53,8 @@ void RegisterLoadingScene(host::Host& host) {
     // The loader here only lays out its label: the game is already on its way, loaded by
     // whichever screen sent the player here.
     auto loader = std::make_unique<game::SceneLoader>();
-    loader->loadingText =
-        &ui.CreateLabel({"loadingText", {}, {w, w / 6.0f}}, "Loading...", w / 10.0f);
+    loader->loadingText = &ui.CreateLabel({"loadingText", {}, {w, w / 6.0f}},
+                                          h.GetTexts().Translate("Loading..."), w / 10.0f);
     h.GetWorld().CreateObject("SceneLoader").AddScript(std::move(loader));
 
     // The score stored when a game begins is always 0, so it belongs here, just before a game

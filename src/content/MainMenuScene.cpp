@@ -70,8 +70,11 @@ void RegisterMainMenuScene(host::Host& host) {
     const host::Vec2 iconSize{w / 6.0f, w / 6.0f};
     menu->titleImage = &ui.CreateImage(
         {"titleImage", {0.5f * w, 0.9f * height}, {w, height / 3.0f}}, sprites.Find("Title"));
-    menu->title = &ui.CreateLabel({"title", {0.5f * w, 0.9f * height}, {w, w / 6.0f}}, "Mathdrift",
-                                  w / 8.0f, host::TextAlign::Center, {0.16f, 0.2f, 0.42f, 1.0f});
+    menu->title = &ui.CreateLabel({"title", {0.5f * w, 0.9f * height}, {w, w / 6.0f}},
+                                  // TRANSLATORS: the game's name. Keep it as it is unless your
+                                  // language writes names in its own script.
+                                  h.GetTexts().Translate("Mathdrift"), w / 8.0f,
+                                  host::TextAlign::Center, {0.16f, 0.2f, 0.42f, 1.0f});
     menu->playImage = &ui.CreateImage({"playImage", {}, iconSize}, sprites.Find("Icon.Play"));
     menu->settingsImage =
         &ui.CreateImage({"settingsImage", {}, iconSize}, sprites.Find("Icon.Settings"));

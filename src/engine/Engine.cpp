@@ -23,7 +23,8 @@ Engine::Engine(Backend& backend, EngineConfig config)
     : backend_(backend),
       config_(std::move(config)),
       random_(config_.seed),
-      camera_(backend.ScreenSize().x, backend.ScreenSize().y, config_.orthographicSize),
+      camera_(backend.ScreenSize().x, backend.ScreenSize().y,
+              FittedOrthographicSize(config_, backend.ScreenSize())),
       gui_(backend.GetTextMeasure()),
       sounds_(backend.GetAudio()) {
   std::ostream& warnings = config_.warnings != nullptr ? *config_.warnings : std::cerr;
@@ -57,9 +58,21 @@ Engine::Engine(Backend& backend, EngineConfig config)
   HouseAdsOptions adOptions;
   adOptions.loadDelaySeconds = config_.adLoadDelaySeconds;
   ads_ = std::make_unique<HouseAds>(ids, adOptions);
+  std::vector<std::string> textWarnings;
+  texts_ = Translations(config_.languages, config_.localeDir, "mathdrift", textWarnings);
+  for (const std::string& line : textWarnings) warnings << "mathdrift: " << line << '\n';
+  ads_->SetTexts(&texts_);
+  ads_->SetTextMeasure(&backend_.GetTextMeasure());
   ads_->SetCallObserver([this](std::string_view op) {
     events_.Emit("ad", host::EventFields().Add("op", op).Add("screen", activeScene_));
   });
+}
+
+float Engine::FittedOrthographicSize(const EngineConfig& config, host::Vec2 screen) {
+  if (screen.x <= 0.0f || screen.y <= 0.0f) return config.orthographicSize;
+  const float aspect = screen.x / screen.y;
+  return aspect < config.designAspect ? config.orthographicSize * config.designAspect / aspect
+                                      : config.orthographicSize;
 }
 
 Engine::~Engine() {

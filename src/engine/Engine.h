@@ -18,6 +18,7 @@
 #include "engine/SceneObject.h"
 #include "engine/SharedRandom.h"
 #include "engine/SpriteStore.h"
+#include "engine/Translations.h"
 #include "engine/WidgetSystem.h"
 #include "host/Host.h"
 
@@ -38,8 +39,17 @@ struct EngineConfig {
   /// Ad identifiers file; empty turns ads off.
   std::string adConfigPath;
   double adLoadDelaySeconds = 1.0;
-  /// Half the camera's view height in world units.
+  /// Half the camera's view height in world units, on a screen of `designAspect`.
   float orthographicSize = 2.5f;
+  /// Width over height of the screen the scenes were laid out for. A narrower screen keeps that
+  /// screen's world width and sees more above and below, so nothing that was sized for the
+  /// width crowds its edges; a wider one sees more to the sides.
+  float designAspect = 9.0f / 16.0f;
+  /// The player's languages, most wanted first ("de", "pt_BR", "fr_CA.UTF-8"); empty or none
+  /// with a catalogue shows English.
+  std::vector<std::string> languages;
+  /// The folder of the compiled catalogues: <localeDir>/<language>/LC_MESSAGES/mathdrift.mo.
+  std::string localeDir;
   /// Where warnings go (an unreadable preferences file, a malformed ad config).
   std::ostream* warnings = nullptr;
 };
@@ -97,6 +107,7 @@ class Engine final : public host::Host,
   host::SpriteLibrary& GetSprites() override { return sprites_; }
   host::SoundLibrary& GetSounds() override { return sounds_; }
   host::EventSink& GetEvents() override { return events_; }
+  const host::Texts& GetTexts() const override { return texts_; }
 
   // For the app, tests and the bot.
   MemoryLog& Log() { return log_; }
@@ -194,6 +205,8 @@ class Engine final : public host::Host,
   void ResumeStepTasks();
   void RunLabelPass();
   void Draw(bool present);
+  /// The camera's half height for a screen of `screen` pixels, from the config.
+  static float FittedOrthographicSize(const EngineConfig& config, host::Vec2 screen);
   void ApplyDestroyRequests();
   void ApplySceneLoads();
   void ReplaceScene(const std::string& name);
@@ -219,6 +232,7 @@ class Engine final : public host::Host,
   SoundStore sounds_;
   std::unique_ptr<host::Preferences> prefs_;
   std::unique_ptr<HouseAds> ads_;
+  Translations texts_;
 
   std::map<std::string, host::TemplateBuilder, std::less<>> templates_;
   std::map<std::string, host::SceneBuilder, std::less<>> scenes_;

@@ -36,11 +36,17 @@ constexpr host::Color ACCENT{0.98f, 0.77f, 0.22f, 1.0f};
 constexpr host::Color CLOSE_FILL{0.96f, 0.96f, 0.98f, 1.0f};
 constexpr host::Color CLOSE_MARK{0.10f, 0.11f, 0.17f, 1.0f};
 
-const std::string BANNER_TEXT = "Mathdrift \u2014 beat your best score!";
-const std::string BADGE_LABEL = "Ad";
-const std::string PANEL_TITLE = "Mathdrift";
+// TRANSLATORS: the line on the house ad banner at the foot of the menus.
+const char* const BANNER_TEXT = host::N_("Mathdrift \u2014 beat your best score!");
+// TRANSLATORS: the badge that marks an advertisement; the shortest word your language uses.
+const char* const BADGE_LABEL = host::N_("Ad");
+const char* const PANEL_TITLE = host::N_("Mathdrift");
 const std::string PANEL_EQUATION = "7 \u00D7 8 = ?";
-const std::string PANEL_TAGLINE = "Sharpen your mind: play again!";
+// TRANSLATORS: under a sum on the full-screen house ad shown between games.
+const char* const PANEL_TAGLINE = host::N_("Sharpen your mind: play again!");
+// The badge is at least this wide and leaves this much room beside its word, in points.
+constexpr float BADGE_MIN_WIDTH_POINTS = 26.0f;
+constexpr float BADGE_PADDING_POINTS = 12.0f;
 
 float PointSize(host::Vec2 screenSize) {
   return screenSize.x / SCREEN_WIDTH_POINTS;
@@ -339,6 +345,16 @@ int HouseAds::FitFontSize(const std::string& text, float wanted, float maxWidth)
   return size;
 }
 
+std::string HouseAds::Words(const char* msgid) const {
+  return texts_ != nullptr ? texts_->Translate(msgid) : std::string(msgid);
+}
+
+float HouseAds::BadgeWidth(const std::string& label, float point) const {
+  const int size = std::max(1, static_cast<int>(std::lround(12.0f * point)));
+  return std::max(BADGE_MIN_WIDTH_POINTS * point,
+                  TextSize(label, size).x + BADGE_PADDING_POINTS * point);
+}
+
 void HouseAds::DrawCentredText(Renderer& renderer, const std::string& text, float centreX,
                                float centreY, float wantedSize, float maxWidth,
                                host::Color color) const {
@@ -361,8 +377,9 @@ void HouseAds::DrawBanner(Renderer& renderer, const Banner& banner, host::Vec2 s
   const float edge = std::max(1.0f, point);
   // The light edge faces the game, so it is on top for a bottom banner and below for a top one.
   const float edgeY = banner.position == host::AdPosition::Top ? bar.y + bar.height - edge : bar.y;
+  const std::string badgeLabel = Words(BADGE_LABEL);
   const host::Rect badge{bar.x + 10.0f * point, bar.y + (bar.height - 18.0f * point) / 2.0f,
-                         26.0f * point, 18.0f * point};
+                         BadgeWidth(badgeLabel, point), 18.0f * point};
 
   std::vector<Vertex> vertices;
   AddRect(vertices, bar, BANNER_TOP, BANNER_BOTTOM);
@@ -370,12 +387,12 @@ void HouseAds::DrawBanner(Renderer& renderer, const Banner& banner, host::Vec2 s
   AddRect(vertices, badge, BADGE);
   renderer.DrawTriangles(nullptr, vertices);
 
-  DrawCentredText(renderer, BADGE_LABEL, badge.x + badge.width / 2.0f,
-                  badge.y + badge.height / 2.0f, 12.0f * point, badge.width, BADGE_TEXT);
+  DrawCentredText(renderer, badgeLabel, badge.x + badge.width / 2.0f, badge.y + badge.height / 2.0f,
+                  12.0f * point, badge.width, BADGE_TEXT);
   const float textLeft = badge.x + badge.width + 8.0f * point;
   const float textRight = bar.x + bar.width - 10.0f * point;
-  DrawCentredText(renderer, BANNER_TEXT, (textLeft + textRight) / 2.0f, bar.y + bar.height / 2.0f,
-                  16.0f * point, textRight - textLeft, LIGHT_TEXT);
+  DrawCentredText(renderer, Words(BANNER_TEXT), (textLeft + textRight) / 2.0f,
+                  bar.y + bar.height / 2.0f, 16.0f * point, textRight - textLeft, LIGHT_TEXT);
 }
 
 void HouseAds::DrawInterstitial(Renderer& renderer, host::Vec2 screenSize) const {
@@ -387,8 +404,9 @@ void HouseAds::DrawInterstitial(Renderer& renderer, host::Vec2 screenSize) const
   const float panelHeight = std::min(screenSize.y - 2.0f * reserved, 360.0f * point);
   const host::Rect panel{(screenSize.x - panelWidth) / 2.0f, (screenSize.y - panelHeight) / 2.0f,
                          panelWidth, panelHeight};
-  const host::Rect badge{panel.x + 16.0f * point, panel.y + 20.0f * point, 28.0f * point,
-                         18.0f * point};
+  const std::string badgeLabel = Words(BADGE_LABEL);
+  const host::Rect badge{panel.x + 16.0f * point, panel.y + 20.0f * point,
+                         std::max(28.0f * point, BadgeWidth(badgeLabel, point)), 18.0f * point};
   const host::Vec2 closeCentre{close.x + close.width / 2.0f, close.y + close.height / 2.0f};
   const float markHalf = close.width * 0.22f;
   const float markThickness = std::max(1.0f, close.width * 0.05f);
@@ -406,14 +424,14 @@ void HouseAds::DrawInterstitial(Renderer& renderer, host::Vec2 screenSize) const
 
   const float centreX = panel.x + panel.width / 2.0f;
   const float textWidth = panel.width - 48.0f * point;
-  DrawCentredText(renderer, BADGE_LABEL, badge.x + badge.width / 2.0f,
-                  badge.y + badge.height / 2.0f, 12.0f * point, badge.width, BADGE_TEXT);
-  DrawCentredText(renderer, PANEL_TITLE, centreX, panel.y + panel.height * 0.30f, 48.0f * point,
-                  textWidth, LIGHT_TEXT);
+  DrawCentredText(renderer, badgeLabel, badge.x + badge.width / 2.0f, badge.y + badge.height / 2.0f,
+                  12.0f * point, badge.width, BADGE_TEXT);
+  DrawCentredText(renderer, Words(PANEL_TITLE), centreX, panel.y + panel.height * 0.30f,
+                  48.0f * point, textWidth, LIGHT_TEXT);
   DrawCentredText(renderer, PANEL_EQUATION, centreX, panel.y + panel.height * 0.54f, 40.0f * point,
                   textWidth, ACCENT);
-  DrawCentredText(renderer, PANEL_TAGLINE, centreX, panel.y + panel.height * 0.78f, 20.0f * point,
-                  textWidth, SOFT_TEXT);
+  DrawCentredText(renderer, Words(PANEL_TAGLINE), centreX, panel.y + panel.height * 0.78f,
+                  20.0f * point, textWidth, SOFT_TEXT);
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 #include "engine/Backend.h"
 #include "host/Ads.h"
+#include "host/Texts.h"
 #include "host/Types.h"
 
 namespace engine {
@@ -84,6 +85,8 @@ class HouseAds final : public host::Ads {
   /// Real font metrics for centring the ads' texts; without one Draw estimates. Not owned;
   /// must outlive its use here or be reset to nullptr.
   void SetTextMeasure(TextMeasure* measure) { textMeasure_ = measure; }
+  /// The player's language for the ads' words; without it they are English. Not owned.
+  void SetTexts(const host::Texts* texts) { texts_ = texts; }
 
   /// True when the banner is live, shown and loaded.
   bool IsBannerVisible(host::AdHandle banner) const;
@@ -144,6 +147,10 @@ class HouseAds final : public host::Ads {
 
   host::Vec2 TextSize(const std::string& text, int fontSize) const;
   int FitFontSize(const std::string& text, float wanted, float maxWidth) const;
+  /// `msgid` in the player's language.
+  std::string Words(const char* msgid) const;
+  /// The badge's width in pixels: room for its word at its font size, `point` pixels a point.
+  float BadgeWidth(const std::string& label, float point) const;
   void DrawCentredText(Renderer& renderer, const std::string& text, float centreX, float centreY,
                        float wantedSize, float maxWidth, host::Color color) const;
   void DrawBanner(Renderer& renderer, const Banner& banner, host::Vec2 screenSize) const;
@@ -162,6 +169,7 @@ class HouseAds final : public host::Ads {
   double now_ = 0.0;
   CallObserver observer_;
   TextMeasure* textMeasure_ = nullptr;
+  const host::Texts* texts_ = nullptr;
 };
 
 }  // namespace engine

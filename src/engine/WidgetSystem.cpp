@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/TextLayout.h"
 #include "host/Sprites.h"
 
 namespace engine {
@@ -54,24 +55,57 @@ class LabelWidget final : public WidgetBase<host::Label> {
   void SetFontSize(float pixels) override { fontSize_ = pixels; }
   float GetFontSize() const override { return fontSize_; }
   void SetColor(host::Color color) override { color_ = color; }
+  void SetMargins(float horizontal, float vertical) override {
+    margins_ = {std::max(0.0f, horizontal), std::max(0.0f, vertical)};
+  }
+
+  // Within the rectangle less the margins, y down.
+  host::Rect TextBox(float screenHeight) const {
+    const host::Rect r = ToYDown(ScreenRect(), screenHeight);
+    const float x = std::min(margins_.x * scale.x, r.width * 0.5f);
+    const float y = std::min(margins_.y * scale.y, r.height * 0.5f);
+    return {r.x + x, r.y + y, r.width - 2.0f * x, r.height - 2.0f * y};
+  }
+
+  const TextLayout& Layout(TextMeasure& measure, float screenHeight) const {
+    const int px = static_cast<int>(std::lround(fontSize_ * std::max(scale.x, scale.y)));
+    const host::Rect box = TextBox(screenHeight);
+    // Wrapping measures every word, so the lines are kept until something they depend on
+    // changes.
+    const bool same = cache_.valid && cache_.text == text_ && cache_.fontSize == px &&
+                      cache_.measure == &measure && cache_.box.x == box.x &&
+                      cache_.box.y == box.y && cache_.box.width == box.width &&
+                      cache_.box.height == box.height;
+    if (!same)
+      cache_ = {true, text_, px, &measure, box, LayOutText(text_, px, box, align_, measure)};
+    return cache_.layout;
+  }
 
   void Draw(Renderer& renderer, TextMeasure& measure, float screenHeight) const override {
-    const int px = static_cast<int>(std::lround(fontSize_ * std::max(scale.x, scale.y)));
-    if (text_.empty() || px <= 0) return;
-    const host::Vec2 textSize = measure.Measure(text_, px);
-    const host::Rect r = ToYDown(ScreenRect(), screenHeight);
-    float x = r.x;
-    if (align_ == host::TextAlign::Center) x = r.x + (r.width - textSize.x) * 0.5f;
-    if (align_ == host::TextAlign::Right) x = r.x + r.width - textSize.x;
-    const float y = r.y + (r.height - textSize.y) * 0.5f;
-    renderer.DrawText(text_, std::round(x), std::round(y), px, color_);
+    const TextLayout& layout = Layout(measure, screenHeight);
+    for (const TextLine& line : layout.lines) {
+      if (!line.text.empty()) {
+        renderer.DrawText(line.text, line.topLeft.x, line.topLeft.y, layout.fontSize, color_);
+      }
+    }
   }
 
  private:
+  struct Cache {
+    bool valid = false;
+    std::string text;
+    int fontSize = 0;
+    const TextMeasure* measure = nullptr;
+    host::Rect box;
+    TextLayout layout;
+  };
+
   std::string text_;
   float fontSize_;
   host::TextAlign align_;
   host::Color color_;
+  host::Vec2 margins_;
+  mutable Cache cache_;
 };
 
 class ImageWidget final : public WidgetBase<host::Image> {
@@ -308,6 +342,17 @@ void WidgetSystem::Draw(Renderer& renderer, TextMeasure& measure, float screenHe
 void WidgetSystem::Clear() {
   captured_ = nullptr;
   widgets_.clear();
+}
+
+std::vector<WidgetSystem::LabelLayout> WidgetSystem::LayOutLabels(TextMeasure& measure,
+                                                                  float screenHeight) const {
+  std::vector<LabelLayout> labels;
+  for (const auto& w : widgets_) {
+    if (const auto* label = dynamic_cast<const LabelWidget*>(w.get())) {
+      labels.push_back({label, label->TextBox(screenHeight), label->Layout(measure, screenHeight)});
+    }
+  }
+  return labels;
 }
 
 host::Widget* WidgetSystem::Find(const std::string& name) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/TextLayout.h"
 #include "host/Widgets.h"
 
 namespace engine {
@@ -54,6 +55,17 @@ class WidgetSystem final : public host::Ui {
   bool HandlePointer(const PointerEvent& event);
   void Draw(Renderer& renderer, TextMeasure& measure, float screenHeight) const;
   void Clear();
+
+  /// A label as Draw lays it out, in renderer pixels (y down): the box its text must keep
+  /// to (the rectangle less the margins) and the lines drawn there.
+  struct LabelLayout {
+    const host::Label* label;
+    host::Rect box;
+    TextLayout text;
+  };
+  /// Every label, shown or not, in the order made (tests: what each text looks like in its
+  /// box).
+  std::vector<LabelLayout> LayOutLabels(TextMeasure& measure, float screenHeight) const;
 
   /// The first widget with this name, or nullptr (tests and the bot).
   host::Widget* Find(const std::string& name) const;

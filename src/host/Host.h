@@ -15,6 +15,7 @@
 #include "host/Scenes.h"
 #include "host/Sound.h"
 #include "host/Sprites.h"
+#include "host/Texts.h"
 #include "host/Time.h"
 #include "host/Widgets.h"
 #include "host/World.h"
@@ -43,6 +44,8 @@ class Host {
   virtual SpriteLibrary& GetSprites() = 0;
   virtual SoundLibrary& GetSounds() = 0;
   virtual EventSink& GetEvents() = 0;
+  /// The texts in the player's language.
+  virtual const Texts& GetTexts() const = 0;
 };
 
 }  // namespace host

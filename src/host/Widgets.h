@@ -38,14 +38,20 @@ class Widget {
   virtual bool IsShown() const = 0;
 };
 
-/// Text in a rectangle. Font size in pixels.
+/// Text in a rectangle, never drawn outside it: the text wraps at spaces to the rectangle's
+/// width and, when it is then too tall or a word too wide, is drawn smaller than its font
+/// size. Font size in pixels.
 class Label : public Widget {
  public:
   virtual void SetText(std::string text) = 0;
   virtual const std::string& GetText() const = 0;
+  /// The largest size the text is drawn at.
   virtual void SetFontSize(float pixels) = 0;
   virtual float GetFontSize() const = 0;
   virtual void SetColor(Color color) = 0;
+  /// Room kept free of text inside the rectangle, in pixels before the scale: `horizontal`
+  /// at the left and at the right, `vertical` at the top and at the bottom. 0 at first.
+  virtual void SetMargins(float horizontal, float vertical) = 0;
 };
 
 /// A picture stretched over the widget's rectangle.

@@ -1,5 +1,7 @@
 #include "menus/BestScoreMenu.h"
 
+#include <utility>
+
 #include "core/Constants.h"
 #include "core/PreferenceKeys.h"
 #include "menus/GameOverMenu.h"
@@ -41,6 +43,7 @@ void BestScoreMenu::onFrame() {
   // Re-tinted every frame, so a flash lasts until the next one.
   TintMenuButton(*menuScript, Constants::lightPink);
   TintMenuButton(*playScript, playScript->mainColor);
+  if (std::exchange(backAsked, false)) LoadMenu();
   host::GameObject* pressed = PressedObject(GetHost());
   if (pressed == nullptr) return;
   if (pressed->Name() == "Menu") LoadMenu();
@@ -63,6 +66,11 @@ void BestScoreMenu::LoadGame() {
 
 void BestScoreMenu::RequestBanner() {
   banner = RequestBottomBanner(GetHost().GetAds(), BANNER_ID);
+}
+
+void BestScoreMenu::onAppEvent(host::AppEvent event) {
+  // Acted on where the frame's taps are, so that the key and the button take one path.
+  if (event == host::AppEvent::Back) backAsked = true;
 }
 
 }  // namespace game

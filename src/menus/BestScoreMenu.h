@@ -26,6 +26,8 @@ class BestScoreMenu final : public host::SceneBehaviour {
 
   void onBegin() override;
   void onFrame() override;
+  /// Back returns to the main menu, as the back button does.
+  void onAppEvent(host::AppEvent event) override;
 
  private:
   void LoadMenu();
@@ -36,6 +38,8 @@ class BestScoreMenu final : public host::SceneBehaviour {
   MenuShapeScript* playScript = nullptr;
   host::AdHandle banner;
   std::optional<AdManager> adManager;
+  /// Back was pressed in this frame; handled with the frame's taps.
+  bool backAsked = false;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "menus/GameOverMenu.h"
 
+#include <utility>
+
 #include "core/Constants.h"
 #include "core/PreferenceKeys.h"
 
@@ -55,6 +57,7 @@ void GameOverMenu::onFrame() {
   // Re-tinted every frame, so a flash lasts until the next one.
   TintMenuButton(*circleScript, Constants::lightPink);
   TintMenuButton(*quitScript, Constants::lightGreen);
+  if (std::exchange(backAsked, false)) LoadMenu();
   host::GameObject* pressed = PressedObject(GetHost());
   if (pressed == nullptr) return;
   if (pressed->Name() == "Circle") RestartGame();
@@ -81,6 +84,11 @@ void GameOverMenu::RequestBanner() {
 
 std::unique_ptr<LoadNewGameTask> GameOverMenu::LoadNewGame() {
   return std::make_unique<LoadNewGameTask>(GetHost().GetScenes(), false);
+}
+
+void GameOverMenu::onAppEvent(host::AppEvent event) {
+  // Acted on where the frame's taps are, so that the key and the button take one path.
+  if (event == host::AppEvent::Back) backAsked = true;
 }
 
 }  // namespace game

@@ -44,6 +44,8 @@ class GameOverMenu final : public host::SceneBehaviour {
 
   void onBegin() override;
   void onFrame() override;
+  /// Back returns to the main menu, as the menu button does.
+  void onAppEvent(host::AppEvent event) override;
 
  private:
   void RestartGame();
@@ -55,6 +57,8 @@ class GameOverMenu final : public host::SceneBehaviour {
   MenuShapeScript* quitScript = nullptr;
   host::AdHandle banner;
   std::optional<AdManager> adManager;
+  /// Back was pressed in this frame; handled with the frame's taps.
+  bool backAsked = false;
 };
 
 }  // namespace game

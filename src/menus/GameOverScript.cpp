@@ -8,7 +8,8 @@ namespace game {
 
 void GameOverScript::onBegin() {
   const int begun = GetHost().GetPrefs().GetInt(core::PreferenceKeys::SCORE, 0);
-  score->SetText("Your score: " + std::to_string(begun));
+  // TRANSLATORS: %d is the score; keep it.
+  score->SetText(host::WithNumber(GetHost().GetTexts().Translate("Your score: %d"), begun));
 }
 
 }  // namespace game

@@ -84,4 +84,16 @@ std::unique_ptr<LoadNewGameTask> InstructionsManager::LoadNewGame() {
   return std::make_unique<LoadNewGameTask>(GetHost().GetScenes(), false);
 }
 
+void InstructionsManager::onAppEvent(host::AppEvent event) {
+  if (event != host::AppEvent::Back || IsPastLastPage()) return;
+  if (counter > 0) {
+    PreviousInstruction();
+    return;
+  }
+  if (leaving) return;
+  leaving = true;
+  PlayClick();
+  GetHost().GetScenes().LoadSceneAsync(std::string(core::Constants::MAIN_MENU));
+}
+
 }  // namespace game

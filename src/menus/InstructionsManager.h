@@ -37,6 +37,9 @@ class InstructionsManager final : public host::SceneBehaviour {
   host::Image* shapesImage = nullptr;
 
   void onBegin() override;
+  /// Back turns to the previous page, as its button does; from the first page it leaves for
+  /// the main menu.
+  void onAppEvent(host::AppEvent event) override;
 
  private:
   void NextInstruction();
@@ -48,6 +51,8 @@ class InstructionsManager final : public host::SceneBehaviour {
 
   std::vector<InstructionPage> planes;
   std::int32_t counter = 0;
+  /// True once Back from the first page has started the load of the main menu.
+  bool leaving = false;
 };
 
 }  // namespace game

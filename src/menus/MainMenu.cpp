@@ -1,5 +1,7 @@
 #include "menus/MainMenu.h"
 
+#include <utility>
+
 #include "audio/MenuPlayer.h"
 #include "audio/MusicPlayer.h"
 #include "audio/SoundPlayer.h"
@@ -93,6 +95,7 @@ void MainMenu::StartMenuMusic() {
 }
 
 void MainMenu::onFrame() {
+  if (std::exchange(backAsked, false)) QuitGame();
   host::GameObject* pressed = PressedObject(GetHost());
   if (pressed == nullptr) return;
   const std::string& name = pressed->Name();
@@ -137,6 +140,11 @@ void MainMenu::RequestBanner() {
 
 std::unique_ptr<LoadNewGameTask> MainMenu::LoadNewGame() {
   return std::make_unique<LoadNewGameTask>(GetHost().GetScenes(), false);
+}
+
+void MainMenu::onAppEvent(host::AppEvent event) {
+  // Acted on where the frame's taps are, so that the key and the button take one path.
+  if (event == host::AppEvent::Back) backAsked = true;
 }
 
 }  // namespace game

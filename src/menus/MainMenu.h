@@ -36,6 +36,8 @@ class MainMenu final : public host::SceneBehaviour {
   void onCreate() override;
   void onBegin() override;
   void onFrame() override;
+  /// Back quits, as the quit button does.
+  void onAppEvent(host::AppEvent event) override;
 
  private:
   void PlayGame();
@@ -53,6 +55,8 @@ class MainMenu final : public host::SceneBehaviour {
   MenuShapeScript* statsScript = nullptr;
   host::AdHandle banner;
   std::optional<AdManager> adManager;
+  /// Back was pressed in this frame; handled with the frame's taps.
+  bool backAsked = false;
 };
 
 }  // namespace game

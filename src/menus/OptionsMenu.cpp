@@ -1,5 +1,7 @@
 #include "menus/OptionsMenu.h"
 
+#include <utility>
+
 #include "audio/MenuPlayer.h"
 #include "audio/MusicPlayer.h"
 #include "audio/SoundPlayer.h"
@@ -88,6 +90,7 @@ void OptionsMenu::LayOut() {
 void OptionsMenu::onFrame() {
   // The sliders and the switch are worked through the widgets; only the button is hit-tested.
   host::GameObject* pressed = PressedObject(GetHost());
+  if (std::exchange(backAsked, false)) LoadMenu();
   if (pressed != nullptr && pressed->Name() == "Back") LoadMenu();
 }
 
@@ -133,6 +136,11 @@ void OptionsMenu::ShowInstructionsToggle() {
 
 void OptionsMenu::RequestBanner() {
   banner = RequestBottomBanner(GetHost().GetAds(), BANNER_ID);
+}
+
+void OptionsMenu::onAppEvent(host::AppEvent event) {
+  // Acted on where the frame's taps are, so that the key and the button take one path.
+  if (event == host::AppEvent::Back) backAsked = true;
 }
 
 }  // namespace game

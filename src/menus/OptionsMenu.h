@@ -33,6 +33,8 @@ class OptionsMenu final : public host::SceneBehaviour {
 
   void onBegin() override;
   void onFrame() override;
+  /// Back returns to the main menu, as the back button does.
+  void onAppEvent(host::AppEvent event) override;
 
  private:
   void LayOut();
@@ -46,6 +48,8 @@ class OptionsMenu final : public host::SceneBehaviour {
   MenuShapeScript* triangleScript = nullptr;
   host::AdHandle banner;
   std::optional<AdManager> adManager;
+  /// Back was pressed in this frame; handled with the frame's taps.
+  bool backAsked = false;
 };
 
 }  // namespace game

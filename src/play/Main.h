@@ -67,6 +67,11 @@ class Main final : public host::SceneBehaviour {
   /// Counts down, ends the game when the time is spent, and tests for a tap; while paused,
   /// only keeps the shapes frozen.
   void onFrame() override;
+  /// The platform and the keys, through the same paths as the buttons: a hidden or unfocused
+  /// window opens the pause panel as a tap on pause would, and the game stays paused when it
+  /// comes back; Back opens the panel or continues from it; the pause and sound keys work the
+  /// two switches.
+  void onAppEvent(host::AppEvent event) override;
 
   /// The interstitial's opening handler: holds the game music and the sounds. Static, since
   /// the ad may open after this scene has gone.
@@ -115,9 +120,12 @@ class Main final : public host::SceneBehaviour {
   void SizePausePanel();
   void ShowSoundSwitch();
   void LayOutPausePanel();
-  void PauseOnClick();
+  /// What asked for a pause or a resume, as the event stream names it.
+  enum class Cause { Button, Hidden, Key };
+  void PauseOnClick(Cause cause = Cause::Button);
   void SoundOnClick();
-  void ContinueGame();
+  void ContinueGame(Cause cause = Cause::Button);
+  void ReportPause(bool paused, Cause cause);
   void GoToMainMenu();
   void SetShapesPaused(bool paused);
 

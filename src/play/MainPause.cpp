@@ -156,9 +156,40 @@ void Main::LayOutPausePanel() {
   Text(continueLevelValue, std::to_string(level));
 }
 
-void Main::PauseOnClick() {
-  PlayClick();
+void Main::onAppEvent(host::AppEvent event) {
+  switch (event) {
+    case host::AppEvent::Hidden:
+    case host::AppEvent::FocusLost:
+      if (!isPauseOn) PauseOnClick(Cause::Hidden);
+      break;
+    case host::AppEvent::Back:
+      if (isPauseOn) {
+        ContinueGame(Cause::Key);
+      } else {
+        PauseOnClick(Cause::Key);
+      }
+      break;
+    case host::AppEvent::TogglePause:
+      PauseOnClick(Cause::Key);
+      break;
+    case host::AppEvent::ToggleSound:
+      SoundOnClick();
+      break;
+    default:
+      break;
+  }
+}
+
+void Main::ReportPause(bool paused, Cause cause) {
+  const char* name = cause == Cause::Hidden ? "hidden" : cause == Cause::Key ? "key" : "button";
+  GetHost().GetEvents().Emit(paused ? "pause" : "resume", host::EventFields().Add("cause", name));
+}
+
+void Main::PauseOnClick(Cause cause) {
+  // Nobody hears a hidden game; a click held until it comes back would sound out of place.
+  if (cause != Cause::Hidden) PlayClick();
   isPauseOn = !isPauseOn;
+  ReportPause(isPauseOn, cause);
   host::Host& h = GetHost();
   if (isPauseOn) {
     Picture(pauseButton, playSprite);
@@ -175,12 +206,14 @@ void Main::PauseOnClick() {
   }
 }
 
-void Main::ContinueGame() {
+void Main::ContinueGame(Cause cause) {
   PlayClick();
   if (!isPauseOn) {
     isPauseOn = true;
+    ReportPause(true, cause);
     return;
   }
+  ReportPause(false, cause);
   SetShapesPaused(false);
   Picture(pauseButton, pauseSprite);
   if (panel != nullptr) panel->SetVisible(false);

@@ -13,7 +13,8 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   const auto o =
       Parse({"--headless",   "--frames",  "120",     "--input",   "in.jsonl", "--events", "e.jsonl",
              "--screenshot", "s.png",     "--prefs", "/tmp/p.db", "--seed",   "42",       "--log",
-             "--safe-area",  "0,88,0,34", "--bot",   "0.8",       "--games",  "3"},
+             "--safe-area",  "0,88,0,34", "--bot",   "0.8",       "--games",  "3",        "--lang",
+             "pt_BR"},
             error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -28,6 +29,7 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_FLOAT_EQ(o->safeArea[3], 34);
   EXPECT_DOUBLE_EQ(*o->botAccuracy, 0.8);
   EXPECT_EQ(o->games, 3u);
+  EXPECT_EQ(o->language, "pt_BR");
 }
 
 TEST(CommandLineTest, RejectsBadFlagsAndValuesWithAMessageNamingThem) {
@@ -52,6 +54,9 @@ TEST(CommandLineTest, RejectsBadFlagsAndValuesWithAMessageNamingThem) {
       {{"--input", "x.jsonl"}, "--headless"},
       {{"--events", "--log"}, "--events needs a value"},
       {{"--size", "10x10"}, "--size"},
+      {{"--lang"}, "--lang needs a value"},
+      {{"--lang", "de/../../x"}, "--lang"},
+      {{"--lang", "_de"}, "--lang"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -69,6 +74,7 @@ TEST(CommandLineTest, NoArgumentsOpenTheWindowWithDefaults) {
   EXPECT_FALSE(o->seed);
   EXPECT_EQ(o->width, 540);
   EXPECT_EQ(o->height, 960);
+  EXPECT_EQ(o->language, "");
 }
 
 }  // namespace

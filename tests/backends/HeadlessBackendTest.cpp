@@ -12,6 +12,7 @@ class HeadlessBackendTest : public ::testing::Test {
   void SetUp() override {
     HeadlessBackend::Options options;
     options.startTickMs = 1000;
+    options.fontPath = MATHDRIFT_FONT;
     std::string error;
     backend_ = HeadlessBackend::Create(options, error);
     ASSERT_NE(backend_, nullptr) << error;
@@ -101,6 +102,7 @@ TEST_F(HeadlessBackendTest, DrawsNothingUnlessAskedForScreenshots) {
   EXPECT_EQ(backend_->GetRenderer(), nullptr);
   HeadlessBackend::Options options;
   options.renderForScreenshots = true;
+  options.fontPath = MATHDRIFT_FONT;
   std::string error;
   auto drawing = HeadlessBackend::Create(options, error);
   ASSERT_NE(drawing, nullptr) << error;
@@ -138,6 +140,7 @@ TEST(HeadlessBackendCreateTest, RejectsWhatItCannotRun) {
       {0, 960, "", "bad screen size 0x960"},
       {540, -1, "", "bad screen size 540x-1"},
       {540, 960, "/nonexistent/Font.ttf", "cannot open font /nonexistent/Font.ttf"},
+      {540, 960, "", "no font file given"},
   };
   for (const Case& c : cases) {
     HeadlessBackend::Options options;

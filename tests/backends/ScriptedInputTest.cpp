@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{R"({"frame":1,"down":[1,1]} x)", "bad JSON: text after the closing '}'"},
         BadLine{R"({"frame":1,"frame":2,"down":[1,1]})", "bad JSON: \"frame\" given twice"},
         BadLine{R"({"down":[1,1]})", "missing \"frame\""}, BadLine{R"({})", "missing \"frame\""},
-        BadLine{R"({"frame":5})", "no \"down\", \"up\" or \"move\""},
+        BadLine{R"({"frame":5})", "no \"down\", \"up\", \"move\" or \"app\""},
         BadLine{R"({"frame":-1,"down":[1,1]})", "bad frame: expected a whole number >= 0"},
         BadLine{R"({"frame":1.5,"down":[1,1]})", "bad frame: expected a whole number >= 0"},
         BadLine{R"({"frame":"1","down":[1,1]})", "bad frame: expected a whole number >= 0"},
@@ -78,7 +78,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{R"({"frame":1,"move":[1e999,2]})", "bad coordinates for \"move\": expected [x, y]"},
         BadLine{R"({"frame":1,"down":[1,1],"up":[1,1]})",
                 "more than one of \"down\", \"up\" and \"move\""},
-        BadLine{R"({"frame":1,"tap":[1,1]})", "unknown key \"tap\""}));
+        BadLine{R"({"frame":1,"tap":[1,1]})", "unknown key \"tap\""},
+        BadLine{R"({"frame":1,"app":"sleep"})", "unknown \"app\" event \"sleep\""},
+        BadLine{R"({"frame":1,"app":3})", "bad \"app\": expected a quoted name"},
+        BadLine{R"({"frame":1,"down":[1,1],"app":"back"})", "more than one event on the line"}));
+
+TEST(ScriptedInputTest, AppEventsAreNamedAsThePlatformSendsThem) {
+  std::istringstream in(
+      "{\"frame\":4,\"app\":\"hidden\"}\n{\"frame\":4,\"app\":\"shown\"}\n"
+      "{\"frame\":4,\"app\":\"focus-lost\"}\n{\"frame\":4,\"app\":\"focus-gained\"}\n"
+      "{\"frame\":4,\"app\":\"back\"}\n{\"frame\":4,\"app\":\"pause\"}\n"
+      "{\"app\":\"sound\",\"frame\":9}\n{\"frame\":4,\"down\":[1,2]}\n");
+  ScriptedInput input;
+  std::string error;
+  ASSERT_TRUE(ScriptedInput::ParseJsonLines(in, input, error)) << error;
+  EXPECT_EQ(input.LastFrame(), 9u);
+  using host::AppEvent;
+  EXPECT_EQ(input.TakeApp(4),
+            (std::vector<AppEvent>{AppEvent::Hidden, AppEvent::Shown, AppEvent::FocusLost,
+                                   AppEvent::FocusGained, AppEvent::Back, AppEvent::TogglePause}));
+  EXPECT_EQ(input.Take(4).size(), 1u) << "pointer events of the frame are kept apart";
+  EXPECT_EQ(input.TakeApp(9), (std::vector<AppEvent>{AppEvent::ToggleSound}));
+  EXPECT_TRUE(input.Empty());
+}
 
 TEST(ScriptedInputTest, FileKeepsFrameOrderAndSkipsBlankLines) {
   std::istringstream in(
@@ -107,7 +129,7 @@ TEST(ScriptedInputTest, BadFileAddsNothing) {
   std::istringstream in("{\"frame\":10,\"down\":[1,1]}\n{\"frame\":11}\n");
   std::string error;
   ASSERT_FALSE(ScriptedInput::ParseJsonLines(in, input, error));
-  EXPECT_EQ(error, "line 2: no \"down\", \"up\" or \"move\"");
+  EXPECT_EQ(error, "line 2: no \"down\", \"up\", \"move\" or \"app\"");
   EXPECT_TRUE(input.Take(10).empty());
   EXPECT_EQ(input.Take(5).size(), 1u);
 }

@@ -41,7 +41,9 @@ class SdlBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    backend_ = SdlBackend::Create(SdlBackend::Options{}, error);
+    SdlBackend::Options options;
+    options.fontPath = MATHDRIFT_FONT;
+    backend_ = SdlBackend::Create(options, error);
     ASSERT_NE(backend_, nullptr) << error;
     backend_->PollInput(0);  // the window's own start-up events
   }
@@ -179,6 +181,122 @@ TEST_F(SdlBackendTest, ClocksMoveForward) {
   EXPECT_GT(backend_->NowSeconds(), before);
   EXPECT_GT(backend_->TickCount(), tickBefore);
 }
+
+TEST_F(SdlBackendTest, AResizeRescalesTheCanvasAndMapsThePointerBack) {
+  SDL_SetWindowSize(backend_->Window(), 1920, 1080);
+  backend_->PollInput(1);
+  EXPECT_EQ(backend_->ScreenSize(), (host::Vec2{540, 960})) << "the canvas is the run's";
+  EXPECT_FLOAT_EQ(backend_->View().scale, 1.125f);
+
+  // The middle of the window is the middle of the canvas; the bands take no press.
+  PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 540);
+  PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 540);
+  PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 960, 540);
+  PushMouseMotion(1900, 20);
+  PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1900, 20);
+  const engine::InputBatch batch = backend_->PollInput(2);
+  ASSERT_EQ(batch.pointer.size(), 3u);
+  EXPECT_EQ(batch.pointer[0].kind, Kind::Down);
+  EXPECT_NEAR(batch.pointer[0].position.x, (960.0f - 656.0f) / 1.125f, 1e-3f);
+  EXPECT_NEAR(batch.pointer[0].position.y, 480.0f, 1e-3f);
+  EXPECT_EQ(batch.pointer[1].kind, Kind::Move);
+  EXPECT_EQ(batch.pointer[1].position, (host::Vec2{540, 960 - 20 / 1.125f}));
+  EXPECT_EQ(batch.pointer[2].kind, Kind::Up) << "a drag off the canvas still ends";
+}
+
+TEST_F(SdlBackendTest, KeysStandForTheButtonsTheyNameAndTheWindowsLifeIsTold) {
+  auto key = [](SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = sym;
+    event.key.keysym.mod = mod;
+    event.key.repeat = repeat;
+    SDL_PushEvent(&event);
+  };
+  auto window = [](Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    SDL_PushEvent(&event);
+  };
+  key(SDLK_ESCAPE);
+  key(SDLK_AC_BACK);
+  key(SDLK_SPACE);
+  key(SDLK_p);
+  key(SDLK_p, KMOD_NONE, 1);  // held down: one press only
+  key(SDLK_m);
+  key(SDLK_q);
+  window(SDL_WINDOWEVENT_FOCUS_LOST);
+  window(SDL_WINDOWEVENT_MINIMIZED);
+  window(SDL_WINDOWEVENT_HIDDEN);  // hidden already
+  window(SDL_WINDOWEVENT_RESTORED);
+  window(SDL_WINDOWEVENT_SHOWN);  // shown already
+  window(SDL_WINDOWEVENT_FOCUS_GAINED);
+
+  using host::AppEvent;
+  EXPECT_EQ(
+      backend_->PollInput(1).app,
+      (std::vector<AppEvent>{AppEvent::Back, AppEvent::Back, AppEvent::TogglePause,
+                             AppEvent::TogglePause, AppEvent::ToggleSound, AppEvent::FocusLost,
+                             AppEvent::Hidden, AppEvent::Shown, AppEvent::FocusGained}));
+}
+
+TEST_F(SdlBackendTest, FullscreenKeysToggleItWithoutTellingTheGame) {
+  auto key = [](SDL_Keycode sym, Uint16 mod) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = sym;
+    event.key.keysym.mod = mod;
+    SDL_PushEvent(&event);
+  };
+  ASSERT_FALSE(backend_->IsFullscreen());
+  key(SDLK_F11, KMOD_NONE);
+  EXPECT_TRUE(backend_->PollInput(1).app.empty());
+  EXPECT_TRUE(backend_->IsFullscreen());
+  key(SDLK_RETURN, KMOD_LALT);
+  backend_->PollInput(2);
+  EXPECT_FALSE(backend_->IsFullscreen());
+  EXPECT_EQ(backend_->ScreenSize(), (host::Vec2{540, 960}));
+}
+
+TEST_F(SdlBackendTest, TheClockStandsStillWhileTheWindowIsHidden) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_HIDDEN;
+  SDL_PushEvent(&event);
+  backend_->PollInput(1);
+  ASSERT_TRUE(backend_->IsHidden());
+  const double hiddenAt = backend_->NowSeconds();
+  SDL_Delay(5);
+  EXPECT_EQ(backend_->NowSeconds(), hiddenAt);
+
+  event.window.event = SDL_WINDOWEVENT_SHOWN;
+  SDL_PushEvent(&event);
+  backend_->PollInput(2);
+  EXPECT_GE(backend_->NowSeconds(), hiddenAt);
+  EXPECT_LT(backend_->NowSeconds(), hiddenAt + 0.004) << "the 5 ms hidden are not counted";
+}
+
+struct FitCase {
+  host::Vec2 usable;
+  host::Vec2 window;
+};
+
+class FittedWindowTest : public testing::TestWithParam<FitCase> {};
+
+TEST_P(FittedWindowTest, IsPortraitAndWhollyOnTheDisplay) {
+  const host::Vec2 window = SdlBackend::FittedWindowSize(GetParam().usable);
+  EXPECT_EQ(window, GetParam().window);
+  EXPECT_LE(window.x, GetParam().usable.x);
+  EXPECT_LE(window.y, GetParam().usable.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, FittedWindowTest,
+                         testing::Values(FitCase{{1366, 768}, {389, 691}},
+                                         FitCase{{800, 600}, {304, 540}},
+                                         FitCase{{1920, 1040}, {527, 936}},
+                                         FitCase{{2160, 3840}, {1944, 3456}},
+                                         FitCase{{300, 1000}, {270, 480}}));
 
 TEST(SdlBackendCreateTest, MissingFontFailsCreate) {
   SdlBackend::Options options;

@@ -184,6 +184,43 @@ TEST_F(SdlRendererTest, TextCacheIsBounded) {
   EXPECT_EQ(renderer_->CachedTextCount(), SdlRenderer::TEXT_CACHE_CAPACITY);
 }
 
+TEST(SdlRendererViewTest, TheCanvasIsScaledIntoItsPlaceAndNothingSpillsIntoTheBands) {
+  std::string error;
+  auto text = TtfText::Create(MATHDRIFT_FONT, error);
+  ASSERT_NE(text, nullptr) << error;
+  // A 64 x 48 output showing a 16 x 24 canvas at twice its size, 16 px in from the left.
+  auto renderer = SdlRenderer::CreateSoftware(WIDTH, HEIGHT, *text);
+  ASSERT_NE(renderer, nullptr);
+  const CanvasView view = CanvasView::Fit({16, 24}, {WIDTH, HEIGHT});
+  ASSERT_EQ(view.offset, (host::Vec2{16, 0}));
+  renderer->SetView(view);
+
+  renderer->BeginFrame(BLACK);
+  // Red over the whole canvas and far beyond it: only the canvas turns red.
+  renderer->DrawTriangles(nullptr, Quad(-100, -100, 100, 100, RED));
+  renderer->DrawText("8", 2, 2, 10, WHITE);
+  renderer->EndFrame();
+  const std::string path =
+      ::testing::TempDir() + "mathdrift_view_" + std::to_string(getpid()) + ".png";
+  ASSERT_TRUE(renderer->SaveScreenshot(path, error)) << error;
+  const Png png(path);
+  std::remove(path.c_str());
+  ASSERT_TRUE(png.Loaded());
+  EXPECT_EQ(png.At(15, 40), (Rgba{0, 0, 0, 255})) << "left band";
+  EXPECT_EQ(png.At(48, 40), (Rgba{0, 0, 0, 255})) << "right band";
+  EXPECT_EQ(png.At(16, 47), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(png.At(47, 0), (Rgba{255, 0, 0, 255}));
+  // The glyph was rasterised at 20 px, not 10 px stretched: it reaches well below 12 px down.
+  int lowestLit = -1;
+  for (int y = 0; y < HEIGHT; ++y) {
+    for (int x = 16; x < 48; ++x) {
+      const Rgba c = png.At(x, y);
+      if (c.g > 128) lowestLit = y;
+    }
+  }
+  EXPECT_GT(lowestLit, 12);
+}
+
 TEST(SdlRendererCreateTest, RejectsEmptySurfaces) {
   std::string error;
   auto text = TtfText::Create(MATHDRIFT_FONT, error);

@@ -4,6 +4,9 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace backends {
 namespace {
 
@@ -66,13 +69,15 @@ TEST_F(TtfTextTest, RasterisedTextHasTheMeasuredSize) {
 }
 
 TEST(TtfTextCreateTest, MissingFontIsAClearError) {
-  std::string error;
-  EXPECT_EQ(TtfText::Create("/nonexistent/NoSuchFont.ttf", error), nullptr);
-  EXPECT_NE(error.find("cannot open font /nonexistent/NoSuchFont.ttf"), std::string::npos) << error;
-}
-
-TEST(TtfTextCreateTest, DefaultFontIsTheBuildsFont) {
-  EXPECT_STREQ(TtfText::DefaultFontPath(), MATHDRIFT_FONT);
+  const std::pair<std::string, std::string> cases[] = {
+      {"/nonexistent/NoSuchFont.ttf", "cannot open font /nonexistent/NoSuchFont.ttf"},
+      {"", "no font file given"},
+  };
+  for (const auto& [path, expected] : cases) {
+    std::string error;
+    EXPECT_EQ(TtfText::Create(path, error), nullptr) << path;
+    EXPECT_NE(error.find(expected), std::string::npos) << error;
+  }
 }
 
 }  // namespace

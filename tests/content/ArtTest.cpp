@@ -133,7 +133,7 @@ constexpr SpriteSize SPRITES[] = {
     {"Icon.Time", 256, 256, 1.0f},
     {"Icon.Answer", 256, 256, 1.0f},
     {"Icon.Shapes", 256, 256, 1.0f},
-    {"Panel", 512, 512, 1.0f},
+    {"Panel", 512, 874, 1.0f},
     {"Button", 256, 96, 1.0f},
     {"Title", 1024, 340, 1.0f},
     {"Background", 256, 456, 1.0f},
@@ -252,7 +252,8 @@ TEST(ShapeColliderTest, HasTheFigureKindAndConvexCounterClockwiseOutline) {
     const host::ColliderDef collider = content::ShapeCollider(expected.name);
     ASSERT_EQ(collider.kind, expected.kind);
     if (collider.kind == host::ColliderDef::Kind::Circle) {
-      EXPECT_GT(collider.radius, 0.9f * half);
+      // Menu buttons keep a wider margin than the game's tokens, but both nearly fill.
+      EXPECT_GT(collider.radius, 0.85f * half);
       EXPECT_LT(collider.radius, half);
       continue;
     }

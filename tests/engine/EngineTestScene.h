@@ -41,7 +41,9 @@ class Rig {
  public:
   explicit Rig(engine::EngineConfig config = {}) {
     std::string error;
-    backend = backends::HeadlessBackend::Create({}, error);
+    backends::HeadlessBackend::Options options;
+    options.fontPath = MATHDRIFT_FONT;
+    backend = backends::HeadlessBackend::Create(options, error);
     if (!backend) throw std::runtime_error(error);
     engine = std::make_unique<engine::Engine>(*backend, config);
     engine->Events().SetCapture(true);

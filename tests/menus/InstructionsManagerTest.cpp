@@ -63,8 +63,10 @@ TEST_F(InstructionsTest, OpensOnTheLevelPageAlone) {
   Open();
 
   EXPECT_EQ(ShownPages(), std::vector<int>{0});
-  EXPECT_TRUE(Widget("levelText.1").IsShown()) << "the text's further lines go with it";
-  EXPECT_FALSE(Widget("timeText.1").IsShown());
+  EXPECT_EQ(harness.LabelText("levelText"),
+            "You start at level 1. Three right answers in a row take you up a level, three wrong "
+            "ones down. Level 4 is the top.")
+      << "the whole text goes with the page";
 }
 
 TEST_F(InstructionsTest, PreviousOnTheFirstPageOnlyClicks) {

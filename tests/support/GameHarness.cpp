@@ -11,6 +11,8 @@ GameHarness::GameHarness(HarnessOptions options) {
   backends::HeadlessBackend::Options backendOptions;
   backendOptions.width = static_cast<int>(options.width);
   backendOptions.height = static_cast<int>(options.height);
+  backendOptions.renderForScreenshots = options.render;
+  backendOptions.fontPath = MATHDRIFT_FONT;
   std::string error;
   backend_ = backends::HeadlessBackend::Create(backendOptions, error);
   if (!backend_) throw std::runtime_error("headless backend: " + error);
@@ -20,6 +22,8 @@ GameHarness::GameHarness(HarnessOptions options) {
   config.seed = options.seed;
   config.asyncLoadSeconds = options.asyncLoadSeconds;
   config.adLoadDelaySeconds = options.adLoadDelaySeconds;
+  config.languages = options.languages;
+  config.localeDir = MATHDRIFT_LOCALE_DIR;
   if (options.adsOn) config.adConfigPath = std::string(MATHDRIFT_SOURCE_DIR) + "/config/ads.ini";
   engine_ = std::make_unique<engine::Engine>(*backend_, config);
   engine_->Events().SetCapture(true);
@@ -82,6 +86,11 @@ void GameHarness::Tap(host::Vec2 p) {
   Release(p);
 }
 
+void GameHarness::Send(host::AppEvent event) {
+  backend_->Input().Add(engine_->FramesRun(), event);
+  RunFrames(1);
+}
+
 void GameHarness::TapWorld(host::Vec3 world) {
   const host::Vec3 s = engine_->GetCamera().WorldToScreen(world);
   Tap({s.x, s.y});
@@ -120,6 +129,15 @@ void GameHarness::ClearEvents() {
 
 std::vector<std::string> GameHarness::LogLines() const {
   return engine_->Log().Lines();
+}
+
+bool GameHarness::SaveScreenshot(const std::string& path, std::string& error) {
+  engine::Renderer* renderer = backend_->GetRenderer();
+  if (renderer == nullptr || !engine_->RedrawForCapture()) {
+    error = "the harness draws nothing without HarnessOptions::render";
+    return false;
+  }
+  return renderer->SaveScreenshot(path, error);
 }
 
 std::string JsonValue(const std::string& line, const std::string& key) {

@@ -23,6 +23,10 @@ struct HarnessOptions {
   double asyncLoadSeconds = 0.3;
   /// Register the game's content (art, sounds, templates, scenes).
   bool installContent = true;
+  /// The player's languages, from the catalogues of this build; empty is English.
+  std::vector<std::string> languages;
+  /// Draw every frame with the software renderer, so that SaveScreenshot has a picture.
+  bool render = false;
 };
 
 class GameHarness {
@@ -53,6 +57,8 @@ class GameHarness {
   void Drag(host::Vec2 screenPixels);
   /// Taps the screen point over a world position.
   void TapWorld(host::Vec3 world);
+  /// Delivers a platform or key event in the next frame, and runs it.
+  void Send(host::AppEvent event);
 
   const std::string& SceneName() { return Engine().GetScenes().ActiveSceneName(); }
   /// The names of the scenes begun since the events were last cleared, in order.
@@ -66,6 +72,9 @@ class GameHarness {
   void ClearEvents();
   /// The debug log's kept lines.
   std::vector<std::string> LogLines() const;
+  /// Draws the last frame again, as it stands now, and writes it as a PNG; needs `render`.
+  /// False with `error` filled when it cannot.
+  bool SaveScreenshot(const std::string& path, std::string& error);
 
  private:
   std::unique_ptr<backends::HeadlessBackend> backend_;

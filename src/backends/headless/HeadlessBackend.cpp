@@ -20,8 +20,7 @@ std::unique_ptr<HeadlessBackend> HeadlessBackend::Create(const Options& options,
     return nullptr;
   }
   std::unique_ptr<HeadlessBackend> backend(new HeadlessBackend(options));
-  backend->text_ = TtfText::Create(
-      options.fontPath.empty() ? TtfText::DefaultFontPath() : options.fontPath, error);
+  backend->text_ = TtfText::Create(options.fontPath, error);
   if (!backend->text_) return nullptr;
   HeadlessBackend* self = backend.get();
   backend->audio_ = std::make_unique<SilentAudio>([self] { return self->NowSeconds(); });
@@ -38,6 +37,7 @@ std::unique_ptr<HeadlessBackend> HeadlessBackend::Create(const Options& options,
 engine::InputBatch HeadlessBackend::PollInput(std::uint64_t frame) {
   engine::InputBatch batch;
   batch.pointer = input_.Take(frame);
+  batch.app = input_.TakeApp(frame);
   batch.pointer.insert(batch.pointer.end(), queued_.begin(), queued_.end());
   queued_.clear();
   return batch;

@@ -26,7 +26,7 @@ class HeadlessBackend final : public engine::Backend {
     int framesPerSecond = 60;
     /// Draw every frame with the software renderer so screenshots can be saved.
     bool renderForScreenshots = false;
-    /// Label font; empty for TtfText::DefaultFontPath().
+    /// The label font's file, which the caller chooses; Create fails without one.
     std::string fontPath;
   };
 

@@ -1,23 +1,43 @@
 #include "backends/headless/ScriptedInput.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <variant>
 
 namespace backends {
 
 namespace {
 
+using Event = std::variant<engine::PointerEvent, host::AppEvent>;
+
+struct AppEventName {
+  std::string_view name;
+  host::AppEvent event;
+};
+
+constexpr AppEventName APP_EVENTS[] = {
+    {"hidden", host::AppEvent::Hidden},
+    {"shown", host::AppEvent::Shown},
+    {"focus-lost", host::AppEvent::FocusLost},
+    {"focus-gained", host::AppEvent::FocusGained},
+    {"back", host::AppEvent::Back},
+    {"pause", host::AppEvent::TogglePause},
+    {"sound", host::AppEvent::ToggleSound},
+};
+
 // Reads the one object shape an input file holds: a flat object of a "frame" integer and one
-// of "down", "up" or "move" holding [x, y]. Anything else is an error with a reason.
+// of "down", "up" or "move" holding [x, y], or "app" naming a platform or key event. Anything
+// else is an error with a reason.
 class LineReader {
  public:
   explicit LineReader(std::string_view text) : text_(text) {}
 
-  bool Read(std::uint64_t& frame, engine::PointerEvent& event, std::string& error) {
+  bool Read(std::uint64_t& frame, Event& event, std::string& error) {
     std::optional<std::uint64_t> frameValue;
-    std::optional<engine::PointerEvent> eventValue;
+    std::optional<Event> eventValue;
     SkipSpace();
     if (!Consume('{')) return Fail(error, "bad JSON: expected '{'");
     SkipSpace();
@@ -45,6 +65,16 @@ class LineReader {
                                       : engine::PointerEvent::Kind::Move;
           parsed.position = position;
           eventValue = parsed;
+        } else if (key == "app") {
+          if (eventValue) return Fail(error, "more than one event on the line");
+          std::string name;
+          if (!ReadString(name)) return Fail(error, "bad \"app\": expected a quoted name");
+          const auto* known = std::find_if(std::begin(APP_EVENTS), std::end(APP_EVENTS),
+                                           [&](const AppEventName& e) { return e.name == name; });
+          if (known == std::end(APP_EVENTS)) {
+            return Fail(error, "unknown \"app\" event \"" + name + "\"");
+          }
+          eventValue = known->event;
         } else {
           return Fail(error, "unknown key \"" + key + "\"");
         }
@@ -57,7 +87,7 @@ class LineReader {
     SkipSpace();
     if (pos_ != text_.size()) return Fail(error, "bad JSON: text after the closing '}'");
     if (!frameValue) return Fail(error, "missing \"frame\"");
-    if (!eventValue) return Fail(error, "no \"down\", \"up\" or \"move\"");
+    if (!eventValue) return Fail(error, "no \"down\", \"up\", \"move\" or \"app\"");
     frame = *frameValue;
     event = *eventValue;
     return true;
@@ -168,16 +198,19 @@ bool ScriptedInput::ParseJsonLines(std::istream& in, ScriptedInput& out, std::st
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (IsBlank(text)) continue;
     std::uint64_t frame = 0;
-    engine::PointerEvent event;
+    Event event;
     std::string what;
     if (!LineReader(text).Read(frame, event, what)) {
       error = "line " + std::to_string(number) + ": " + what;
       return false;
     }
-    parsed.Add(frame, event);
+    std::visit([&](auto e) { parsed.Add(frame, e); }, event);
   }
   // Only a fully read file is merged, so a bad line never leaves half a script queued.
   for (auto& [frame, events] : parsed.byFrame_) {
+    for (const auto& event : events) out.Add(frame, event);
+  }
+  for (auto& [frame, events] : parsed.appByFrame_) {
     for (const auto& event : events) out.Add(frame, event);
   }
   return true;
@@ -187,12 +220,34 @@ void ScriptedInput::Add(std::uint64_t frame, engine::PointerEvent event) {
   byFrame_[frame].push_back(event);
 }
 
-std::vector<engine::PointerEvent> ScriptedInput::Take(std::uint64_t frame) {
-  auto it = byFrame_.find(frame);
-  if (it == byFrame_.end()) return {};
-  std::vector<engine::PointerEvent> events = std::move(it->second);
-  byFrame_.erase(it);
+void ScriptedInput::Add(std::uint64_t frame, host::AppEvent event) {
+  appByFrame_[frame].push_back(event);
+}
+
+namespace {
+template <class Event>
+std::vector<Event> TakeFrom(std::map<std::uint64_t, std::vector<Event>>& byFrame,
+                            std::uint64_t frame) {
+  auto it = byFrame.find(frame);
+  if (it == byFrame.end()) return {};
+  std::vector<Event> events = std::move(it->second);
+  byFrame.erase(it);
   return events;
+}
+}  // namespace
+
+std::vector<engine::PointerEvent> ScriptedInput::Take(std::uint64_t frame) {
+  return TakeFrom(byFrame_, frame);
+}
+
+std::vector<host::AppEvent> ScriptedInput::TakeApp(std::uint64_t frame) {
+  return TakeFrom(appByFrame_, frame);
+}
+
+std::uint64_t ScriptedInput::LastFrame() const {
+  const std::uint64_t pointer = byFrame_.empty() ? 0 : byFrame_.rbegin()->first;
+  const std::uint64_t app = appByFrame_.empty() ? 0 : appByFrame_.rbegin()->first;
+  return std::max(pointer, app);
 }
 
 }  // namespace backends

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <thread>
 
@@ -120,8 +121,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::stri
     return nullptr;
   }
 
-  backend->text_ = TtfText::Create(
-      options.fontPath.empty() ? TtfText::DefaultFontPath() : options.fontPath, error);
+  backend->text_ = TtfText::Create(options.fontPath, error);
   if (!backend->text_) return nullptr;
 
   int x = SDL_WINDOWPOS_CENTERED;
@@ -149,6 +149,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::stri
     return nullptr;
   }
   SDL_SetWindowMinimumSize(backend->window_, 90, 160);
+  if (!options.icon.rgba.empty()) {
+    // SDL copies the pixels into the window's icon, so the surface may borrow them.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(options.icon.rgba.data()), options.icon.width,
+        options.icon.height, 32, options.icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon != nullptr) SDL_SetWindowIcon(backend->window_, icon);
+    SDL_FreeSurface(icon);
+  }
   if (!backend->MakeRenderer(options, offscreen, error)) return nullptr;
 
   // The canvas is fixed now, from the first drawable size; later sizes only rescale it.

@@ -10,6 +10,7 @@
 #include "backends/sdl/MixerAudio.h"
 #include "backends/sdl/TtfText.h"
 #include "engine/Backend.h"
+#include "host/Sprites.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -40,8 +41,10 @@ class SdlBackend final : public engine::Backend {
     bool vsync = true;
     RendererChoice renderer = RendererChoice::Auto;
     std::string title = "Mathdrift";
-    /// Label font; empty for TtfText::DefaultFontPath().
+    /// The label font's file, which the caller chooses; Create fails without one.
     std::string fontPath;
+    /// The window's icon, straight-alpha RGBA; none when empty.
+    host::SpriteImage icon;
   };
 
   /// The error Create gives when SDL found no display and fell back to drawing off-screen
@@ -94,6 +97,7 @@ class SdlBackend final : public engine::Backend {
   MixerAudio& Audio() { return *audio_; }
   /// The renderer, for its capabilities.
   CanvasRenderer& WindowRenderer() { return *renderer_; }
+  SDL_Window* Window() const { return window_; }
   /// How the canvas is shown on the window now.
   const CanvasView& View() const { return view_; }
   bool IsFullscreen() const;

@@ -10,15 +10,11 @@ namespace {
 constexpr int PROBE_FONT_SIZE = 16;
 }  // namespace
 
-const char* TtfText::DefaultFontPath() {
-#ifdef MATHDRIFT_FONT
-  return MATHDRIFT_FONT;
-#else
-  return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-#endif
-}
-
 std::unique_ptr<TtfText> TtfText::Create(const std::string& path, std::string& error) {
+  if (path.empty()) {
+    error = "no font file given for the labels";
+    return nullptr;
+  }
   if (TTF_Init() != 0) {
     error = std::string("cannot start SDL2_ttf: ") + TTF_GetError();
     return nullptr;

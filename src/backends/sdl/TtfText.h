@@ -14,11 +14,8 @@ namespace backends {
 /// backend measures labels exactly as the window does.
 class TtfText final : public engine::TextMeasure {
  public:
-  /// The label font of this build (DejaVu Sans unless the build names another).
-  static const char* DefaultFontPath();
-
-  /// Opens the TrueType font at `path`. Returns nullptr and fills `error` when SDL2_ttf cannot
-  /// start or the file cannot be opened as a font.
+  /// Opens the TrueType font at `path`. Returns nullptr and fills `error` when `path` is empty,
+  /// SDL2_ttf cannot start or the file cannot be opened as a font.
   static std::unique_ptr<TtfText> Create(const std::string& path, std::string& error);
 
   ~TtfText() override;

@@ -1,0 +1,46 @@
+// The one place that asks the browser for its languages. Elsewhere there is no browser, and the
+// system's locale speaks for the player.
+#include <string>
+#include <vector>
+
+#include "Language.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <sstream>
+
+// Writes navigator.languages into `out` as newline-separated UTF-8, cut to `size` bytes with
+// its NUL, and returns the bytes the whole list needs; older browsers give only
+// navigator.language.
+EM_JS(int, mathdrift_browser_languages, (char* out, int size), {
+  var list = navigator.languages && navigator.languages.length ? navigator.languages
+                                                               : [navigator.language || ""];
+  var text = Array.prototype.join.call(list, "\n");
+  stringToUTF8(text, out, size);
+  return lengthBytesUTF8(text) + 1;
+});
+#endif
+
+namespace app {
+
+std::vector<std::string> BrowserLanguageTags() {
+  std::vector<std::string> tags;
+#ifdef __EMSCRIPTEN__
+  std::string joined(256, '\0');
+  const int needed = mathdrift_browser_languages(joined.data(), static_cast<int>(joined.size()));
+  if (needed > static_cast<int>(joined.size())) {
+    joined.assign(static_cast<std::size_t>(needed), '\0');
+    mathdrift_browser_languages(joined.data(), needed);
+  }
+  joined.resize(joined.find('\0'));
+  std::istringstream lines(joined);
+  std::string tag;
+  while (std::getline(lines, tag)) {
+    if (!tag.empty()) tags.push_back(tag);
+  }
+#endif
+  return tags;
+}
+
+}  // namespace app

@@ -1,0 +1,303 @@
+// The real game in a window of any size, drawn by SDL's off-screen driver: every screen keeps
+// its layout on the fixed canvas, the canvas sits centred between bands of the background's
+// colour, and clicks land through the same mapping a player's mouse goes through, also after
+// the window changed size.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/SdlBackend.h"
+#include "content/Content.h"
+#include "core/Constants.h"
+#include "engine/Engine.h"
+#include "play/Main.h"
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// A screenshot read back as a player would see it.
+class Shot {
+ public:
+  explicit Shot(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) return;
+    surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+  }
+  ~Shot() { SDL_FreeSurface(surface_); }
+  Shot(const Shot&) = delete;
+  Shot& operator=(const Shot&) = delete;
+
+  bool Loaded() const { return surface_ != nullptr; }
+  int Width() const { return surface_->w; }
+  int Height() const { return surface_->h; }
+  Rgb At(int x, int y) const {
+    const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    return {p[0], p[1], p[2]};
+  }
+  // Pixels in the device rectangle that stand out from `background` (ink of a drawn thing).
+  int InkIn(const host::Rect& r, Rgb background) const {
+    int ink = 0;
+    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(Height(), int(r.y + r.height));
+         ++y) {
+      for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(Width(), int(r.x + r.width));
+           ++x) {
+        const Rgb c = At(x, y);
+        ink += std::abs(c.r - background.r) + std::abs(c.g - background.g) +
+                   std::abs(c.b - background.b) >
+               60;
+      }
+    }
+    return ink;
+  }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+};
+
+class WindowRun {
+ public:
+  WindowRun(int width, int height) {
+    backends::SdlBackend::Options options;
+    options.width = width;
+    options.height = height;
+    options.fontPath = MATHDRIFT_FONT;
+    backend_ = backends::SdlBackend::Create(options, error);
+    if (!backend_) return;
+    engine::EngineConfig config;
+    config.adConfigPath = std::string(MATHDRIFT_SOURCE_DIR) + "/config/ads.ini";
+    config.adLoadDelaySeconds = 0.0;
+    // Frames run back to back on the real clock, so loads must not wait for seconds to pass.
+    config.asyncLoadSeconds = 0.0;
+    engine_ = std::make_unique<engine::Engine>(*backend_, config);
+    content::InstallContent(*engine_);
+    engine_->StartScene("MainMenu");
+    Frames(3);
+  }
+
+  bool Ok() const { return backend_ != nullptr; }
+  engine::Engine& Engine() { return *engine_; }
+  backends::SdlBackend& Backend() { return *backend_; }
+  host::Vec2 Canvas() const { return backend_->ScreenSize(); }
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) engine_->RunFrame();
+  }
+  void Go(const std::string& scene) {
+    engine_->GetScenes().LoadScene(scene);
+    Frames(3);
+  }
+  void Resize(int width, int height) {
+    SDL_SetWindowSize(backend_->Window(), width, height);
+    Frames(1);
+  }
+  // A mouse click at a canvas point (pixels from the lower-left), sent to the window.
+  void Click(host::Vec2 canvas) {
+    const host::Vec2 device =
+        backend_->View().ToDevice(host::Vec2{canvas.x, Canvas().y - canvas.y});
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event event{};
+      event.type = type;
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.x = static_cast<int>(std::lround(device.x));
+      event.button.y = static_cast<int>(std::lround(device.y));
+      SDL_PushEvent(&event);
+      Frames(1);
+    }
+  }
+  host::Vec2 ObjectPoint(const std::string& name) {
+    host::GameObject* object = engine_->GetWorld().Find(name);
+    if (object == nullptr) return {-1, -1};
+    const host::Vec3 s = engine_->GetCamera().WorldToScreen(object->GetTransform().GetPosition());
+    return {s.x, s.y};
+  }
+  host::Widget* Widget(const std::string& name) { return engine_->Widgets().Find(name); }
+  // A widget's drawn rectangle in device pixels.
+  host::Rect DeviceRect(const host::Widget& widget) {
+    const host::Vec2 size{widget.GetSize().x * widget.GetScale().x,
+                          widget.GetSize().y * widget.GetScale().y};
+    const host::Vec2 p = widget.GetPosition();
+    return backend_->View().ToDevice(
+        host::Rect{p.x - size.x / 2, Canvas().y - p.y - size.y / 2, size.x, size.y});
+  }
+  std::unique_ptr<Shot> Screenshot(const std::string& tag) {
+    const std::string path =
+        ::testing::TempDir() + "mathdrift_window_" + std::to_string(getpid()) + "_" + tag + ".png";
+    engine_->RedrawForCapture();
+    std::string saveError;
+    if (!backend_->GetRenderer()->SaveScreenshot(path, saveError)) return nullptr;
+    auto shot = std::make_unique<Shot>(path);
+    if (std::getenv("MATHDRIFT_KEEP_SHOTS") == nullptr) std::remove(path.c_str());
+    return shot;
+  }
+
+  std::string error;
+
+ private:
+  std::unique_ptr<backends::SdlBackend> backend_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+struct Size {
+  int width, height;
+};
+
+std::string Name(const Size& size) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+// The game's head-up display and switches, and what the pause panel adds.
+const std::vector<std::string> HUD = {"currLevel",   "levelImage", "currScore",  "scoreImage",
+                                      "timeLeft",    "timeImage",  "currAnswer", "answerImage",
+                                      "pauseButton", "soundButton"};
+const std::vector<std::string> PANEL = {"continueGame",        "goToMainMenu",
+                                        "continueScoreValue",  "continueTimeValue",
+                                        "continueAnswerValue", "continueLevelValue"};
+
+class WindowScreens : public testing::TestWithParam<Size> {
+ protected:
+  void SetUp() override {
+    run_ = std::make_unique<WindowRun>(GetParam().width, GetParam().height);
+    ASSERT_TRUE(run_->Ok()) << run_->error;
+  }
+
+  // Each widget lies wholly on the canvas and is drawn there: its rectangle has ink.
+  void ExpectOnCanvasAndDrawn(const std::vector<std::string>& names, const std::string& tag) {
+    const std::unique_ptr<Shot> shot = run_->Screenshot(tag);
+    ASSERT_TRUE(shot && shot->Loaded());
+    ExpectBands(*shot);
+    const host::Rect canvas = run_->Backend().View().CanvasRect();
+    for (const std::string& name : names) {
+      SCOPED_TRACE(tag + " " + name);
+      host::Widget* widget = run_->Widget(name);
+      ASSERT_NE(widget, nullptr);
+      EXPECT_TRUE(widget->IsShown());
+      const host::Rect r = run_->DeviceRect(*widget);
+      EXPECT_GE(r.x, canvas.x - 0.5f);
+      EXPECT_GE(r.y, canvas.y - 0.5f);
+      EXPECT_LE(r.x + r.width, canvas.x + canvas.width + 0.5f);
+      EXPECT_LE(r.y + r.height, canvas.y + canvas.height + 0.5f);
+      const Rgb paper = name.rfind("continue", 0) == 0 || name == "goToMainMenu"
+                            ? Rgb{255, 255, 255}
+                            : shot->At(static_cast<int>(r.x), static_cast<int>(r.y));
+      EXPECT_GT(shot->InkIn(r, paper), 10) << "nothing drawn where it stands";
+    }
+  }
+
+  // The spare bands beside the canvas carry nothing but the clear colour.
+  void ExpectBands(const Shot& shot) {
+    EXPECT_EQ(shot.Width(), GetParam().width);
+    EXPECT_EQ(shot.Height(), GetParam().height);
+    const host::Rect canvas = run_->Backend().View().CanvasRect();
+    const Rgb band = shot.At(0, 0);
+    if (canvas.x >= 1.0f) {
+      EXPECT_EQ(shot.InkIn({0, 0, canvas.x - 1, canvas.height}, band), 0) << "left band";
+      EXPECT_EQ(shot.InkIn({canvas.x + canvas.width + 1, 0, 1e6f, canvas.height}, band), 0)
+          << "right band";
+    }
+  }
+
+  // Each widget's place as a share of the canvas, to compare across window sizes.
+  std::map<std::string, host::Vec2> Shares(const std::vector<std::string>& names) {
+    std::map<std::string, host::Vec2> shares;
+    for (const std::string& name : names) {
+      const host::Vec2 p = run_->Widget(name)->GetPosition();
+      shares[name] = {p.x / run_->Canvas().x, p.y / run_->Canvas().y};
+    }
+    return shares;
+  }
+
+  std::unique_ptr<WindowRun> run_;
+};
+
+TEST_P(WindowScreens, TheMainMenuSitsOnTheCanvasBetweenBands) {
+  const std::unique_ptr<Shot> shot = run_->Screenshot("menu_" + Name(GetParam()));
+  ASSERT_TRUE(shot && shot->Loaded());
+  ExpectBands(*shot);
+  for (const char* button : {"Circle", "Square", "Stats", "Quit"}) {
+    SCOPED_TRACE(button);
+    const host::Vec2 p = run_->ObjectPoint(button);
+    const host::Vec2 device =
+        run_->Backend().View().ToDevice(host::Vec2{p.x, run_->Canvas().y - p.y});
+    // Beside the white icon, well inside the button's face.
+    const float beside = 0.1f * run_->Canvas().x * run_->Backend().View().scale;
+    const Rgb c = shot->At(static_cast<int>(device.x - beside), static_cast<int>(device.y));
+    EXPECT_GT(std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}), 60)
+        << "the coloured button under its icon";
+  }
+}
+
+TEST_P(WindowScreens, TheGameAndItsPausePanelKeepEveryValueAndButtonInPlace) {
+  run_->Go("Game");
+  ExpectOnCanvasAndDrawn(HUD, "game_" + Name(GetParam()));
+  const auto shares = Shares(HUD);
+
+  run_->Click(run_->Widget("pauseButton")->GetPosition());
+  ASSERT_TRUE(run_->Engine().GetWorld().Find("Main")->GetScript<game::Main>()->IsPauseOn());
+  ExpectOnCanvasAndDrawn(PANEL, "pause_" + Name(GetParam()));
+
+  // The same place on every canvas: the layout is shares of its size, whatever the window.
+  run_.reset();  // one window at a time
+  WindowRun reference(540, 960);
+  ASSERT_TRUE(reference.Ok());
+  reference.Go("Game");
+  for (const auto& [name, share] : shares) {
+    const host::Vec2 p = reference.Widget(name)->GetPosition();
+    EXPECT_NEAR(share.x, p.x / 540.0f, 1.5f / 540.0f) << name;
+    EXPECT_NEAR(share.y, p.y / 960.0f, 1.5f / 960.0f) << name;
+  }
+}
+
+TEST_P(WindowScreens, TheGameOverScreenShowsItsScoresAndButtons) {
+  run_->Go("GameOver2");
+  ExpectOnCanvasAndDrawn({"title", "currentScore", "currentScoreValue", "bestScore",
+                          "bestScoreValue", "replayImage", "menuImage"},
+                         "over_" + Name(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowScreens,
+                         testing::Values(Size{540, 960}, Size{1080, 1920}, Size{1920, 1080},
+                                         Size{400, 700}),
+                         [](const auto& info) { return Name(info.param); });
+
+TEST(WindowResize, AResizeMidGameLeavesEveryButtonWorking) {
+  WindowRun run(540, 960);
+  ASSERT_TRUE(run.Ok()) << run.error;
+  run.Go("Game");
+  run.Resize(1920, 1080);
+  EXPECT_EQ(run.Canvas(), (host::Vec2{540, 960}));
+
+  run.Click(run.Widget("pauseButton")->GetPosition());
+  game::Main& main = *run.Engine().GetWorld().Find("Main")->GetScript<game::Main>();
+  EXPECT_TRUE(main.IsPauseOn());
+  run.Resize(300, 900);
+  run.Click(run.Widget("continueGame")->GetPosition());
+  EXPECT_FALSE(main.IsPauseOn());
+}
+
+TEST(WindowResize, AShrunkGameEndingOnAGrownWindowKeepsItsWayBack) {
+  WindowRun run(540, 960);
+  ASSERT_TRUE(run.Ok()) << run.error;
+  run.Go("Game");
+  run.Resize(200, 300);
+  run.Go("GameOver2");
+  run.Resize(1080, 1920);
+
+  run.Click(run.ObjectPoint("Triangle"));
+  run.Frames(3);
+  EXPECT_EQ(run.Engine().GetScenes().ActiveSceneName(), "MainMenu");
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/WidgetSystem.h"
+
+namespace {
+
+// Every code point half the font size wide, lines 1.2 font sizes tall.
+class HalfEmMeasure final : public engine::TextMeasure {
+ public:
+  host::Vec2 Measure(const std::string& text, int fontSize) override {
+    float points = 0;
+    for (const char c : text) points += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return {points * static_cast<float>(fontSize) / 2.0f,
+            std::ceil(1.2f * static_cast<float>(fontSize))};
+  }
+};
+
+// Keeps the texts drawn; everything else is dropped.
+class TextRecorder final : public engine::Renderer {
+ public:
+  struct Text {
+    std::string text;
+    float x, y;
+    int fontSize;
+  };
+  void UploadSprite(const host::Sprite&, const host::SpriteImage&) override {}
+  void BeginFrame(host::Color) override { texts.clear(); }
+  void DrawTriangles(const host::Sprite*, const std::vector<engine::Vertex>&) override {}
+  void DrawSprite(const host::Sprite*, const host::Rect&, float, host::Color) override {}
+  void DrawText(const std::string& text, float x, float y, int fontSize, host::Color) override {
+    texts.push_back({text, x, y, fontSize});
+  }
+  void EndFrame() override {}
+  bool SaveScreenshot(const std::string&, std::string&) override { return false; }
+
+  std::vector<Text> texts;
+};
+
+constexpr float SCREEN_HEIGHT = 960.0f;
+
+class LabelTextTest : public ::testing::Test {
+ protected:
+  std::vector<TextRecorder::Text> Draw() {
+    renderer.BeginFrame({});
+    widgets.Draw(renderer, measure, SCREEN_HEIGHT);
+    return renderer.texts;
+  }
+
+  engine::WidgetSystem widgets;
+  HalfEmMeasure measure;
+  TextRecorder renderer;
+};
+
+TEST_F(LabelTextTest, ALongTextIsDrawnAsWrappedLinesInsideTheLabel) {
+  // 200 x 100 about (300, 700) y up: x 200..400, y 210..310 from the top.
+  widgets.CreateLabel({"text", {300, 700}, {200, 100}}, "one two three four five six", 20,
+                      host::TextAlign::Center, {});
+
+  const auto texts = Draw();
+
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].text, "one two three four");
+  EXPECT_EQ(texts[1].text, "five six");
+  for (const auto& t : texts) {
+    EXPECT_EQ(t.fontSize, 20);
+    EXPECT_GE(t.x, 200);
+    EXPECT_LE(t.x + measure.Measure(t.text, t.fontSize).x, 400);
+    EXPECT_GE(t.y, 210);
+    EXPECT_LE(t.y + measure.Measure(t.text, t.fontSize).y, 310);
+  }
+  EXPECT_EQ(texts[1].y - texts[0].y, 24) << "one line height apart";
+}
+
+TEST_F(LabelTextTest, MarginsKeepTheTextInFromTheEdges) {
+  host::Label& label =
+      widgets.CreateLabel({"text", {300, 700}, {200, 100}}, "one two three four five six", 20,
+                          host::TextAlign::Left, {});
+  label.SetMargins(40, 10);
+
+  const auto texts = Draw();
+
+  ASSERT_FALSE(texts.empty());
+  for (const auto& t : texts) {
+    EXPECT_GE(t.x, 240) << t.text;
+    EXPECT_LE(t.x + measure.Measure(t.text, t.fontSize).x, 360) << t.text;
+    EXPECT_GE(t.y, 220) << t.text;
+    EXPECT_LE(t.y + measure.Measure(t.text, t.fontSize).y, 300) << t.text;
+  }
+}
+
+TEST_F(LabelTextTest, ChangesAfterADrawAreDrawnNextTime) {
+  host::Label& label =
+      widgets.CreateLabel({"text", {300, 700}, {200, 100}}, "60", 20, host::TextAlign::Center, {});
+  ASSERT_EQ(Draw().at(0).text, "60");
+
+  label.SetText("59");
+  EXPECT_EQ(Draw().at(0).text, "59");
+
+  label.SetFontSize(10);
+  EXPECT_EQ(Draw().at(0).fontSize, 10);
+
+  label.SetText("one two three four");
+  ASSERT_EQ(Draw().size(), 1u) << "fits on one line at 10 px";
+  label.SetWidth(60);
+  EXPECT_EQ(Draw().size(), 2u) << "a narrower label wraps";
+
+  label.SetPosition({100, 100});
+  EXPECT_GE(Draw().at(0).y, SCREEN_HEIGHT - 150) << "moved to the foot of the screen";
+}
+
+TEST_F(LabelTextTest, TheScaleGrowsTheTextAndItsBox) {
+  host::Label& label = widgets.CreateLabel({"text", {300, 700}, {100, 30}}, "one two", 10,
+                                           host::TextAlign::Center, {});
+  label.SetScale({2, 2, 1});
+
+  const auto texts = Draw();
+
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].fontSize, 20);
+  EXPECT_EQ(texts[0].x, 300 - 35);
+}
+
+TEST_F(LabelTextTest, EveryLabelCanBeLaidOutShownOrNot) {
+  widgets.CreateLabel({"shown", {300, 700}, {200, 100}}, "Pause", 20, host::TextAlign::Center, {});
+  host::WidgetDef hidden{"hidden", {300, 300}, {100, 50}};
+  hidden.visible = false;
+  host::Label& label =
+      widgets.CreateLabel(hidden, "Einstellungen", 20, host::TextAlign::Center, {});
+  label.SetMargins(10, 0);
+  widgets.CreateImage({"image", {0, 0}, {10, 10}}, nullptr, {});
+
+  const auto labels = widgets.LayOutLabels(measure, SCREEN_HEIGHT);
+
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_EQ(labels[0].label->Name(), "shown");
+  EXPECT_EQ(labels[1].label->Name(), "hidden");
+  EXPECT_EQ(labels[1].box.x, 260) << "within the margins";
+  EXPECT_EQ(labels[1].box.width, 80);
+  EXPECT_EQ(labels[1].text.fontSize, 12) << "13 glyphs in 80 px";
+  EXPECT_EQ(Draw().size(), 1u) << "only the shown label is drawn";
+}
+
+}  // namespace
