@@ -83,7 +83,7 @@ class MenuScene {
  public:
   MenuScene(int outputWidth, int outputHeight) {
     std::string error;
-    text_ = backends::TtfText::Create(backends::TtfText::DefaultFontPath(), error);
+    text_ = backends::TtfText::Create(MATHDRIFT_FONT, error);
     if (!text_) throw std::runtime_error(error);
     renderer_ = backends::SurfaceRenderer::CreateSoftware(outputWidth, outputHeight, *text_);
     if (!renderer_) throw std::runtime_error("no surface");
@@ -194,8 +194,10 @@ class SurfaceBackend final : public engine::Backend {
 // frame and the drawing together. range(0) 1 repaints only what changed, 0 every frame whole.
 void BM_GameMainMenu(benchmark::State& state) {
   std::string error;
-  auto text = backends::TtfText::Create(backends::TtfText::DefaultFontPath(), error);
-  auto headless = backends::HeadlessBackend::Create({}, error);
+  auto text = backends::TtfText::Create(MATHDRIFT_FONT, error);
+  backends::HeadlessBackend::Options options;
+  options.fontPath = MATHDRIFT_FONT;
+  auto headless = backends::HeadlessBackend::Create(options, error);
   if (!text || !headless) throw std::runtime_error(error);
   auto renderer = backends::SurfaceRenderer::CreateSoftware(540, 960, *text);
   renderer->SetView(backends::CanvasView::Fit({540, 960}, {540, 960}));
