@@ -56,127 +56,43 @@ AffineMap MapFor(double cx, double cy, double dw, double dh, double sw, double s
 
 }  // namespace
 
-SurfaceRenderer::SurfaceRenderer(SDL_Window* window, SDL_Surface* owned, TtfText& text)
-    : window_(window), owned_(owned), texts_(text) {
-  const host::Vec2 output = OutputSize();
+SurfaceRenderer::SurfaceRenderer(std::unique_ptr<SurfaceTarget> surface, TtfText& text)
+    : surface_(std::move(surface)), texts_(text) {
+  const host::Vec2 output = surface_->OutputSize();
   nextView_ = CanvasView::Fit(output, output);
-  if (window_ != nullptr) {
-    windowId_ = SDL_GetWindowID(window_);
-    SDL_AddEventWatch(&SurfaceRenderer::WatchWindow, this);
-  }
 }
+
+SurfaceRenderer::~SurfaceRenderer() = default;
 
 std::unique_ptr<SurfaceRenderer> SurfaceRenderer::CreateForWindow(SDL_Window* window, TtfText& text,
                                                                   std::string& error) {
-  // The surface must be the window system's own buffer, not one more GL texture; a choice
-  // made elsewhere (the environment, the caller) still wins.
-  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  if (SDL_GetWindowSurface(window) == nullptr) {
-    error = std::string("cannot get the window's surface: ") + SDL_GetError();
-    return nullptr;
-  }
-  return std::unique_ptr<SurfaceRenderer>(new SurfaceRenderer(window, nullptr, text));
+  auto surface = SurfaceTarget::ForWindow(window, error);
+  if (!surface) return nullptr;
+  return std::unique_ptr<SurfaceRenderer>(new SurfaceRenderer(std::move(surface), text));
 }
 
 std::unique_ptr<SurfaceRenderer> SurfaceRenderer::CreateSoftware(int width, int height,
                                                                  TtfText& text) {
-  if (width <= 0 || height <= 0) return nullptr;
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-  if (surface == nullptr) return nullptr;
-  return std::unique_ptr<SurfaceRenderer>(new SurfaceRenderer(nullptr, surface, text));
-}
-
-SurfaceRenderer::~SurfaceRenderer() {
-  if (window_ != nullptr) SDL_DelEventWatch(&SurfaceRenderer::WatchWindow, this);
-  if (staging_ != nullptr) SDL_FreeSurface(staging_);
-  if (owned_ != nullptr) SDL_FreeSurface(owned_);
-}
-
-int SurfaceRenderer::WatchWindow(void* self, SDL_Event* event) {
-  auto* renderer = static_cast<SurfaceRenderer*>(self);
-  if (event->type != SDL_WINDOWEVENT || event->window.windowID != renderer->windowId_) return 0;
-  switch (event->window.event) {
-    case SDL_WINDOWEVENT_EXPOSED:
-      renderer->presentAll_ = true;
-      break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESIZED:
-      renderer->surfaceStale_ = true;
-      break;
-    default:
-      break;
-  }
-  return 0;
-}
-
-host::Vec2 SurfaceRenderer::OutputSize() const {
-  int width = 0;
-  int height = 0;
-  if (window_ != nullptr) {
-#if SDL_VERSION_ATLEAST(2, 26, 0)
-    SDL_GetWindowSizeInPixels(window_, &width, &height);
-#else
-    SDL_GetWindowSize(window_, &width, &height);
-#endif
-  } else {
-    width = owned_->w;
-    height = owned_->h;
-  }
-  return {static_cast<float>(width), static_cast<float>(height)};
-}
-
-void SurfaceRenderer::UseSurface(SDL_Surface* surface) {
-  const SDL_PixelFormat* f = surface->format;
-  std::optional<PixelLayout> layout;
-  if (f->BytesPerPixel == 4 && surface->pitch % 4 == 0) {
-    layout = PixelLayout::FromMasks(f->Rmask, f->Gmask, f->Bmask);
-  }
-  if (staging_ != nullptr) {
-    SDL_FreeSurface(staging_);
-    staging_ = nullptr;
-  }
-  if (!layout) {
-    // Any other format is drawn in 32 bits first and converted as it is presented.
-    staging_ =
-        SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
-    if (staging_ == nullptr) {
-      target_.pixels = nullptr;
-      return;
-    }
-    SDL_SetSurfaceBlendMode(staging_, SDL_BLENDMODE_NONE);
-    layout = PixelLayout::FromMasks(staging_->format->Rmask, staging_->format->Gmask,
-                                    staging_->format->Bmask);
-    surface = staging_;
-  }
-  if (!(*layout == layout_)) sprites_.SetLayout(layout_, *layout);
-  layout_ = *layout;
-  target_.pixels = static_cast<std::uint32_t*>(surface->pixels);
-  target_.pitch = surface->pitch / 4;
-  target_.width = surface->w;
-  target_.height = surface->h;
-  target_.alphaShift = layout_.alpha;
+  auto surface = SurfaceTarget::Offscreen(width, height);
+  if (!surface) return nullptr;
+  return std::unique_ptr<SurfaceRenderer>(new SurfaceRenderer(std::move(surface), text));
 }
 
 bool SurfaceRenderer::AcquireTarget() {
-  if (window_ == nullptr) {
-    if (target_.pixels == nullptr) UseSurface(owned_);
-    return target_.pixels != nullptr;
-  }
-  // Cheap while the surface is valid; after a resize SDL makes a new one.
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) {
+  bool lost = false;
+  if (!surface_->Acquire(lost)) {
     target_.pixels = nullptr;
     return false;
   }
-  if (surface != windowSurface_ || surfaceStale_ || target_.pixels == nullptr ||
-      surface->w != target_.width || surface->h != target_.height) {
-    windowSurface_ = surface;
-    surfaceStale_ = false;
-    UseSurface(surface);
+  if (lost) {
     shownValid_ = false;
+    const PixelLayout layout = surface_->Layout();
+    if (!(layout == layout_)) sprites_.SetLayout(layout_, layout);
+    layout_ = layout;
   }
-  return target_.pixels != nullptr;
+  target_ = surface_->Pixels();
+  target_.simd = simd_;
+  return true;
 }
 
 void SurfaceRenderer::UploadSprite(const host::Sprite& sprite, const host::SpriteImage& image) {
@@ -510,50 +426,15 @@ void SurfaceRenderer::ReplaySprite(const SpriteDraw& draw, const IRect& clip) {
   }
 }
 
-void SurfaceRenderer::Present() {
-  if (presentAll_) toPresent_.assign(1, target_.Bounds());
-  presentAll_ = false;
-  if (toPresent_.empty() || window_ == nullptr || windowSurface_ == nullptr) {
-    toPresent_.clear();
-    return;
-  }
-  std::vector<SDL_Rect> rects;
-  rects.reserve(toPresent_.size());
-  for (const IRect& r : toPresent_) rects.push_back({r.x0, r.y0, r.Width(), r.Height()});
-  if (staging_ != nullptr) {
-    for (SDL_Rect r : rects) {
-      SDL_Rect to = r;
-      SDL_BlitSurface(staging_, &r, windowSurface_, &to);
-    }
-  }
-  SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
-  toPresent_.clear();
-}
-
 void SurfaceRenderer::EndFrame() {
   if (frameOpen_ && !framePainted_) Render();
   frameOpen_ = false;
-  Present();
+  surface_->Present(toPresent_);
 }
 
 std::vector<std::uint8_t> SurfaceRenderer::ReadRgba() {
   if (frameOpen_ && !framePainted_) Render();
-  std::vector<std::uint8_t> rgba;
-  if (target_.pixels == nullptr) return rgba;
-  rgba.resize(static_cast<std::size_t>(target_.width) * static_cast<std::size_t>(target_.height) *
-              4);
-  std::uint8_t* out = rgba.data();
-  for (int y = 0; y < target_.height; ++y) {
-    const std::uint32_t* in = target_.Row(y);
-    for (int x = 0; x < target_.width; ++x, out += 4) {
-      // A screen is opaque; the byte left over in the target is scratch.
-      out[0] = layout_.Red(in[x]);
-      out[1] = layout_.Green(in[x]);
-      out[2] = layout_.Blue(in[x]);
-      out[3] = 255;
-    }
-  }
-  return rgba;
+  return surface_->ReadRgba();
 }
 
 bool SurfaceRenderer::SaveScreenshot(const std::string& path, std::string& error) {
@@ -562,8 +443,9 @@ bool SurfaceRenderer::SaveScreenshot(const std::string& path, std::string& error
     error = "cannot write " + path + ": nothing has been drawn";
     return false;
   }
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(
-      rgba.data(), target_.width, target_.height, 32, target_.width * 4, SDL_PIXELFORMAT_RGBA32);
+  const RasterTarget& shown = surface_->Pixels();
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), shown.width, shown.height, 32,
+                                                         shown.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (shot == nullptr) {
     error = "cannot write " + path + ": " + SDL_GetError();
     return false;

@@ -9,11 +9,10 @@
 #include "backends/sdl/DamageRegion.h"
 #include "backends/sdl/FrameRecord.h"
 #include "backends/sdl/SpriteCache.h"
+#include "backends/sdl/SurfaceTarget.h"
 #include "backends/sdl/TextMasks.h"
 
-struct SDL_Surface;
 struct SDL_Window;
-union SDL_Event;
 
 namespace backends {
 
@@ -62,7 +61,7 @@ class SurfaceRenderer final : public CanvasRenderer {
 
   void SetView(const CanvasView& view) override { nextView_ = view; }
   const CanvasView& View() const override { return nextView_; }
-  host::Vec2 OutputSize() const override;
+  host::Vec2 OutputSize() const override { return surface_->OutputSize(); }
   bool IsVsync() const override { return false; }
   bool IsSoftware() const override { return true; }
 
@@ -77,7 +76,7 @@ class SurfaceRenderer final : public CanvasRenderer {
   /// With false, every frame is repainted whole (to compare, and to check the repairs).
   void SetDamageTracking(bool enabled) { damageTracking_ = enabled; }
   /// With false, the scalar pixel loops run even where SSE2 is there.
-  void SetSimd(bool enabled) { target_.simd = enabled; }
+  void SetSimd(bool enabled) { simd_ = target_.simd = enabled; }
   /// The next frame repaints and presents the whole output (its pixels were lost).
   void InvalidateAll() { shownValid_ = false; }
 
@@ -85,28 +84,20 @@ class SurfaceRenderer final : public CanvasRenderer {
   const SpriteCache& Sprites() const { return sprites_; }
 
  private:
-  SurfaceRenderer(SDL_Window* window, SDL_Surface* owned, TtfText& text);
-  static int WatchWindow(void* self, SDL_Event* event);
+  SurfaceRenderer(std::unique_ptr<SurfaceTarget> surface, TtfText& text);
   bool AcquireTarget();
-  void UseSurface(SDL_Surface* surface);
   IRect CanvasPixels(const CanvasView& view) const;
   void Render();
   void Paint(const IRect& rect);
   void Replay(const Command& command, const IRect& clip);
   void ReplaySprite(const SpriteDraw& draw, const IRect& clip);
-  void Present();
   void RecordTurned(SpriteDraw draw, double centreX, double centreY, double drawnWidth,
                     double drawnHeight, double sourceWidth, double sourceHeight);
 
-  SDL_Window* window_ = nullptr;
-  unsigned int windowId_ = 0;
-  SDL_Surface* owned_ = nullptr;          ///< The off-screen surface, when there is no window.
-  SDL_Surface* windowSurface_ = nullptr;  ///< The window's surface as last fetched.
-  SDL_Surface* staging_ = nullptr;        ///< Drawn into when the window's format is not 32-bit.
-  bool surfaceStale_ = false;             ///< The window changed size since the last fetch.
-  bool presentAll_ = false;               ///< The window was uncovered: present everything.
-  RasterTarget target_;
-  PixelLayout layout_;
+  std::unique_ptr<SurfaceTarget> surface_;
+  RasterTarget target_;  ///< The surface's pixels as of the last BeginFrame.
+  PixelLayout layout_;   ///< What the sprites and the recorded colours are laid out as.
+  bool simd_ = true;
 
   TextMasks texts_;
   SpriteCache sprites_;
