@@ -221,6 +221,37 @@ TEST(SdlRendererViewTest, TheCanvasIsScaledIntoItsPlaceAndNothingSpillsIntoTheBa
   EXPECT_GT(lowestLit, 12);
 }
 
+TEST(SdlRendererViewTest, ScaledTextIsNoWiderThanItsLayoutMeasuredIt) {
+  std::string error;
+  auto text = TtfText::Create(MATHDRIFT_FONT, error);
+  ASSERT_NE(text, nullptr) << error;
+  auto renderer = SdlRenderer::CreateSoftware(600, 60, *text);
+  ASSERT_NE(renderer, nullptr);
+  const std::string path =
+      ::testing::TempDir() + "mathdrift_scaled_text_" + std::to_string(getpid()) + ".png";
+  // Words and sizes where hinting at the scaled size comes out wider than the scaled measure.
+  for (const char* word : {"Figury", "Uhrzeit", "Punkte", "Stufe", "Score"}) {
+    for (int size = 11; size <= 15; ++size) {
+      SCOPED_TRACE(std::string(word) + " at " + std::to_string(size));
+      renderer->SetView(CanvasView::Fit({400, 40}, {600, 60}));
+      renderer->BeginFrame(BLACK);
+      renderer->DrawText(word, 0, 0, size, WHITE);
+      renderer->EndFrame();
+      ASSERT_TRUE(renderer->SaveScreenshot(path, error)) << error;
+      const Png png(path);
+      ASSERT_TRUE(png.Loaded());
+      int right = -1;
+      for (int y = 0; y < png.Height(); ++y) {
+        for (int x = 0; x < png.Width(); ++x) {
+          if (png.At(x, y).r > 0) right = std::max(right, x);
+        }
+      }
+      EXPECT_LE(static_cast<float>(right + 1), text->Measure(word, size).x * 1.5f + 1.0f);
+    }
+  }
+  std::remove(path.c_str());
+}
+
 TEST(SdlRendererCreateTest, RejectsEmptySurfaces) {
   std::string error;
   auto text = TtfText::Create(MATHDRIFT_FONT, error);
