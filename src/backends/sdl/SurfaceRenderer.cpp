@@ -57,7 +57,7 @@ AffineMap MapFor(double cx, double cy, double dw, double dh, double sw, double s
 }  // namespace
 
 SurfaceRenderer::SurfaceRenderer(std::unique_ptr<SurfaceTarget> surface, TtfText& text)
-    : surface_(std::move(surface)), texts_(text) {
+    : surface_(std::move(surface)), text_(text), texts_(text) {
   const host::Vec2 output = surface_->OutputSize();
   nextView_ = CanvasView::Fit(output, output);
 }
@@ -280,8 +280,7 @@ void SurfaceRenderer::DrawText(const std::string& text, float x, float y, int fo
   if (!frameOpen_ || fontSize <= 0 || !std::isfinite(x) || !std::isfinite(y)) return;
   TextDraw draw;
   // Rasterised at the size it is shown at: glyphs scaled after rasterising would blur.
-  draw.size = std::max(
-      1, static_cast<int>(std::lround(static_cast<float>(fontSize) * recordingView_.scale)));
+  draw.size = text_.ShownSize(text, fontSize, recordingView_.scale);
   const TextMasks::Mask* mask = texts_.Find(text, draw.size);
   if (mask == nullptr) return;
   const float a = std::clamp(color.a, 0.0f, 1.0f);

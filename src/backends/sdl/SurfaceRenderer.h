@@ -99,6 +99,7 @@ class SurfaceRenderer final : public CanvasRenderer {
   PixelLayout layout_;   ///< What the sprites and the recorded colours are laid out as.
   bool simd_ = true;
 
+  TtfText& text_;
   TextMasks texts_;
   SpriteCache sprites_;
   CanvasView nextView_;
