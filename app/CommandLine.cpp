@@ -79,6 +79,8 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
       if (!value(options.inputPath)) return std::nullopt;
     } else if (flag == "--events") {
       if (!value(options.eventsPath)) return std::nullopt;
+    } else if (flag == "--events-log") {
+      options.eventsLog = true;
     } else if (flag == "--screenshot") {
       if (!value(options.screenshotPath)) return std::nullopt;
     } else if (flag == "--prefs") {
@@ -145,6 +147,10 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
       return std::nullopt;
     }
   }
+  if (options.eventsLog && options.eventsPath.empty()) {
+    error = "--events-log adds the debug log to the events file: give --events FILE as well";
+    return std::nullopt;
+  }
   if (options.games != 0 && !options.botAccuracy) {
     error = "--games counts the bot's games: give --bot P as well";
     return std::nullopt;
@@ -174,6 +180,7 @@ std::string UsageText() {
          "                       \"up\", \"move\"; screen pixels from the lower-left corner); "
          "needs --headless\n"
          "  --events FILE        write what happens as JSON lines\n"
+         "  --events-log         with --events: add every debug-log line as a \"log\" event\n"
          "  --screenshot FILE    write a PNG of the last frame\n"
          "  --prefs PATH         the preferences database (default: the per-user data directory)\n"
          "  --seed N             seed the random numbers; with --headless a run repeats exactly\n"
@@ -191,8 +198,9 @@ std::string UsageText() {
          "                       the system's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), else English\n"
          "  --help               this text\n"
          "\n"
-         "Exit codes: 0 done, 1 could not start (no display, unreadable file), 2 bad flag or "
-         "value.\n";
+         "Exit codes: 0 done, 1 could not start or could not write a file (no display, an "
+         "unreadable\n"
+         "input, a full disk), 2 bad flag or value.\n";
 }
 
 }  // namespace app

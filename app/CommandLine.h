@@ -13,6 +13,7 @@ struct RunOptions {
   std::uint64_t frames = 0;  ///< 0: until the game quits.
   std::string inputPath;
   std::string eventsPath;
+  bool eventsLog = false;  ///< --events-log: debug-log lines go into the events file too.
   std::string screenshotPath;
   std::string prefsPath;  ///< Empty: the per-user data directory.
   std::optional<std::uint32_t> seed;

@@ -1,12 +1,18 @@
 // The one place that wires engine, backend, content and game together from the command line.
 #include <SDL.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Bot.h"
@@ -30,6 +36,7 @@
 namespace {
 
 constexpr int EXIT_CANNOT_START = 1;
+constexpr int EXIT_WRITE_FAILED = 1;
 constexpr int EXIT_BAD_USAGE = 2;
 // Start returns this when the run is set up and its frames may begin.
 constexpr int READY = -1;
@@ -43,6 +50,52 @@ std::string DefaultPrefsPath() {
   std::string path = std::string(dir) + "prefs.sqlite3";
   SDL_free(dir);
   return path;
+}
+
+// Writes the last frame as a PNG at `path`. The image library reports success even when the
+// target takes none of it (a full disk, /dev/full), so the picture is made in a file of our own
+// first and then copied to the target, with every write and the close checked.
+bool SaveScreenshot(engine::Engine& engine, engine::Renderer* renderer, const std::string& path,
+                    std::string& error) {
+  if (renderer == nullptr || !engine.RedrawForCapture()) {
+    error = "nothing was drawn";
+    return false;
+  }
+  std::error_code ec;
+  std::string scratch =
+      (std::filesystem::temp_directory_path(ec) / "mathdrift-shot-XXXXXX").string();
+  const int fd = ec ? -1 : mkstemp(scratch.data());
+  if (fd < 0) {
+    error =
+        "cannot make a scratch file: " + std::error_code(errno, std::generic_category()).message();
+    return false;
+  }
+  close(fd);
+  std::string png;
+  const bool drawn = renderer->SaveScreenshot(scratch, error);
+  if (drawn) {
+    std::ifstream in(scratch, std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::filesystem::remove(scratch, ec);
+  if (!drawn) return false;
+  if (png.empty()) {
+    error = "the picture came out empty";
+    return false;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) {
+    errno = 0;
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    out.flush();
+    if (out) out.close();
+  }
+  if (!out) {
+    error = errno != 0 ? std::error_code(errno, std::generic_category()).message()
+                       : std::string("the write failed");
+    return false;
+  }
+  return true;
 }
 
 // Everything a run holds from its start to its end. In a browser the frames run after main()
@@ -97,6 +150,12 @@ int Start(Run& run, int argc, char** argv) {
     run.headless = created.get();
     run.backend = std::move(created);
     if (!options.inputPath.empty()) {
+      // A directory opens as a stream that reads nothing: it would pass for an empty script.
+      std::error_code ec;
+      if (std::filesystem::is_directory(options.inputPath, ec)) {
+        std::cerr << "mathdrift: the input file " << options.inputPath << " is a directory\n";
+        return EXIT_CANNOT_START;
+      }
       std::ifstream in(options.inputPath);
       if (!in) {
         std::cerr << "mathdrift: cannot read the input file " << options.inputPath << '\n';
@@ -104,6 +163,10 @@ int Start(Run& run, int argc, char** argv) {
       }
       if (!backends::ScriptedInput::ParseJsonLines(in, run.headless->Input(), error)) {
         std::cerr << "mathdrift: " << options.inputPath << ": " << error << '\n';
+        return EXIT_CANNOT_START;
+      }
+      if (in.bad()) {
+        std::cerr << "mathdrift: cannot read the input file " << options.inputPath << '\n';
         return EXIT_CANNOT_START;
       }
     }
@@ -123,6 +186,9 @@ int Start(Run& run, int argc, char** argv) {
       std::cerr << "mathdrift: " << error << '\n';
       return EXIT_CANNOT_START;
     }
+    if (const std::string& notice = created->Audio().Notice(); !notice.empty()) {
+      std::cerr << "mathdrift: " << notice << '\n';
+    }
     run.backend = std::move(created);
   }
 
@@ -130,6 +196,7 @@ int Start(Run& run, int argc, char** argv) {
   config.prefsPath = options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath;
   config.seed = seed;
   config.logToStderr = options.log;
+  config.logEvents = options.eventsLog;
   config.safeLeft = options.safeArea[0];
   config.safeTop = options.safeArea[1];
   config.safeRight = options.safeArea[2];
@@ -168,8 +235,8 @@ int Start(Run& run, int argc, char** argv) {
   return READY;
 }
 
-// One turn of the frame loop, whoever drives it. False, without running a frame, once the run
-// is over.
+// One turn of the frame loop, whoever drives it. False once the run is over: before a frame
+// when it already was, or after a frame whose events could not be written.
 bool StepFrame(Run& run) {
   engine::Engine& engine = *run.engine;
   if (engine.QuitRequested()) return false;
@@ -179,25 +246,31 @@ bool StepFrame(Run& run) {
     run.bot->BeforeFrame();
   }
   engine.RunFrame();
-  return true;
+  // The file is flushed after every frame; a write it refused ends the run, as its events are
+  // what the run is for.
+  return engine.Events().FileError().empty();
 }
 
 // What is left to do after the last frame. Returns the exit code.
 int Finish(Run& run) {
   engine::Engine& engine = *run.engine;
-  engine.Events().Flush();
   const app::RunOptions& options = run.options;
-  if (!options.screenshotPath.empty()) {
-    std::string error;
-    engine::Renderer* renderer = run.backend->GetRenderer();
-    if (!engine.RedrawForCapture() || !renderer->SaveScreenshot(options.screenshotPath, error)) {
-      std::cerr << "mathdrift: cannot write the screenshot " << options.screenshotPath << ": "
-                << (renderer == nullptr ? "nothing was drawn" : error) << '\n';
-      return EXIT_CANNOT_START;
-    }
+  if (!engine.Events().Close()) {
+    std::cerr << "mathdrift: cannot write the events file " << options.eventsPath << ": "
+              << engine.Events().FileError() << '\n';
+    return EXIT_WRITE_FAILED;
   }
-  if (run.bot)
+
+  std::string error;
+  if (!options.screenshotPath.empty() &&
+      !SaveScreenshot(engine, run.backend->GetRenderer(), options.screenshotPath, error)) {
+    std::cerr << "mathdrift: cannot write the screenshot " << options.screenshotPath << ": "
+              << error << '\n';
+    return EXIT_WRITE_FAILED;
+  }
+  if (run.bot) {
     std::cerr << "mathdrift: the bot finished " << run.bot->FinishedGames() << " game(s)\n";
+  }
   return 0;
 }
 

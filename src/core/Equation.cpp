@@ -82,8 +82,12 @@ int Equation::GetLength() const {
 
 bool Equation::Equals(const Equation* other) const {
   if (other == nullptr) return false;
+  // What the player reads is what must differ: a root hides its second operand, and two wrong
+  // roots pushed to the same number would show the same label however their hidden operands
+  // ended up.
+  const bool secondShown = sign != Constants::ROOT;
   return answer == other->answer && correctOrNot == other->correctOrNot && first == other->first &&
-         second == other->second && level == other->level && sign == other->sign;
+         (!secondShown || second == other->second) && level == other->level && sign == other->sign;
 }
 
 void Equation::GenerateSign() {

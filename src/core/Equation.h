@@ -50,8 +50,9 @@ class Equation {
   /// minus sign counting as one, plus one for the operator.
   int GetLength() const;
 
-  /// True when `other` is present and has the same answer, correctness, operands, level and
-  /// sign; the random generators take no part.
+  /// True when `other` is present, has the same answer, correctness, level and sign, and reads
+  /// the same: the same first operand, and the same second one unless the sign is a root, which
+  /// does not show it. The random generators take no part.
   bool Equals(const Equation* other) const;
 
  private:

@@ -1,9 +1,12 @@
 #include "engine/AdConfig.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -33,6 +36,9 @@ constexpr std::array<KeyRule, 7> KEYS = {{
     {"interstitial", &host::AdIdentifiers::interstitial, false},
 }};
 
+// A message quotes at most this many bytes of the file.
+constexpr std::size_t MAX_QUOTED_BYTES = 40;
+
 struct Entry {
   std::string value;
   int line = 0;
@@ -56,6 +62,36 @@ bool HasForm(std::string_view text, char separator) {
 
 std::string_view AccountOf(std::string_view wellFormed) {
   return wellFormed.substr(PUBLISHER_PREFIX.size(), ACCOUNT_DIGITS);
+}
+
+// What a message shows of the file's text: its first few dozen bytes, with control bytes,
+// bytes outside ASCII (the file may not be text at all) and backslashes written as escapes,
+// so that a broken file can neither drive the terminal nor flood it.
+std::string Excerpt(std::string_view text) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::string out;
+  const std::size_t shown = std::min(text.size(), MAX_QUOTED_BYTES);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\\') {
+      out += "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      out += static_cast<char>(byte);
+    } else {
+      out += "\\x";
+      out += HEX[byte >> 4];
+      out += HEX[byte & 0xF];
+    }
+  }
+  if (shown < text.size()) out += "...";
+  return out;
+}
+
+// The excerpt in quotes, and how long the text was when the excerpt is cut short.
+std::string Quoted(std::string_view text) {
+  std::string out = "'" + Excerpt(text) + "'";
+  if (text.size() > MAX_QUOTED_BYTES) out += " (" + std::to_string(text.size()) + " bytes)";
+  return out;
 }
 
 std::string_view Trim(std::string_view text) {
@@ -85,7 +121,7 @@ std::string Where(std::string_view origin, int line, std::string_view key) {
   std::string text(origin);
   if (line > 0) text += ":" + std::to_string(line);
   text += ": ";
-  text += key;
+  text += Excerpt(key);
   text += ": ";
   return text;
 }
@@ -94,9 +130,8 @@ std::string Where(std::string_view origin, int line, std::string_view key) {
 std::string FormError(const KeyRule& rule, std::string_view value) {
   std::string message = "expected ";
   message += rule.isApplication ? APPLICATION_FORM : UNIT_FORM;
-  message += ", got '";
-  message += value;
-  message += "'";
+  message += ", got ";
+  message += Quoted(value);
   if (rule.isApplication && HasForm(value, UNIT_SEPARATOR)) {
     message += " (an ad unit identifier; the application's uses '~')";
   } else if (!rule.isApplication && HasForm(value, APPLICATION_SEPARATOR)) {
@@ -135,7 +170,7 @@ std::optional<host::AdIdentifiers> ParseAdConfig(std::string_view text, std::str
     const std::string_view key = Trim(line.substr(0, equals));
     if (equals == std::string_view::npos || key.empty()) {
       error = std::string(origin) + ":" + std::to_string(lineNumber) +
-              ": expected 'key = value', got '" + std::string(line) + "'";
+              ": expected 'key = value', got " + Quoted(line);
       return std::nullopt;
     }
     const std::string_view value = Trim(line.substr(equals + 1));
@@ -198,6 +233,13 @@ std::optional<host::AdIdentifiers> ParseAdConfig(std::string_view text, std::str
 }
 
 std::optional<host::AdIdentifiers> LoadAdConfig(const std::string& path, std::string& error) {
+  // A directory opens as a stream that reads nothing, and would be reported as a file with
+  // every key missing.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + ": is a directory, not an ad identifier file";
+    return std::nullopt;
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     error = path + ": cannot open the ad identifier file";

@@ -71,7 +71,8 @@ class TextMeasure {
   virtual host::Vec2 Measure(const std::string& text, int fontSize) = 0;
 };
 
-/// Plays sound. A channel is one sound source's voice; ids are the engine's.
+/// Plays sound. A voice is one sound source's; ids are the engine's, each freed once its
+/// source is destroyed.
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
@@ -85,6 +86,9 @@ class AudioDevice {
   /// True while the voice still sounds (finished voices report false). Paused voices report
   /// true here; the engine keeps the paused state itself.
   virtual bool IsSounding(int voice) = 0;
+  /// The voice's sound source is gone: silence the voice and forget everything kept for it.
+  /// The engine never uses the id again.
+  virtual void FreeVoice(int voice) = 0;
   /// Holds every voice while nobody can hear the game (a hidden window or page) and lets
   /// exactly those go on afterwards; the voices' own pause states are untouched. Voices played
   /// or resumed while suspended wait for the end of the suspension.

@@ -30,9 +30,11 @@ Engine::Engine(Backend& backend, EngineConfig config)
   std::ostream& warnings = config_.warnings != nullptr ? *config_.warnings : std::cerr;
 
   log_.SetEcho(config_.logToStderr);
-  log_.SetObserver([this](std::string_view line) {
-    if (events_.IsListening()) events_.Emit("log", host::EventFields().Add("text", line));
-  });
+  if (config_.logEvents) {
+    log_.SetObserver([this](std::string_view line) {
+      if (events_.IsListening()) events_.Emit("log", host::EventFields().Add("text", line));
+    });
+  }
 
   physics_ = std::make_unique<PhysicsWorld>([this](host::ObjectId id) -> host::GameObject* {
     SceneObject* object = Live(id);
@@ -48,6 +50,7 @@ Engine::Engine(Backend& backend, EngineConfig config)
     events_.Emit("pref", host::EventFields().Add("key", key).AddJson("value", valueJson));
     if (config_.afterPrefsWrite) config_.afterPrefsWrite();
   });
+  prefs->SetDebugLogHandler([this](std::string_view line) { log_.Write(line); });
   prefs_ = std::move(prefs);
 
   std::optional<host::AdIdentifiers> ids;
@@ -63,6 +66,7 @@ Engine::Engine(Backend& backend, EngineConfig config)
   texts_ = Translations(config_.languages, config_.localeDir, "mathdrift", textWarnings);
   for (const std::string& line : textWarnings) warnings << "mathdrift: " << line << '\n';
   ads_->SetTexts(&texts_);
+  // The backend outlives the engine, and with it its font metrics.
   ads_->SetTextMeasure(&backend_.GetTextMeasure());
   ads_->SetCallObserver([this](std::string_view op) {
     events_.Emit("ad", host::EventFields().Add("op", op).Add("screen", activeScene_));
@@ -88,8 +92,9 @@ Engine::~Engine() {
 
 void Engine::RunFrame() {
   // One frame, on one thread, in this order:
-  //  1. read input and freeze it for the frame (the ad overlay, then widgets, then onPress,
-  //     then the platform's and the keys' onAppEvent);
+  //  1. read input and freeze it for the frame (the ad overlay, then widgets, then onPress and
+  //     the game's pointer, which see only the presses neither of the others took, then the
+  //     platform's and the keys' onAppEvent);
   //  2. run the pending onBegins (objects made since the last phase);
   //  3. the fixed physics steps due by the accumulator at 50 a second, each: every
   //     onPhysicsStep, the world's step, then onContact for contacts that began;
@@ -150,9 +155,13 @@ void Engine::ReadInput() {
   for (const PointerEvent& event : batch.pointer) {
     pointerPosition_ = event.position;
     if (event.kind == PointerEvent::Kind::Down) {
-      // The full-screen ad and a banner are above the game: what they take, the game never sees.
-      if (ads_->HandlePointerDown(event.position, screen)) continue;
-      widgets_.HandlePointer(event);
+      // The full-screen ad, a banner and the widgets lie above the game: a press one of them
+      // takes is theirs down to its release, and neither onPress nor a script reading the
+      // pointer sees it. A pause button over a drifting shape must not also answer the shape.
+      if (ads_->HandlePointerDown(event.position, screen) || widgets_.HandlePointer(event)) {
+        pointerDown_ = false;
+        continue;
+      }
       pointerDown_ = true;
       pointerHeld_ = true;
     } else {
@@ -357,6 +366,8 @@ void Engine::ReplaceScene(const std::string& name) {
     log_.Write("No scene is registered as " + name);
     return;
   }
+  // The ads go with the scene that asked for them, however it was left.
+  ads_->ReleaseSceneAds();
   std::vector<host::ObjectId> leaving;
   for (const auto& object : objects_) {
     if (!object->persistent) leaving.push_back(object->Id());

@@ -33,6 +33,9 @@ struct EngineConfig {
   std::uint32_t seed = 0;
   /// Echo debug lines to stderr.
   bool logToStderr = false;
+  /// Put every debug line into the event stream as a "log" event. The dealer writes thousands
+  /// a game, so the stream carries them only when asked.
+  bool logEvents = false;
   /// Insets of the safe area from the screen's edges in pixels: left, top, right, bottom.
   float safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
   /// Time an asynchronous scene load takes, in seconds of frame time (at least one frame).
@@ -132,7 +135,18 @@ class Engine final : public host::Host,
   void OnScriptAdded(SceneObject& object, host::SceneBehaviour& script);
   PhysicsBody& MakeBody(SceneObject& object, const host::BodyDef& def);
   void OnScaleChanged(SceneObject& object);
-  int NextVoice() { return nextVoice_++; }
+  /// A fresh voice id for a new sound source; ids are never handed out twice.
+  int NextVoice() {
+    ++liveVoices_;
+    return nextVoice_++;
+  }
+  /// Called as a sound source is destroyed: the device lets go of its voice.
+  void FreeVoice(int voice) {
+    backend_.GetAudio().FreeVoice(voice);
+    --liveVoices_;
+  }
+  /// Voices handed out whose sound source still exists.
+  std::size_t LiveVoices() const { return liveVoices_; }
   void ReportSound(const std::string& source, const char* op);
 
  private:
@@ -267,6 +281,7 @@ class Engine final : public host::Host,
   bool quit_ = false;
   bool drawing_ = true;
   int nextVoice_ = 1;
+  std::size_t liveVoices_ = 0;
 
   bool pointerDown_ = false;
   bool pointerUp_ = false;

@@ -10,7 +10,8 @@
 namespace engine {
 
 /// Writes events as JSON lines, `{"frame":N,"type":"…",…}`, to a file and, when asked, keeps
-/// them in memory for tests. With neither, Emit costs a branch.
+/// them in memory for tests. With neither, Emit costs a branch. A file that refuses what is
+/// written to it (a full disk) is written no more, and FileError says why.
 class EventLog final : public host::EventSink {
  public:
   /// Opens `path` for writing; false when it cannot be opened.
@@ -25,10 +26,19 @@ class EventLog final : public host::EventSink {
   /// Captured lines, oldest first.
   const std::vector<std::string>& Lines() const { return lines_; }
   void ClearCaptured() { lines_.clear(); }
-  void Flush();
+  /// Hands what was written to the file on; false once anything written has been lost.
+  bool Flush();
+  /// Flushes and closes the file; false when anything written to it was lost.
+  bool Close();
+  /// Why the file lost what was written to it; empty while nothing was lost.
+  const std::string& FileError() const { return fileError_; }
 
  private:
+  /// Notes a failed write or flush, with the system's reason while errno still holds it.
+  void CheckFile();
+
   std::ofstream file_;
+  std::string fileError_;
   bool capture_ = false;
   std::uint64_t frame_ = 0;
   std::vector<std::string> lines_;

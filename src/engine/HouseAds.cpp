@@ -231,6 +231,23 @@ void HouseAds::ShowInterstitial(host::AdHandle interstitial) {
   pendingEvents_.push_back({EventKind::Opened, interstitial.id});
 }
 
+void HouseAds::ReleaseSceneAds() {
+  // A screen left some way other than its own buttons (a second load of a double tap, say)
+  // never destroyed its banner: it would stay up over every later screen. Loads still pending
+  // for what goes here find nothing when they come due.
+  for (std::size_t n = banners_.size(); n > 0; --n) Report("release_banner");
+  banners_.clear();
+  for (auto it = interstitials_.begin(); it != interstitials_.end();) {
+    if (it->first == openInterstitial_) {
+      orphanedInterstitial_ = it->first;
+      ++it;
+      continue;
+    }
+    Report("release_interstitial");
+    it = interstitials_.erase(it);
+  }
+}
+
 void HouseAds::Update(double nowSeconds) {
   clockStarted_ = true;
   now_ = nowSeconds;
@@ -277,6 +294,11 @@ void HouseAds::DeliverEvents() {
     for (const Handler& handler : handlers) {
       if (handler) handler(host::AdHandle{event.id}, host::AdEventArgs{});
     }
+    if (!opened && event.id == orphanedInterstitial_) {
+      orphanedInterstitial_ = 0;
+      Report("release_interstitial");
+      interstitials_.erase(event.id);
+    }
   }
 }
 
@@ -307,6 +329,13 @@ bool HouseAds::IsBannerVisible(host::AdHandle banner) const {
 bool HouseAds::IsBannerLoaded(host::AdHandle banner) const {
   const Banner* found = FindBanner(banner);
   return found != nullptr && found->load == LoadState::Loaded;
+}
+
+std::vector<host::AdHandle> HouseAds::LiveBanners() const {
+  std::vector<host::AdHandle> handles;
+  handles.reserve(banners_.size());
+  for (const auto& [id, banner] : banners_) handles.push_back(host::AdHandle{id});
+  return handles;
 }
 
 std::string HouseAds::BannerUnitId(host::AdHandle banner) const {

@@ -69,6 +69,12 @@ class HouseAds final : public host::Ads {
   /// before the first Update count their delay from it.
   void Update(double nowSeconds);
 
+  /// Engine side, as the scene on show is replaced: releases every banner and every
+  /// interstitial the game still holds, since no script of the next scene holds their
+  /// handles. An interstitial open on the screen stays until the player closes it, and goes
+  /// once its closed handlers have run.
+  void ReleaseSceneAds();
+
   /// Engine side, for each press before the scene sees it; positions in screen pixels with
   /// the origin bottom-left and y up. Returns true when the ads take the press: every press
   /// while the interstitial is open (one on the close button closes it), and presses on a
@@ -77,9 +83,10 @@ class HouseAds final : public host::Ads {
 
   /// Called with "initialize", "create_banner", "load_banner", "show_banner", "hide_banner",
   /// "destroy_banner", "create_interstitial", "load_interstitial" and "show_interstitial" for
-  /// each game call (whether or not it had an effect), and with "banner_loaded",
+  /// each game call (whether or not it had an effect), with "banner_loaded",
   /// "interstitial_loaded", "interstitial_opened" and "interstitial_closed" from Update as
-  /// those happen (the last two just before their handlers run). Empty to stop.
+  /// those happen (the last two just before their handlers run), and with "release_banner"
+  /// and "release_interstitial" for each one ReleaseSceneAds lets go. Empty to stop.
   void SetCallObserver(CallObserver observer) { observer_ = std::move(observer); }
 
   /// Real font metrics for centring the ads' texts; without one Draw estimates. Not owned;
@@ -98,6 +105,10 @@ class HouseAds final : public host::Ads {
   bool IsInterstitialOpen() const { return openInterstitial_ != 0; }
   /// Banners created and not yet destroyed.
   std::size_t LiveBannerCount() const { return banners_.size(); }
+  /// Their handles, oldest first.
+  std::vector<host::AdHandle> LiveBanners() const;
+  /// Interstitials created and not yet released, the open one included.
+  std::size_t LiveInterstitialCount() const { return interstitials_.size(); }
 
   /// Where a standard 320×50-point banner sits: centred at the bottom (or top) edge, scaled so
   /// that the screen is 360 points wide, in screen pixels with y up.
@@ -164,6 +175,8 @@ class HouseAds final : public host::Ads {
   std::vector<PendingLoad> pendingLoads_;  ///< In request order, which is also ready order.
   std::vector<PendingEvent> pendingEvents_;
   int openInterstitial_ = 0;
+  /// An interstitial whose scene has gone while it was open; released once closed.
+  int orphanedInterstitial_ = 0;
   int nextId_ = 1;
   bool clockStarted_ = false;
   double now_ = 0.0;

@@ -113,7 +113,7 @@ ObjectSound::ObjectSound(Engine& engine, int voice, const host::SoundDef& def)
       loop_(def.loop) {}
 
 ObjectSound::~ObjectSound() {
-  if (started_) engine_.Audio().Stop(voice_);
+  engine_.FreeVoice(voice_);
 }
 
 void ObjectSound::SetVolume(float volume) {

@@ -2,10 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <limits>
@@ -47,13 +53,13 @@ constexpr std::string_view RUN_ONLY = "; preferences will last for this run only
 
 enum class Failure { NONE, UNREADABLE, UNAVAILABLE };
 
-// Only a file that is there but is not a store we can read is set aside. A locked file, a
-// read-only one or a failing disk may hold good values, so those are left untouched.
+// Only a file that opened and then proved not to be a store we can read is set aside. One we
+// may not open (a permission, a lock, a read-only folder, a failing disk) may hold good values,
+// so it is left untouched, and so is anything when the file never opened at all.
 Failure Classify(int rc) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
     case SQLITE_ERROR:
     case SQLITE_FORMAT:
     case SQLITE_MISMATCH:
@@ -61,6 +67,17 @@ Failure Classify(int rc) {
     default:
       return Failure::UNAVAILABLE;
   }
+}
+
+// Why the file at `path` cannot be read, from the system itself; SQLite only says that it was
+// "unable to open database file". Empty when the file can be read.
+std::string ReadRefusal(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return "";
+  }
+  return std::error_code(errno, std::generic_category()).message();
 }
 
 using Companions = std::array<bool, COMPANION_SUFFIXES.size()>;
@@ -128,10 +145,27 @@ std::string OneLine(const std::string& report) {
   return line;
 }
 
+// How the debug log names what an SQLite column holds.
+const char* Holding(int columnType) {
+  switch (columnType) {
+    case SQLITE_INTEGER:
+      return "an int";
+    case SQLITE_FLOAT:
+      return "a float";
+    case SQLITE_TEXT:
+      return "a text";
+    case SQLITE_BLOB:
+      return "a blob";
+    default:
+      return "nothing";
+  }
+}
+
 std::string JsonNumber(int value) {
   return std::to_string(value);
 }
 
+// The shortest text that reads back as the very same float.
 std::string JsonNumber(float value) {
   if (!std::isfinite(value)) return "null";
   return host::ShortestText(value);
@@ -145,6 +179,8 @@ struct SqlitePreferences::Connection {
   Cache cache;
   Failure failure = Failure::NONE;
   std::string reason;
+  /// Opened and read, but the file may not be written.
+  bool readOnly = false;
 
   // Opens, checks and loads the store at `path`; on return either `failure` is NONE and the
   // connection is ready for writes, or it says why not and holds no database.
@@ -152,7 +188,9 @@ struct SqlitePreferences::Connection {
     const int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
+      // A file that never opened has proved nothing about its contents.
       Fail(rc);
+      failure = Failure::UNAVAILABLE;
       return;
     }
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
@@ -175,6 +213,8 @@ struct SqlitePreferences::Connection {
       return;
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // SQLite opens a file it may not write for reading only, without a word.
+    readOnly = sqlite3_db_readonly(db, "main") == 1;
   }
 
   Connection(const Connection&) = delete;
@@ -238,19 +278,34 @@ struct SqlitePreferences::Connection {
     if (keyText == nullptr) return;
     std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
     Value value;
+    // SQLite would convert whatever a hand-edited row holds, text included, into a number;
+    // a value that is not of its row's kind is kept as unusable instead.
     switch (sqlite3_column_int(row, 1)) {
-      case static_cast<int>(Kind::INT):
+      case static_cast<int>(Kind::INT): {
+        const int type = sqlite3_column_type(row, 2);
+        if (type != SQLITE_INTEGER) {
+          value.kind = Kind::OTHER;
+          value.held = Holding(type);
+          break;
+        }
         value.kind = Kind::INT;
         value.intValue = static_cast<int>(
             std::clamp<sqlite3_int64>(sqlite3_column_int64(row, 2), INT_MIN, INT_MAX));
         break;
-      case static_cast<int>(Kind::FLOAT):
+      }
+      case static_cast<int>(Kind::FLOAT): {
+        const int type = sqlite3_column_type(row, 3);
+        if (type != SQLITE_FLOAT && type != SQLITE_NULL) {
+          value.kind = Kind::OTHER;
+          value.held = Holding(type);
+          break;
+        }
         value.kind = Kind::FLOAT;
         // SQLite stores a NaN as NULL; reading it back as NaN keeps what was written.
-        value.floatValue = sqlite3_column_type(row, 3) == SQLITE_NULL
-                               ? std::numeric_limits<float>::quiet_NaN()
-                               : static_cast<float>(sqlite3_column_double(row, 3));
+        value.floatValue = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                               : static_cast<float>(sqlite3_column_double(row, 3));
         break;
+      }
       default:
         // A kind this build does not know: leave the row for whichever build wrote it.
         return;
@@ -287,9 +342,22 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
   if (!parent.empty()) fs::create_directories(parent, ec);
   if (ec) {
     line = "could not create the folder for preferences file " + path + " (" + ec.message() + ")";
+  } else if (fs::is_directory(path, ec)) {
+    // Whatever the folder holds is someone's; it is neither opened nor moved.
+    line = "preferences path " + path + " is a directory, not a file; left it alone";
   } else {
     const Companions hadBefore = CompanionsOf(path);
     Connection store(path);
+    if (store.failure == Failure::NONE && store.readOnly) {
+      // The values are there to read; a save could only fail, so none is tried.
+      store.Close();
+      if (warning != nullptr) {
+        *warning = "mathdrift: preferences file " + path +
+                   " is read-only; changes will last for this run only";
+      }
+      return std::unique_ptr<SqlitePreferences>(
+          new SqlitePreferences(std::move(store), path, false));
+    }
     if (store.failure == Failure::NONE) {
       return std::unique_ptr<SqlitePreferences>(
           new SqlitePreferences(std::move(store), path, true));
@@ -314,6 +382,10 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
         line = unreadable + "; moved it to " + movedTo + ", but could not create a new one (" +
                fresh.reason + ")";
       }
+    } else if (PathExists(path)) {
+      const std::string refusal = ReadRefusal(path);
+      line = "could not read preferences file " + path + " (" +
+             (refusal.empty() ? store.reason : refusal) + "); left it as it is";
     } else {
       line = "could not open preferences file " + path + " (" + store.reason + ")";
     }
@@ -329,14 +401,34 @@ bool SqlitePreferences::HasKey(std::string_view key) const {
 
 int SqlitePreferences::GetInt(std::string_view key, int fallback) const {
   const auto found = cache_.find(key);
-  if (found == cache_.end() || found->second.kind != Kind::INT) return fallback;
+  if (found == cache_.end()) return fallback;
+  if (found->second.kind != Kind::INT) {
+    LogMismatch(found->first, found->second, "an int");
+    return fallback;
+  }
   return found->second.intValue;
 }
 
 float SqlitePreferences::GetFloat(std::string_view key, float fallback) const {
   const auto found = cache_.find(key);
-  if (found == cache_.end() || found->second.kind != Kind::FLOAT) return fallback;
+  if (found == cache_.end()) return fallback;
+  if (found->second.kind != Kind::FLOAT) {
+    LogMismatch(found->first, found->second, "a float");
+    return fallback;
+  }
   return found->second.floatValue;
+}
+
+void SqlitePreferences::LogMismatch(const std::string& key, const Value& value,
+                                    const char* wanted) const {
+  // The game reads some keys every frame: once per key is enough to explain a value that the
+  // next save will overwrite.
+  if (!mismatchLogged_.insert(key).second || !onDebugLog_) return;
+  const char* held = value.kind == Kind::INT     ? "an int"
+                     : value.kind == Kind::FLOAT ? "a float"
+                                                 : value.held;
+  onDebugLog_("Preference \"" + key + "\" holds " + held + ", read as " + wanted +
+              ": the default is used");
 }
 
 void SqlitePreferences::SetInt(std::string_view key, int value) {
@@ -361,6 +453,10 @@ void SqlitePreferences::SetWarningHandler(WarningHandler handler) {
 
 void SqlitePreferences::SetWriteObserver(WriteObserver observer) {
   onWrite_ = std::move(observer);
+}
+
+void SqlitePreferences::SetDebugLogHandler(DebugLogHandler handler) {
+  onDebugLog_ = std::move(handler);
 }
 
 void SqlitePreferences::Store(std::string_view key, const Value& value) {

@@ -3,10 +3,12 @@
 // own committed transaction in WAL mode, so a value set a moment before the process is killed
 // is there on the next start; reads come from a copy held in memory, because some scripts read
 // the store every frame. A damaged file never stops the game: it is set aside for inspection
-// and play goes on with defaults.
+// and play goes on with defaults. A file the game may not read or write is no proof of damage
+// and is left exactly as it is.
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,8 @@ class SqlitePreferences final : public host::Preferences {
  public:
   /// Receives one complete line (no trailing newline) meant for the user, e.g. on stderr.
   using WarningHandler = std::function<void(const std::string& line)>;
+  /// Receives lines for the debug log.
+  using DebugLogHandler = std::function<void(std::string_view line)>;
   /// Told of every write after it took effect: the key, and the value as JSON number text
   /// (integers as integers, floats in shortest round-trip form, "null" for NaN or infinity).
   using WriteObserver = std::function<void(std::string_view key, const std::string& valueJson)>;
@@ -29,11 +33,13 @@ class SqlitePreferences final : public host::Preferences {
   static constexpr std::string_view MEMORY_PATH = ":memory:";
 
   /// Opens the store at `path`, creating the file and its missing parent directories. Never
-  /// fails: an unreadable file is renamed to "<path>.corrupt-<N>" (the first N whose names are
-  /// all free, its -wal, -shm and -journal companions following it) and a fresh store is made
-  /// in its place; when no file can be used at all the store lives in memory for this run.
-  /// Either way `warning`, when given, receives one line saying what happened; it is left
-  /// empty when the file opened cleanly. Call from the main thread.
+  /// fails: a file that opens but proves not to be a store we can read is renamed to
+  /// "<path>.corrupt-<N>" (the first N whose names are all free, its -wal, -shm and -journal
+  /// companions following it) and a fresh store is made in its place. A file that cannot be
+  /// opened (no permission, a lock, a failing disk) and a directory at `path` are left alone,
+  /// and the store lives in memory for this run; so it does when no file can be made at all. A
+  /// read-only file is read, and changes last for this run only. Each case puts one line in
+  /// `warning`, when given; it is left empty when the file opened cleanly. Main thread only.
   [[nodiscard]] static std::unique_ptr<SqlitePreferences> Open(const std::string& path,
                                                                std::string* warning);
 
@@ -41,12 +47,14 @@ class SqlitePreferences final : public host::Preferences {
   SqlitePreferences(const SqlitePreferences&) = delete;
   SqlitePreferences& operator=(const SqlitePreferences&) = delete;
 
-  /// True when the key holds a value of either type.
+  /// True when the key holds a value, whatever its type.
   bool HasKey(std::string_view key) const override;
-  /// The stored integer; `fallback` when the key is absent or holds a float, since a key is
-  /// read with the type it was written with.
+  /// The stored integer; `fallback` when the key is absent or holds anything else (a float,
+  /// or a text a hand-edited file may hold), since a key is read with the type it was written
+  /// with. The first such read of each key goes to the debug log.
   int GetInt(std::string_view key, int fallback) const override;
-  /// The stored float; `fallback` when the key is absent or holds an integer.
+  /// The stored float; `fallback` when the key is absent or holds anything else, logged as
+  /// for GetInt.
   float GetFloat(std::string_view key, float fallback) const override;
   /// Stores the value, replacing whatever the key held, of either type. Later reads see it
   /// even when saving fails; the first failure of a run of failures goes to the warning handler.
@@ -58,16 +66,22 @@ class SqlitePreferences final : public host::Preferences {
   void SetWarningHandler(WarningHandler handler);
   /// Called after every Set; an empty observer stops the calls.
   void SetWriteObserver(WriteObserver observer);
+  /// Where reads of the wrong type are told; nowhere until set.
+  void SetDebugLogHandler(DebugLogHandler handler);
   /// False when the values last only as long as this object (in memory by request or after
   /// every file failed).
   bool IsPersistent() const { return persistent_; }
 
  private:
-  enum class Kind { INT = 1, FLOAT = 2 };
+  // INT and FLOAT are the codes the file keeps; OTHER is a row whose value is neither of the
+  // two, which no read can use.
+  enum class Kind { OTHER = 0, INT = 1, FLOAT = 2 };
   struct Value {
     Kind kind = Kind::INT;
     int intValue = 0;
     float floatValue = 0.0f;
+    /// What an OTHER value holds, as the debug log names it: "a text", "a float"...
+    const char* held = "";
   };
   using Cache = std::map<std::string, Value, std::less<>>;
 
@@ -77,6 +91,8 @@ class SqlitePreferences final : public host::Preferences {
   SqlitePreferences(Connection&& connection, std::string path, bool persistent);
 
   void Store(std::string_view key, const Value& value);
+  /// The debug line for a read of `key` as `wanted` ("an int", "a float"), once per key.
+  void LogMismatch(const std::string& key, const Value& value, const char* wanted) const;
 
   sqlite3* db_;
   sqlite3_stmt* upsert_;
@@ -86,6 +102,9 @@ class SqlitePreferences final : public host::Preferences {
   bool saveFailing_ = false;
   WarningHandler onWarning_;
   WriteObserver onWrite_;
+  DebugLogHandler onDebugLog_;
+  /// Keys whose mismatched read has been logged already.
+  mutable std::set<std::string, std::less<>> mismatchLogged_;
 };
 
 }  // namespace engine

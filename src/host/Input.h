@@ -4,7 +4,9 @@
 namespace host {
 
 /// The primary pointer: the mouse's left button or the first touch. Frozen for a frame when
-/// the frame begins, so every script in the frame sees the same values.
+/// the frame begins, so every script in the frame sees the same values. A press that a widget
+/// or an ad takes belongs to it until released: the pointer reports neither its going down,
+/// its hold nor its release, so the game's own hit tests never answer it too.
 class Pointer {
  public:
   virtual ~Pointer() = default;

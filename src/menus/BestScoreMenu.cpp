@@ -52,6 +52,7 @@ void BestScoreMenu::onFrame() {
 
 void BestScoreMenu::LoadMenu() {
   if (!menuScript->isClickable) return;
+  DisarmMenuButtons({menuScript, playScript});
   TintMenuButton(*menuScript, menuScript->flashColor);
   adManager->CloseBanner(banner);
   GetHost().GetScenes().LoadSceneAsync(std::string(Constants::MAIN_MENU));
@@ -59,6 +60,7 @@ void BestScoreMenu::LoadMenu() {
 
 void BestScoreMenu::LoadGame() {
   if (!playScript->isClickable) return;
+  DisarmMenuButtons({menuScript, playScript});
   TintMenuButton(*playScript, playScript->flashColor);
   adManager->CloseBanner(banner);
   GetHost().GetScenes().LoadSceneAsync(std::string(Constants::GAME));

@@ -66,6 +66,7 @@ void GameOverMenu::onFrame() {
 
 void GameOverMenu::RestartGame() {
   if (!circleScript->isClickable) return;
+  DisarmMenuButtons({circleScript, quitScript});
   TintMenuButton(*circleScript, circleScript->flashColor);
   adManager->CloseBanner(banner);
   PassInstructionsGate(*this, LoadNewGame());
@@ -73,6 +74,7 @@ void GameOverMenu::RestartGame() {
 
 void GameOverMenu::LoadMenu() {
   if (!quitScript->isClickable) return;
+  DisarmMenuButtons({circleScript, quitScript});
   TintMenuButton(*quitScript, quitScript->flashColor);
   adManager->CloseBanner(banner);
   GetHost().GetScenes().LoadSceneAsync(std::string(Constants::MAIN_MENU));

@@ -25,6 +25,7 @@ void PlayClick() {
 void InstructionsManager::onBegin() {
   planes.clear();
   counter = 0;
+  isGameLoading = false;
   const host::Camera& camera = GetHost().GetCamera();
   const float w = core::Constants::screenWidth;
   PlaceButton(*closeModal, camera, 0.9f, 0.9f, w / 10.0f);
@@ -53,8 +54,8 @@ bool InstructionsManager::IsPastLastPage() const {
 
 void InstructionsManager::NextInstruction() {
   PlayClick();
-  // The game is already loading; the last page stays as it is until the scene goes.
-  if (IsPastLastPage()) return;
+  // The game is already loading; the page on show stays as it is until the scene goes.
+  if (isGameLoading || IsPastLastPage()) return;
   ++counter;
   if (IsPastLastPage()) {
     CloseModal();
@@ -67,13 +68,20 @@ void InstructionsManager::NextInstruction() {
 void InstructionsManager::PreviousInstruction() {
   PlayClick();
   // Going back while the game loads would show a page the player is about to lose.
-  if (counter == 0 || IsPastLastPage()) return;
+  if (counter == 0 || isGameLoading || IsPastLastPage()) return;
   planes[static_cast<std::size_t>(counter)].DisableInstructionPage();
   --counter;
   planes[static_cast<std::size_t>(counter)].EnableInstructionPage();
 }
 
 void InstructionsManager::CloseModal() {
+  // A second tap before the scene changes only clicks: one game, or the main menu, is on its
+  // way already.
+  if (isGameLoading || leaving) {
+    PlayClick();
+    return;
+  }
+  isGameLoading = true;
   GetHost().GetLog().Write("Clicked on close");
   PlayClick();
   // The switch stays as it is: the pages come again before every game until it is turned off.
@@ -85,7 +93,7 @@ std::unique_ptr<LoadNewGameTask> InstructionsManager::LoadNewGame() {
 }
 
 void InstructionsManager::onAppEvent(host::AppEvent event) {
-  if (event != host::AppEvent::Back || IsPastLastPage()) return;
+  if (event != host::AppEvent::Back || isGameLoading || IsPastLastPage()) return;
   if (counter > 0) {
     PreviousInstruction();
     return;

@@ -51,6 +51,9 @@ class InstructionsManager final : public host::SceneBehaviour {
 
   std::vector<InstructionPage> planes;
   std::int32_t counter = 0;
+  /// Set once the close button or the last page has started the game: the game is on its way
+  /// and no button starts it again.
+  bool isGameLoading = false;
   /// True once Back from the first page has started the load of the main menu.
   bool leaving = false;
 };

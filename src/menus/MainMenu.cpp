@@ -107,6 +107,7 @@ void MainMenu::onFrame() {
 
 void MainMenu::PlayGame() {
   if (!playScript->isClickable) return;
+  DisarmButtons();
   TintMenuButton(*playScript, playScript->flashColor);
   PassInstructionsGate(*this, LoadNewGame());
   // The gate's loads are asynchronous, so the banner still goes in this very frame.
@@ -115,6 +116,7 @@ void MainMenu::PlayGame() {
 
 void MainMenu::OpenOptionsWindow() {
   if (!optionsScript->isClickable) return;
+  DisarmButtons();
   TintMenuButton(*optionsScript, optionsScript->flashColor);
   adManager->CloseBanner(banner);
   GetHost().GetScenes().LoadSceneAsync(std::string(Constants::OPTIONS_MENU));
@@ -122,6 +124,7 @@ void MainMenu::OpenOptionsWindow() {
 
 void MainMenu::OpenStats() {
   if (!statsScript->isClickable) return;
+  DisarmButtons();
   TintMenuButton(*statsScript, statsScript->flashColor);
   adManager->CloseBanner(banner);
   GetHost().GetScenes().LoadSceneAsync(std::string(BEST_SCORE_SCENE));
@@ -129,9 +132,14 @@ void MainMenu::OpenStats() {
 
 void MainMenu::QuitGame() {
   if (!quitScript->isClickable) return;
+  DisarmButtons();
   TintMenuButton(*quitScript, quitScript->flashColor);
   adManager->CloseBanner(banner);
   GetHost().GetApp().Quit();
+}
+
+void MainMenu::DisarmButtons() {
+  DisarmMenuButtons({playScript, optionsScript, statsScript, quitScript});
 }
 
 void MainMenu::RequestBanner() {

@@ -44,6 +44,8 @@ class MainMenu final : public host::SceneBehaviour {
   void OpenOptionsWindow();
   void OpenStats();
   void QuitGame();
+  /// Every action that leaves the screen calls this first.
+  void DisarmButtons();
   void RequestBanner();
   std::unique_ptr<LoadNewGameTask> LoadNewGame();
   void WriteMissingPreferences();

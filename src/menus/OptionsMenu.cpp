@@ -96,6 +96,7 @@ void OptionsMenu::onFrame() {
 
 void OptionsMenu::LoadMenu() {
   if (!triangleScript->isClickable) return;
+  DisarmMenuButtons({triangleScript});
   TintMenuButton(*triangleScript, triangleScript->flashColor);
   adManager->CloseBanner(banner);
   GetHost().GetScenes().LoadSceneAsync(std::string(Constants::MAIN_MENU));

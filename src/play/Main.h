@@ -144,6 +144,9 @@ class Main final : public host::SceneBehaviour {
   std::array<host::Color, 7> colors;
   bool isPauseOn = false;
   bool isSoundOn = false;
+  /// True once the pause panel's main-menu button has started the move there; the panel's
+  /// buttons and the keys then ask nothing more of the game.
+  bool leaving = false;
 
   std::optional<AdManager> adManager;
   host::AdHandle banner;

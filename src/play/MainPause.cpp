@@ -154,6 +154,7 @@ void Main::LayOutPausePanel() {
 }
 
 void Main::onAppEvent(host::AppEvent event) {
+  if (leaving) return;
   switch (event) {
     case host::AppEvent::Hidden:
     case host::AppEvent::FocusLost:
@@ -183,6 +184,7 @@ void Main::ReportPause(bool paused, Cause cause) {
 }
 
 void Main::PauseOnClick(Cause cause) {
+  if (leaving) return;
   // Nobody hears a hidden game; a click held until it comes back would sound out of place.
   if (cause != Cause::Hidden) PlayClick();
   isPauseOn = !isPauseOn;
@@ -204,6 +206,7 @@ void Main::PauseOnClick(Cause cause) {
 }
 
 void Main::ContinueGame(Cause cause) {
+  if (leaving) return;
   PlayClick();
   if (!isPauseOn) {
     isPauseOn = true;
@@ -221,6 +224,9 @@ void Main::ContinueGame(Cause cause) {
 }
 
 void Main::GoToMainMenu() {
+  // One tap starts the one move; the panel stays as it is until the scene goes.
+  if (leaving) return;
+  leaving = true;
   PlayClick();
   // The banner would otherwise outlive the scene, hidden and never used again.
   adManager->CloseBanner(banner);

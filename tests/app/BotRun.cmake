@@ -1,9 +1,10 @@
 # The bot plays three games from the main menu through the instructions and the loading
-# screen, and the same seed plays them the same way again.
+# screen, and the same seed plays them the same way again, down to every line of the debug log.
 foreach(run a b)
   file(REMOVE ${OUT}/bot-prefs-${run}.db)
   execute_process(COMMAND ${EXE} --headless --bot 0.8 --games 3 --seed 11
                           --prefs ${OUT}/bot-prefs-${run}.db --events ${OUT}/bot-${run}.jsonl
+                          --events-log
                   RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "bot run exited ${rc}: ${err}")
@@ -20,10 +21,36 @@ foreach(scene MainMenu Instructions Loading Game GameOver2)
     message(FATAL_ERROR "the bot never reached ${scene}")
   endif()
 endforeach()
-if(NOT a MATCHES "\"type\":\"tap\"")
-  message(FATAL_ERROR "the bot never tapped an answer")
-endif()
+foreach(type tap log)
+  if(NOT a MATCHES "\"type\":\"${type}\"")
+    message(FATAL_ERROR "no ${type} event in the bot's run")
+  endif()
+endforeach()
 file(READ ${OUT}/bot-b.jsonl b)
 if(NOT a STREQUAL b)
   message(FATAL_ERROR "two runs with the same seed wrote different events")
+endif()
+
+# Without --events-log the stream is the same run with the log lines left out.
+file(REMOVE ${OUT}/bot-prefs-c.db)
+execute_process(COMMAND ${EXE} --headless --bot 0.8 --games 3 --seed 11
+                        --prefs ${OUT}/bot-prefs-c.db --events ${OUT}/bot-c.jsonl
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "bot run without the log exited ${rc}: ${err}")
+endif()
+file(STRINGS ${OUT}/bot-a.jsonl withLog)
+list(FILTER withLog EXCLUDE REGEX "\"type\":\"log\"")
+file(STRINGS ${OUT}/bot-c.jsonl withoutLog)
+if(NOT withLog STREQUAL withoutLog)
+  message(FATAL_ERROR "without --events-log the run wrote other events than the log lines' absence explains")
+endif()
+foreach(type round tap end scene ad pref sound)
+  if(NOT withoutLog MATCHES "\"type\":\"${type}\"")
+    message(FATAL_ERROR "no ${type} event without --events-log")
+  endif()
+endforeach()
+file(SIZE ${OUT}/bot-c.jsonl size)
+if(size GREATER 300000)
+  message(FATAL_ERROR "three games wrote ${size} bytes of events; a game's should be tens of KB")
 endif()

@@ -10,17 +10,18 @@ std::optional<app::RunOptions> Parse(std::vector<std::string> args, std::string&
 
 TEST(CommandLineTest, ReadsEveryFlag) {
   std::string error;
-  const auto o =
-      Parse({"--headless",   "--frames",  "120",     "--input",   "in.jsonl", "--events", "e.jsonl",
-             "--screenshot", "s.png",     "--prefs", "/tmp/p.db", "--seed",   "42",       "--log",
-             "--safe-area",  "0,88,0,34", "--bot",   "0.8",       "--games",  "3",        "--lang",
-             "pt_BR"},
-            error);
+  const auto o = Parse(
+      {"--headless",   "--frames",     "120",       "--input", "in.jsonl",  "--events", "e.jsonl",
+       "--events-log", "--screenshot", "s.png",     "--prefs", "/tmp/p.db", "--seed",   "42",
+       "--log",        "--safe-area",  "0,88,0,34", "--bot",   "0.8",       "--games",  "3",
+       "--lang",       "pt_BR"},
+      error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->frames, 120u);
   EXPECT_EQ(o->inputPath, "in.jsonl");
   EXPECT_EQ(o->eventsPath, "e.jsonl");
+  EXPECT_TRUE(o->eventsLog);
   EXPECT_EQ(o->screenshotPath, "s.png");
   EXPECT_EQ(o->prefsPath, "/tmp/p.db");
   EXPECT_EQ(o->seed, 42u);
@@ -53,6 +54,7 @@ TEST(CommandLineTest, RejectsBadFlagsAndValuesWithAMessageNamingThem) {
       {{"--games", "2"}, "--bot"},
       {{"--input", "x.jsonl"}, "--headless"},
       {{"--events", "--log"}, "--events needs a value"},
+      {{"--events-log"}, "--events FILE"},
       {{"--size", "10x10"}, "--size"},
       {{"--lang"}, "--lang needs a value"},
       {{"--lang", "de/../../x"}, "--lang"},
@@ -72,6 +74,7 @@ TEST(CommandLineTest, NoArgumentsOpenTheWindowWithDefaults) {
   EXPECT_FALSE(o->headless);
   EXPECT_EQ(o->frames, 0u);
   EXPECT_FALSE(o->seed);
+  EXPECT_FALSE(o->eventsLog);
   EXPECT_EQ(o->width, 540);
   EXPECT_EQ(o->height, 960);
   EXPECT_EQ(o->language, "");

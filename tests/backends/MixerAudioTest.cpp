@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace backends {
 namespace {
@@ -36,6 +37,7 @@ class MixerAudioTest : public ::testing::Test {
 TEST_F(MixerAudioTest, DescribesTheDummyDriver) {
   EXPECT_EQ(audio_->GetMode(), MixerAudio::Mode::Dummy);
   EXPECT_NE(audio_->Describe().find("dummy"), std::string::npos) << audio_->Describe();
+  EXPECT_EQ(audio_->Notice(), "") << "the dummy driver was asked for: nothing to tell the player";
 }
 
 TEST_F(MixerAudioTest, VoicesPlayPauseAndStop) {
@@ -77,6 +79,89 @@ TEST_F(MixerAudioTest, ReRegisteringAClipStopsItsOldSamples) {
   audio_->Play(1, "music", 1.0f, true);
   EXPECT_TRUE(audio_->IsSounding(1));
 }
+
+TEST_F(MixerAudioTest, VolumesAloneTakeNoChannel) {
+  for (int voice = 1; voice <= 100; ++voice) audio_->SetVolume(voice, 0.5f);
+  EXPECT_EQ(audio_->ChannelsAllocated(), 0u);
+  EXPECT_EQ(audio_->ChannelsInUse(), 0u);
+}
+
+TEST_F(MixerAudioTest, FreedVoicesHandTheirChannelsOn) {
+  for (int voice = 1; voice <= 200; ++voice) {
+    audio_->Play(voice, "music", 1.0f, true);
+    EXPECT_TRUE(audio_->IsSounding(voice));
+    audio_->FreeVoice(voice);
+    EXPECT_FALSE(audio_->IsSounding(voice));
+  }
+  EXPECT_EQ(audio_->ChannelsAllocated(), 1u);
+  EXPECT_EQ(audio_->ChannelsInUse(), 0u);
+  audio_->FreeVoice(999);  // never played
+  EXPECT_EQ(audio_->ChannelsInUse(), 0u);
+}
+
+// What holds a channel of a full pool when one more voice comes to play.
+struct Holder {
+  enum class State { Playing, Paused, Stopped };
+  bool loop;
+  State state;
+};
+
+struct PoolCase {
+  const char* name;
+  std::vector<Holder> holders;  // in the order they started; one channel each
+  int cut;                      // the holder whose channel the newcomer takes; -1 for none
+};
+
+class MixerPoolTest : public ::testing::TestWithParam<PoolCase> {};
+
+TEST_P(MixerPoolTest, AFullPoolGivesUpTheRightChannel) {
+  const PoolCase& c = GetParam();
+  const int size = static_cast<int>(c.holders.size());
+  auto audio = MixerAudio::Create(size);
+  ASSERT_NE(audio->GetMode(), MixerAudio::Mode::Silent) << audio->Describe();
+  // Far longer than the test takes, so that a short sound is still sounding when it matters.
+  audio->RegisterClip(Tone("long", 8000, 10.0));
+  for (int i = 0; i < size; ++i) {
+    const Holder& h = c.holders[static_cast<std::size_t>(i)];
+    audio->Play(i + 1, "long", 1.0f, h.loop);
+    if (h.state == Holder::State::Paused) audio->Pause(i + 1);
+    if (h.state == Holder::State::Stopped) audio->Stop(i + 1);
+  }
+  std::vector<bool> before;
+  for (int i = 0; i < size; ++i) before.push_back(audio->IsSounding(i + 1));
+
+  constexpr int NEWCOMER = 100;
+  audio->Play(NEWCOMER, "long", 1.0f, false);
+
+  EXPECT_EQ(audio->ChannelsAllocated(), static_cast<std::size_t>(size));
+  EXPECT_EQ(audio->IsSounding(NEWCOMER), c.cut >= 0);
+  for (int i = 0; i < size; ++i) {
+    if (i == c.cut) {
+      EXPECT_FALSE(audio->IsSounding(i + 1)) << "holder " << i << " kept its channel";
+    } else {
+      EXPECT_EQ(audio->IsSounding(i + 1), before[static_cast<std::size_t>(i)]) << "holder " << i;
+    }
+  }
+  // A voice that lost its channel plays again once one is free.
+  if (c.cut >= 0) {
+    audio->FreeVoice(NEWCOMER);
+    audio->Play(c.cut + 1, "long", 1.0f, false);
+    EXPECT_TRUE(audio->IsSounding(c.cut + 1));
+  }
+}
+
+using State = Holder::State;
+INSTANTIATE_TEST_SUITE_P(
+    MixerAudio, MixerPoolTest,
+    ::testing::Values(
+        PoolCase{"AStoppedVoiceGoesFirst", {{false, State::Playing}, {false, State::Stopped}}, 1},
+        PoolCase{"ThenTheOldestShortSound", {{false, State::Playing}, {false, State::Playing}}, 0},
+        PoolCase{"MusicIsNeverCut", {{true, State::Playing}, {false, State::Playing}}, 1},
+        PoolCase{"NorAPausedSound", {{false, State::Paused}, {false, State::Playing}}, 1},
+        PoolCase{"NothingToCutLeavesTheNewcomerSilent",
+                 {{true, State::Playing}, {false, State::Paused}},
+                 -1}),
+    [](const ::testing::TestParamInfo<PoolCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace backends

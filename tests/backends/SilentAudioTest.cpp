@@ -99,6 +99,21 @@ TEST_F(SilentAudioTest, VoicesAreIndependent) {
   EXPECT_TRUE(audio_.IsSounding(2));
 }
 
+TEST_F(SilentAudioTest, AFreedVoiceIsForgotten) {
+  audio_.Play(1, "chime", 1.0f, true);
+  audio_.SetVolume(2, 0.5f);
+  audio_.Play(3, "chime", 1.0f, true);
+  ASSERT_EQ(audio_.KeptVoiceCount(), 3u);
+  audio_.FreeVoice(1);
+  audio_.FreeVoice(2);
+  audio_.FreeVoice(7);  // never used
+  EXPECT_EQ(audio_.KeptVoiceCount(), 1u);
+  EXPECT_FALSE(audio_.FindVoice(1).has_value());
+  EXPECT_FALSE(audio_.FindVoice(2).has_value());
+  EXPECT_FALSE(audio_.IsSounding(1));
+  EXPECT_TRUE(audio_.IsSounding(3));
+}
+
 TEST_F(SilentAudioTest, SilentCasesNeverSound) {
   host::SoundClip empty;
   empty.name = "empty";

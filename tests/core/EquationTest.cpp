@@ -346,6 +346,37 @@ TEST_F(EquationTest, EqualsSeesEveryComparedField) {
   EXPECT_FALSE(sum.Equals(&root));
 }
 
+// A root shows only the number under it: two wrong roots pushed to the same number read the
+// same on their shapes, whatever the hidden second operand ended up as.
+TEST_F(EquationTest, RootsThatReadTheSameAreEqualWhateverTheHiddenOperand) {
+  const auto ticks = TicksWithSign(4, false, 120, ROOT, 400);
+  std::optional<Equation> first;
+  std::optional<Equation> twin;
+  for (std::uint32_t tick : ticks) {
+    Equation e = Make(tick, 4, false, 120);
+    if (!first) {
+      first = e;
+    } else if (e.GetFirst() == first->GetFirst() && e.GetSecond() != first->GetSecond()) {
+      twin = e;
+      break;
+    }
+  }
+  ASSERT_TRUE(twin) << "no two wrong roots under the same number with other hidden operands";
+  ASSERT_EQ(twin->ToString(), first->ToString());
+  EXPECT_TRUE(twin->Equals(&*first)) << twin->ToString();
+  EXPECT_TRUE(first->Equals(&*twin));
+
+  // The second operand still counts wherever it is shown.
+  const auto quotients = TicksWithSign(4, false, 120, u'/', 60);
+  for (std::uint32_t a : quotients) {
+    for (std::uint32_t b : quotients) {
+      const Equation x = Make(a, 4, false, 120);
+      const Equation y = Make(b, 4, false, 120);
+      EXPECT_EQ(x.Equals(&y), x.ToString() == y.ToString()) << x.ToString() << " " << y.ToString();
+    }
+  }
+}
+
 TEST_F(EquationTest, CopyContinuesTheSameRandomSequence) {
   Equation original = Make(1234, 4, false, 120);
   Equation copy = original;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -137,6 +138,52 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"LineWithoutEquals", Join(GOOD_LINES, "interstitial\n"),
                       "ads.ini:8: ", "expected 'key = value', got 'interstitial'"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return info.param.name; });
+
+// The message is one line on a terminal: what it quotes of the file is short, and bytes a
+// terminal would act on are written out as escapes.
+struct QuotedCase {
+  const char* name;
+  std::string text;
+  std::string quoted;  ///< What the message must show of the file.
+};
+
+class AdConfigQuoteTest : public ::testing::TestWithParam<QuotedCase> {};
+
+TEST_P(AdConfigQuoteTest, QuotesAShortEscapedExcerpt) {
+  std::string error;
+  ASSERT_FALSE(ParseAdConfig(GetParam().text, error).has_value());
+  EXPECT_THAT(error, HasSubstr(GetParam().quoted));
+  EXPECT_LE(error.size(), 200u) << error.substr(0, 400);
+  for (char c : error) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE(byte >= 0x20 && byte < 0x7F)
+        << "byte " << static_cast<int>(byte) << " in " << error.substr(0, 400);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdConfigQuoteTest,
+    ::testing::Values(QuotedCase{"ControlBytesInAValue",
+                                 Replacing(2, "banner.Game = \x1b[2J\x07zap\xff\r"),
+                                 "got '\\x1b[2J\\x07zap\\xff'"},
+                      QuotedCase{"ControlBytesInAKey", Join(GOOD_LINES, "bell\x07\x01 = 1\n"),
+                                 "ads.ini:8: bell\\x07\\x01: unknown key"},
+                      QuotedCase{"AHugeLine", Join(GOOD_LINES, std::string(3 << 20, 'Q') + "\n"),
+                                 "got 'QQQQQQQQ"},
+                      QuotedCase{"ALongValue",
+                                 Replacing(6, "interstitial = " + std::string(5000, '7')),
+                                 "(5000 bytes)"},
+                      QuotedCase{"BinaryJunk", std::string("\0\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+                                 "ads.ini:1: expected 'key = value', got '\\x00\\x89PNG'"}),
+    [](const ::testing::TestParamInfo<QuotedCase>& info) { return info.param.name; });
+
+TEST(AdConfigTest, ADirectoryIsNamedAsOne) {
+  const std::string path = ::testing::TempDir() + "ads_config_dir.ini";
+  std::filesystem::create_directories(path);
+  std::string error;
+  EXPECT_FALSE(LoadAdConfig(path, error).has_value());
+  EXPECT_EQ(error, path + ": is a directory, not an ad identifier file");
+}
 
 TEST(AdConfigTest, FileMessagesNameThePath) {
   const std::string path = ::testing::TempDir() + "ads_config_test.ini";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "EngineTestScene.h"
 
 namespace {
@@ -197,6 +199,56 @@ TEST(SceneLoadTest, AsyncLoadsCompleteInTheOrderStartedAndFlagTheirHandles) {
   rig.Frames(20);
   EXPECT_TRUE(second->IsDone());
   EXPECT_EQ(scenesSeen, (std::vector<std::string>{"Start", "First", "Second"}));
+}
+
+// A scene may be left some way its own buttons did not plan for: whatever ads it still holds
+// must not outlive it.
+TEST(SceneLoadTest, TheAdsASceneLeavesBehindGoWithIt) {
+  engine::EngineConfig config;
+  config.adConfigPath = std::string(MATHDRIFT_SOURCE_DIR) + "/config/ads.ini";
+  config.adLoadDelaySeconds = 0.0;
+  Rig rig(config);
+  host::Ads& ads = rig.Host().GetAds();
+  host::AdHandle shown;
+  host::AdHandle left;
+  rig.Host().GetScenes().RegisterScene("WithAds", [&](host::Host&) {
+    left = ads.CreateBanner(ads.Identifiers().gameBanner, host::AdSize::Banner,
+                            host::AdPosition::Bottom);
+    ads.LoadBanner(left, {});
+    ads.ShowBanner(left);
+    shown = ads.CreateInterstitial(ads.Identifiers().interstitial);
+    ads.LoadInterstitial(shown, {});
+    ads.LoadInterstitial(ads.CreateInterstitial(ads.Identifiers().interstitial), {});
+  });
+  rig.Host().GetScenes().RegisterScene("Next", [](host::Host&) {});
+  rig.engine->StartScene("WithAds");
+  rig.Frames(2);
+  engine::HouseAds& service = rig.engine->AdService();
+  ASSERT_TRUE(service.IsBannerVisible(left));
+  ASSERT_TRUE(ads.IsLoaded(shown));
+  ads.ShowInterstitial(shown);
+  rig.Frames(1);
+
+  rig.engine->StartScene("Next");
+  EXPECT_EQ(service.LiveBannerCount(), 0u);
+  EXPECT_FALSE(service.IsBannerVisible(left));
+  // The open interstitial stays over the new scene until the player closes it.
+  EXPECT_TRUE(service.IsInterstitialOpen());
+  EXPECT_EQ(service.LiveInterstitialCount(), 1u);
+  int released = 0;
+  for (const std::string& line : rig.engine->Events().Lines()) {
+    if (line.find("\"op\":\"release_") != std::string::npos) {
+      EXPECT_NE(line.find("\"screen\":\"WithAds\""), std::string::npos) << line;
+      ++released;
+    }
+  }
+  EXPECT_EQ(released, 2) << "the banner and the interstitial never shown";
+
+  const host::Rect close = service.CloseButtonRect(rig.backend->ScreenSize());
+  rig.Pointer(engine::PointerEvent::Kind::Down, {close.x + 1.0f, close.y + 1.0f});
+  rig.Frames(1);
+  EXPECT_FALSE(service.IsInterstitialOpen());
+  EXPECT_EQ(service.LiveInterstitialCount(), 0u);
 }
 
 // A step task that counts its resumes and ends after a given number.

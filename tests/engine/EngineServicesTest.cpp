@@ -104,12 +104,61 @@ TEST_F(PhysicsSceneTest, APressOnAColliderReachesItsScripts) {
   EXPECT_FALSE(rig.Host().GetPointer().WentDown()) << "went down in one frame only";
 }
 
+// Widgets lie above the objects: a press one takes is its own until released, so neither the
+// collider beneath nor a script reading the pointer answers it as well.
+TEST_F(PhysicsSceneTest, APressThatAWidgetTakesReachesNeitherTheColliderNorThePointer) {
+  const host::Vec3 s = rig.Host().GetCamera().WorldToScreen({-1.0f, 0, 0});
+  host::Button& over = rig.Host().GetUi().CreateButton({"over", {s.x, s.y}, {20, 20}}, nullptr);
+  int clicks = 0;
+  over.AddClickListener([&clicks] { ++clicks; });
+  const host::Pointer& pointer = rig.Host().GetPointer();
+
+  rig.Pointer(engine::PointerEvent::Kind::Down, {s.x, s.y});
+  rig.Frames(1);
+  EXPECT_EQ(Count(record, "Left.onPress"), 0);
+  EXPECT_FALSE(pointer.WentDown());
+  EXPECT_FALSE(pointer.IsHeld());
+  rig.Pointer(engine::PointerEvent::Kind::Up, {s.x, s.y});
+  rig.Frames(1);
+  EXPECT_FALSE(pointer.WentUp());
+  EXPECT_EQ(clicks, 1);
+
+  // Beside the widget, still on the box: the press is the game's again.
+  rig.Pointer(engine::PointerEvent::Kind::Down, {s.x + 30.0f, s.y});
+  rig.Frames(1);
+  EXPECT_EQ(Count(record, "Left.onPress"), 1);
+  EXPECT_TRUE(pointer.WentDown());
+  EXPECT_TRUE(pointer.IsHeld());
+
+  // The last press of a frame decides what the game sees of it.
+  rig.Pointer(engine::PointerEvent::Kind::Up, {s.x + 30.0f, s.y});
+  rig.Pointer(engine::PointerEvent::Kind::Down, {s.x, s.y});
+  rig.Frames(1);
+  EXPECT_FALSE(pointer.WentDown());
+  EXPECT_EQ(Count(record, "Left.onPress"), 1);
+}
+
 TEST_F(PhysicsSceneTest, ScalingAnObjectScalesItsCollider) {
   Get("Right").GetTransform().SetLocalScale({3, 3, 1});
   // The box is 0.5 across at scale 1, so 1.5 across now: 0.7 off centre is inside.
   host::GameObject* hit = rig.Host().GetPhysics().Raycast({1.7f, 0}, {0, 0});
   ASSERT_NE(hit, nullptr);
   EXPECT_EQ(hit->Name(), "Right");
+}
+
+TEST(SoundSourceTest, AnObjectsSoundsFreeTheirVoicesWithIt) {
+  Rig rig;
+  const std::size_t before = rig.engine->LiveVoices();
+  host::GameObject& object = rig.Host().GetWorld().CreateObject("Speaker");
+  object.AddSound({"click", 0.5f, false, ""}).Play();
+  object.AddSound({"music", 1.0f, true, ""}).SetVolume(0.25f);
+  EXPECT_EQ(rig.engine->LiveVoices(), before + 2);
+  EXPECT_EQ(rig.backend->Audio().KeptVoiceCount(), 2u);
+
+  rig.Host().GetWorld().Destroy(object);
+  rig.Frames(1);
+  EXPECT_EQ(rig.engine->LiveVoices(), before);
+  EXPECT_EQ(rig.backend->Audio().KeptVoiceCount(), 0u);
 }
 
 class WidgetTest : public ::testing::Test {
@@ -203,14 +252,54 @@ TEST_F(WidgetTest, ATapFlipsASwitch) {
   EXPECT_EQ(toggleValues, (std::vector<bool>{true, false}));
 }
 
-TEST(EventTest, StoreWritesAndLogLinesBecomeEvents) {
+TEST(EventTest, AFileThatRefusesWritesSaysWhyAndIsWrittenNoMore) {
+  engine::EventLog events;
+  ASSERT_TRUE(events.OpenFile("/dev/full"));
+  EXPECT_EQ(events.FileError(), "");
+  events.Emit("scene", host::EventFields().Add("name", "MainMenu"));
+  EXPECT_FALSE(events.Flush());
+  EXPECT_EQ(events.FileError(), "No space left on device");
+  events.Emit("scene", host::EventFields().Add("name", "Game"));
+  EXPECT_FALSE(events.Close());
+  EXPECT_EQ(events.FileError(), "No space left on device");
+
+  engine::EventLog fine;
+  const std::string path = ::testing::TempDir() + "events-fine.jsonl";
+  ASSERT_TRUE(fine.OpenFile(path));
+  fine.Emit("scene", host::EventFields().Add("name", "MainMenu"));
+  EXPECT_TRUE(fine.Flush());
+  EXPECT_TRUE(fine.Close());
+  EXPECT_EQ(fine.FileError(), "");
+}
+
+TEST(PreferencesTest, AReadOfTheWrongTypeIsToldInTheDebugLog) {
   Rig rig;
-  rig.Host().GetPrefs().SetInt("maxScore", 12);
-  rig.Host().GetLog().Write("Added: 2");
-  const auto& lines = rig.engine->Events().Lines();
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], R"({"frame":0,"type":"pref","key":"maxScore","value":12})");
-  EXPECT_EQ(lines[1], R"({"frame":0,"type":"log","text":"Added: 2"})");
+  host::Preferences& prefs = rig.Host().GetPrefs();
+  prefs.SetFloat("maxScore", 3.5f);
+  EXPECT_EQ(prefs.GetInt("maxScore", 0), 0);
+  EXPECT_EQ(prefs.GetInt("maxScore", 0), 0);
+  const std::vector<std::string> lines = rig.engine->Log().Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "Preference \"maxScore\" holds a float, read as an int: the default is used");
+}
+
+TEST(EventTest, StoreWritesBecomeEventsAndLogLinesOnlyWhenAskedFor) {
+  for (const bool logEvents : {false, true}) {
+    SCOPED_TRACE(logEvents ? "log lines asked for" : "log lines not asked for");
+    engine::EngineConfig config;
+    config.logEvents = logEvents;
+    Rig rig(config);
+    rig.Host().GetPrefs().SetInt("maxScore", 12);
+    rig.Host().GetLog().Write("Added: 2");
+    const auto& lines = rig.engine->Events().Lines();
+    ASSERT_EQ(lines.size(), logEvents ? 2u : 1u);
+    EXPECT_EQ(lines[0], R"({"frame":0,"type":"pref","key":"maxScore","value":12})");
+    if (logEvents) {
+      EXPECT_EQ(lines[1], R"({"frame":0,"type":"log","text":"Added: 2"})");
+    }
+    EXPECT_EQ(rig.engine->Log().Lines(), std::vector<std::string>{"Added: 2"})
+        << "the debug log keeps its lines either way";
+  }
 }
 
 // A host whose files need saving hears of every write once it is in the store.

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "backends/headless/HeadlessBackend.h"
+#include "engine/Engine.h"
 
 namespace engine {
 namespace {
@@ -369,6 +374,88 @@ TEST_F(HouseAdsTest, OpenInterstitialCoversTheScreen) {
   EXPECT_EQ(right, SCREEN.x);
   EXPECT_EQ(bottom, SCREEN.y);
   EXPECT_THAT(renderer.texts, ::testing::Contains("Mathdrift"));
+}
+
+// Headless in everything but its text metrics, which make every byte `perByte` pixels wide,
+// and its drawing, which is recorded.
+class MeasuredBackend final : public Backend, private TextMeasure {
+ public:
+  explicit MeasuredBackend(float perByte) : perByte_(perByte) {
+    std::string error;
+    backends::HeadlessBackend::Options options;
+    options.fontPath = MATHDRIFT_FONT;
+    headless_ = backends::HeadlessBackend::Create(options, error);
+    if (!headless_) throw std::runtime_error(error);
+  }
+
+  InputBatch PollInput(std::uint64_t frame) override { return headless_->PollInput(frame); }
+  void QueuePointer(const PointerEvent& event) override { headless_->QueuePointer(event); }
+  double NowSeconds() override { return headless_->NowSeconds(); }
+  std::uint32_t TickCount() override { return headless_->TickCount(); }
+  void WaitForNextFrame(int fps) override { headless_->WaitForNextFrame(fps); }
+  host::Vec2 ScreenSize() const override { return headless_->ScreenSize(); }
+  void AllowScreenSleep(bool allowed) override { headless_->AllowScreenSleep(allowed); }
+  Renderer* GetRenderer() override { return &renderer; }
+  TextMeasure& GetTextMeasure() override { return *this; }
+  AudioDevice& GetAudio() override { return headless_->GetAudio(); }
+
+  RecordingRenderer renderer;
+  std::vector<std::string> measured;
+
+ private:
+  host::Vec2 Measure(const std::string& text, int fontSize) override {
+    measured.push_back(text);
+    return {perByte_ * static_cast<float>(text.size()), static_cast<float>(fontSize)};
+  }
+
+  float perByte_;
+  std::unique_ptr<backends::HeadlessBackend> headless_;
+};
+
+// The banner's own line of text, where it was drawn and how wide the backend measured it.
+struct DrawnBannerText {
+  float left = 0.0f;
+  float width = 0.0f;
+};
+
+DrawnBannerText DrawBannerWith(float perByte) {
+  MeasuredBackend backend(perByte);
+  EngineConfig config;
+  config.adConfigPath = std::string(MATHDRIFT_SOURCE_DIR) + "/config/ads.ini";
+  config.adLoadDelaySeconds = 0.0;
+  Engine engine(backend, config);
+  engine.GetScenes().RegisterScene("Screen", [](host::Host& h) {
+    host::Ads& ads = h.GetAds();
+    const host::AdHandle banner = ads.CreateBanner(ads.Identifiers().mainMenuBanner,
+                                                   host::AdSize::Banner, host::AdPosition::Bottom);
+    ads.LoadBanner(banner, {});
+    ads.ShowBanner(banner);
+  });
+  engine.StartScene("Screen");
+  engine.RunFrame();
+  backend.renderer = RecordingRenderer();
+  engine.RunFrame();
+
+  const std::vector<std::string>& texts = backend.renderer.texts;
+  const auto banner = std::find_if(texts.begin(), texts.end(), [](const std::string& text) {
+    return text.find("best score") != std::string::npos;
+  });
+  EXPECT_NE(banner, texts.end()) << "no banner text drawn";
+  if (banner == texts.end()) return {};
+  EXPECT_NE(std::find(backend.measured.begin(), backend.measured.end(), *banner),
+            backend.measured.end())
+      << "the banner text was laid out without the backend's metrics";
+  const std::size_t at = static_cast<std::size_t>(banner - texts.begin());
+  return {backend.renderer.textCorners[at].x, perByte * static_cast<float>(banner->size())};
+}
+
+// The engine hands the ads its backend's font metrics: two fonts of unlike widths put the text
+// at unlike corners, each centred on the same point.
+TEST(HouseAdsInTheEngineTest, TextsAreLaidOutWithTheBackendsMetrics) {
+  const DrawnBannerText narrow = DrawBannerWith(2.0f);
+  const DrawnBannerText wide = DrawBannerWith(4.0f);
+  EXPECT_GT(narrow.left, wide.left);
+  EXPECT_NEAR(narrow.left + narrow.width / 2.0f, wide.left + wide.width / 2.0f, 0.01f);
 }
 
 }  // namespace

@@ -1,22 +1,30 @@
 #include "engine/SqlitePreferences.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -187,6 +195,67 @@ TEST_F(SqlitePreferencesTest, ReadingTheOtherTypeGivesTheFallback) {
   }
 }
 
+// A value of the other type, or no number at all (a file edited by hand), still reads as the
+// fallback; the debug log says so, once for each key, so the overwrite that may follow is not
+// silent.
+struct MismatchCase {
+  const char* name;
+  const char* insertSql;  ///< The row as the file holds it.
+  bool readAsInt;
+  std::string logged;  ///< What the line about it says.
+};
+
+class StoreMismatchTest : public SqlitePreferencesTest,
+                          public ::testing::WithParamInterface<MismatchCase> {};
+
+TEST_P(StoreMismatchTest, ReadsAsTheFallbackAndIsLoggedOncePerKey) {
+  const MismatchCase& c = GetParam();
+  OpenClean(path_)->SetInt("other", 1);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, c.insertSql, nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
+
+  auto store = OpenClean(path_);
+  std::vector<std::string> log;
+  store->SetDebugLogHandler([&log](std::string_view line) { log.emplace_back(line); });
+  for (int read = 0; read < 3; ++read) {
+    if (c.readAsInt) {
+      EXPECT_EQ(store->GetInt("key", INT_FALLBACK), INT_FALLBACK);
+    } else {
+      EXPECT_EQ(store->GetFloat("key", FLOAT_FALLBACK), FLOAT_FALLBACK);
+    }
+  }
+  EXPECT_TRUE(store->HasKey("key"));
+  ASSERT_EQ(log.size(), 1u) << ::testing::PrintToString(log);
+  EXPECT_THAT(log[0], HasSubstr("\"key\""));
+  EXPECT_THAT(log[0], HasSubstr(c.logged));
+
+  // Another key has a line of its own; a read of the right type has none.
+  EXPECT_EQ(store->GetFloat("other", FLOAT_FALLBACK), FLOAT_FALLBACK);
+  EXPECT_EQ(store->GetInt("other", 0), 1);
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_THAT(log[1], HasSubstr("\"other\" holds an int"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StoreMismatchTest,
+    ::testing::Values(
+        MismatchCase{"FloatReadAsInt", "INSERT INTO prefs VALUES ('key', 2, NULL, 5000.5)", true,
+                     "holds a float"},
+        MismatchCase{"IntReadAsFloat", "INSERT INTO prefs VALUES ('key', 1, 7, NULL)", false,
+                     "holds an int"},
+        MismatchCase{"TextWhereAnIntIsKept", "INSERT INTO prefs VALUES ('key', 1, 'lots', NULL)",
+                     true, "holds a text"},
+        MismatchCase{"TextWhereAFloatIsKept", "INSERT INTO prefs VALUES ('key', 2, NULL, 'loud')",
+                     false, "holds a text"},
+        MismatchCase{"FloatInTheIntColumn", "INSERT INTO prefs VALUES ('key', 1, 12.5, NULL)", true,
+                     "holds a float"}),
+    [](const ::testing::TestParamInfo<MismatchCase>& info) {
+      return std::string(info.param.name);
+    });
+
 TEST_F(SqlitePreferencesTest, KeysAreStoredLiterally) {
   using namespace std::string_literals;
   const std::vector<std::string> keys = {
@@ -329,6 +398,14 @@ class Child {
     return status;
   }
 
+  /// True, and the child is gone, when it has ended by itself.
+  bool HasEnded() {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    pid_ = -1;
+    return true;
+  }
+
  private:
   pid_t pid_;
 };
@@ -363,6 +440,90 @@ TEST_F(SqlitePreferencesTest, KilledWriterLeavesACleanStoreWithItsCommittedValue
     previous = n;
   }
   EXPECT_FALSE(Exists(path_ + ".corrupt-1"));
+}
+
+// The kill storm: a player drags the volume sliders while the game is killed, again and again.
+// The writer says in memory shared with the test which write it is about to make and which it
+// has made, so that after each kill the test knows exactly what each key may hold.
+constexpr int STORM_KILLS = 200;
+constexpr const char* SLIDER_KEYS[] = {"gameVolume", "soundVolume", "menuVolume"};
+constexpr int SLIDERS = static_cast<int>(std::size(SLIDER_KEYS));
+
+// The slider value of the n-th write, unlike those of the writes just before and after it.
+float SliderValue(long n) {
+  return static_cast<float>(n % 997) / 997.0f;
+}
+
+struct StormProgress {
+  std::atomic<long> started{0};   ///< The write in flight, or the last one made.
+  std::atomic<long> finished{0};  ///< The last write made.
+};
+
+[[noreturn]] void DragSlidersUntilKilled(const std::string& path, StormProgress& progress) {
+  auto store = SqlitePreferences::Open(path, nullptr);
+  for (long n = progress.finished.load() + 1;; ++n) {
+    progress.started.store(n);
+    store->SetFloat(SLIDER_KEYS[n % SLIDERS], SliderValue(n));
+    progress.finished.store(n);
+  }
+}
+
+TEST_F(SqlitePreferencesTest, AKillStormNeverLeavesACorruptStoreOrAValueNeitherOldNorNew) {
+  void* shared = mmap(nullptr, sizeof(StormProgress), PROT_READ | PROT_WRITE,
+                      MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  auto* progress = new (shared) StormProgress();
+  std::mt19937 random(2024);
+  int splitWrites = 0;
+  int landedInFlight = 0;
+
+  for (int kill = 0; kill < STORM_KILLS; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    const long before = progress->finished.load();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) DragSlidersUntilKilled(path_, *progress);
+    Child child(pid);
+    // Somewhere in the first few dozen writes, at a moment of its own.
+    const long target = before + 1 + static_cast<long>(random() % 40);
+    while (progress->finished.load() < target) {
+      ASSERT_FALSE(child.HasEnded()) << "the writer ended by itself";
+    }
+    for (unsigned spin = random() % 20000; spin > 0; --spin) {
+      (void)progress->started.load();
+    }
+    const int status = child.KillAndWait();
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    const long finished = progress->finished.load();
+    const long inFlight = progress->started.load();
+    if (inFlight != finished) ++splitWrites;
+    auto store = OpenClean(path_);
+    for (int slider = 0; slider < SLIDERS; ++slider) {
+      // The last write made to this key, and the one in flight if it was for this key.
+      long last = finished;
+      while (last > 0 && last % SLIDERS != slider) --last;
+      ASSERT_GT(last, 0) << "every slider has been written by now";
+      const float value = store->GetFloat(SLIDER_KEYS[slider], -1.0f);
+      const bool isNew =
+          inFlight != finished && inFlight % SLIDERS == slider && value == SliderValue(inFlight);
+      EXPECT_TRUE(value == SliderValue(last) || isNew)
+          << SLIDER_KEYS[slider] << " holds " << value << "; write " << last << " gave "
+          << SliderValue(last) << ", write " << inFlight << " was in flight";
+    }
+    // The next writer goes on from what this store holds.
+    if (inFlight != finished &&
+        store->GetFloat(SLIDER_KEYS[inFlight % SLIDERS], -1.0f) == SliderValue(inFlight)) {
+      progress->finished.store(inFlight);
+      ++landedInFlight;
+    }
+  }
+  RecordProperty("killsMidWrite", splitWrites);
+  RecordProperty("writesInFlightThatLanded", landedInFlight);
+  EXPECT_GT(splitWrites, 0) << "no kill came in the middle of a write: the storm missed its mark";
+  EXPECT_FALSE(Exists(path_ + ".corrupt-1"));
+  progress->~StormProgress();
+  munmap(shared, sizeof(StormProgress));
 }
 
 // Lowers the largest file size this process may write, so that a save meets a full disk.
@@ -558,6 +719,297 @@ TEST_F(SqlitePreferencesTest, UnusableLocationFallsBackToMemory) {
   }
   EXPECT_EQ(ReadBytes(blocker), "a regular file");
 }
+
+// ---------------------------------------------------------------------------------------------
+// The store under faults: what one start of the game does with each kind of broken store.
+
+constexpr int GOOD_BEST_SCORE = 5000;
+
+// A store of ours holding a best score, closed cleanly: one file, no log beside it.
+std::string GoodStoreBytes(const fs::path& scratch) {
+  {
+    auto store = SqlitePreferences::Open(scratch.string(), nullptr);
+    store->SetInt("maxScore", GOOD_BEST_SCORE);
+    store->SetFloat("gameVolume", 0.75f);
+    for (int i = 0; i < 300; ++i) store->SetInt("history " + std::to_string(i), i);
+  }
+  return ReadBytes(scratch);
+}
+
+// What a start of the game made of the store: every line it had for the player, in order, and
+// what it read and kept.
+struct StoreRun {
+  bool exercised = false;  ///< The condition really held for the user the run ran as.
+  std::vector<std::string> messages;
+  int bestScore = -1;
+  bool persistent = false;
+  bool finished = false;
+};
+
+// Who the run is for: the test's own user, or, for a fault made of permissions, a user whom
+// they bind. Root may read and write whatever the permission bits say, so under root such a run
+// goes to the nobody user, in a directory of its own as a player's data directory would be.
+enum class RunAs { Self, Unprivileged };
+
+constexpr uid_t NOBODY = 65534;
+
+// Starts the game's store at `path` in a child process, as `who`: opens it, reads the best
+// score, then saves a better one and a volume as a game and the options would. `exercised`
+// runs in the child just before the store opens and says whether the fault is really there;
+// `before` sets the child up first (as the test's own user).
+StoreRun RunGameOn(const std::string& path, RunAs who, const std::function<bool()>& exercised,
+                   const std::function<void()>& before = {}) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid < 0) return {};
+  if (pid == 0) {
+    close(pipeEnds[0]);
+    std::ostringstream out;
+    if (before) before();
+    if (who == RunAs::Unprivileged && geteuid() == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0) _exit(4);
+    }
+    out << "exercised\t" << (exercised() ? 1 : 0) << '\n';
+    std::string warning;
+    auto store = SqlitePreferences::Open(path, &warning);
+    if (!warning.empty()) out << "message\t" << warning << '\n';
+    store->SetWarningHandler(
+        [&out](const std::string& line) { out << "message\t" << line << '\n'; });
+    const int best = store->GetInt("maxScore", 0);
+    out << "best\t" << best << '\n' << "persistent\t" << (store->IsPersistent() ? 1 : 0) << '\n';
+    store->SetInt("maxScore", best + 1000);
+    store->SetFloat("gameVolume", 0.25f);
+    store->SetInt("Score", 0);
+    store.reset();
+    out << "finished\t1\n";
+    const std::string text = out.str();
+    if (write(pipeEnds[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(3);
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+
+  StoreRun run;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t tab = line.find('\t');
+    const std::string key = line.substr(0, tab);
+    const std::string value = tab == std::string::npos ? line : line.substr(tab + 1);
+    if (key == "exercised")
+      run.exercised = value == "1";
+    else if (key == "best")
+      run.bestScore = std::stoi(value);
+    else if (key == "persistent")
+      run.persistent = value == "1";
+    else if (key == "finished")
+      run.finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    else
+      run.messages.push_back(value);  // a message, or a stray line of a message
+  }
+  return run;
+}
+
+bool CannotOpen(const std::string& path, int flags) {
+  const int fd = open(path.c_str(), flags);
+  if (fd >= 0) close(fd);
+  return fd < 0 && errno == EACCES;
+}
+
+enum class Outcome {
+  Kept,        ///< The file is left exactly as it was.
+  MovedAside,  ///< The file is renamed to PATH.corrupt-1 and a fresh store takes its place.
+  Fresh,       ///< An empty file becomes a fresh store without a word.
+};
+
+struct StoreFault {
+  const char* name;
+  RunAs who;
+  /// Puts the fault at `path` (a file or a directory) and says how to tell it is there.
+  std::function<bool(const fs::path& scratch, const std::string& path)> make;
+  Outcome outcome;
+  /// What the one line for the player says; empty when there must be none.
+  std::string message;
+  /// The best score the run reads: the stored one whenever the file could be read at all.
+  int bestScore;
+  bool persistent;
+  /// Set up in the run's process before the store opens.
+  std::function<void(const std::string& path)> before;
+};
+
+void SetMode(const std::string& path, mode_t mode) {
+  chmod(path.c_str(), mode);
+}
+
+// The disk is full: no file may grow, as on a full file system. Another connection holds the
+// store's log and its index open, so that opening the store needs no new space; every save
+// then has to append to the log, which cannot grow.
+void FillTheDisk(const std::string& path) {
+  sqlite3* holder = nullptr;
+  sqlite3_open(path.c_str(), &holder);
+  sqlite3_exec(holder, "PRAGMA journal_mode=WAL; SELECT count(*) FROM prefs;", nullptr, nullptr,
+               nullptr);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = static_cast<rlim_t>(fs::file_size(path + "-wal"));
+  setrlimit(RLIMIT_FSIZE, &limit);
+  signal(SIGXFSZ, SIG_IGN);
+  // The holder stays open for the rest of the run's process.
+}
+
+const StoreFault STORE_FAULTS[] = {
+    {"Corrupt",
+     RunAs::Self,
+     [](const fs::path&, const std::string& path) {
+       WriteBytes(path, RandomBytes(9000));
+       return true;
+     },
+     Outcome::MovedAside,
+     "was unreadable (",
+     0,
+     true,
+     {}},
+    {"Truncated",
+     RunAs::Self,
+     [](const fs::path& scratch, const std::string& path) {
+       const std::string good = GoodStoreBytes(scratch);
+       WriteBytes(path, good.substr(0, good.size() / 2));
+       return true;
+     },
+     Outcome::MovedAside,
+     "was unreadable (",
+     0,
+     true,
+     {}},
+    {"ZeroLength",
+     RunAs::Self,
+     [](const fs::path&, const std::string& path) {
+       WriteBytes(path, "");
+       return true;
+     },
+     Outcome::Fresh,
+     "",
+     0,
+     true,
+     {}},
+    {"Unreadable",
+     RunAs::Unprivileged,
+     [](const fs::path& scratch, const std::string& path) {
+       WriteBytes(path, GoodStoreBytes(scratch));
+       SetMode(path, 0);
+       return true;
+     },
+     Outcome::Kept,
+     "could not read preferences file ",
+     0,
+     false,
+     {}},
+    {"ReadOnly",
+     RunAs::Unprivileged,
+     [](const fs::path& scratch, const std::string& path) {
+       WriteBytes(path, GoodStoreBytes(scratch));
+       SetMode(path, 0444);
+       return true;
+     },
+     Outcome::Kept,
+     "is read-only",
+     GOOD_BEST_SCORE,
+     false,
+     {}},
+    {"Directory",
+     RunAs::Self,
+     [](const fs::path&, const std::string& path) {
+       fs::create_directories(path);
+       WriteBytes(fs::path(path) / "notes.txt", "the player's own");
+       return true;
+     },
+     Outcome::Kept,
+     "is a directory",
+     0,
+     false,
+     {}},
+    {"FullFileSystem", RunAs::Self,
+     [](const fs::path& scratch, const std::string& path) {
+       WriteBytes(path, GoodStoreBytes(scratch));
+       return true;
+     },
+     Outcome::Kept, "could not save preference \"maxScore\"", GOOD_BEST_SCORE, true, FillTheDisk},
+};
+
+class StoreFaultTest : public SqlitePreferencesTest,
+                       public ::testing::WithParamInterface<StoreFault> {};
+
+TEST_P(StoreFaultTest, StartsWithOneLineAndKeepsWhatWasGood) {
+  const StoreFault& fault = GetParam();
+  const std::string path = (dir_ / "data" / "prefs.db").string();
+  fs::create_directories(dir_ / "data");
+  ASSERT_TRUE(fault.make(dir_ / "scratch.db", path));
+  const bool isDirectory = fs::is_directory(path);
+  const std::string bytes = isDirectory ? std::string() : ReadBytes(path);
+  const bool underRoot = geteuid() == 0;
+  if (fault.who == RunAs::Unprivileged && underRoot) {
+    // The data directory is the player's own, as it would be: only the file is out of bounds.
+    for (const fs::path& p : {dir_, dir_ / "data"}) {
+      ASSERT_EQ(chown(p.c_str(), NOBODY, NOBODY), 0);
+    }
+  }
+
+  const StoreRun run = RunGameOn(
+      path, fault.who,
+      [&] {
+        if (fault.name == std::string("Unreadable")) return CannotOpen(path, O_RDONLY);
+        if (fault.name == std::string("ReadOnly")) return CannotOpen(path, O_WRONLY);
+        return true;
+      },
+      fault.before ? std::function<void()>([&] { fault.before(path); }) : std::function<void()>());
+
+  ASSERT_TRUE(run.finished) << "the run did not finish";
+  ASSERT_TRUE(run.exercised) << "the fault did not hold for the user the run ran as";
+  if (fault.message.empty()) {
+    EXPECT_THAT(run.messages, ::testing::IsEmpty());
+  } else {
+    ASSERT_EQ(run.messages.size(), 1u) << ::testing::PrintToString(run.messages);
+    EXPECT_THAT(run.messages[0], StartsWith("mathdrift: "));
+    EXPECT_THAT(run.messages[0], HasSubstr(path));
+    EXPECT_THAT(run.messages[0], HasSubstr(fault.message));
+  }
+  EXPECT_EQ(run.bestScore, fault.bestScore);
+  EXPECT_EQ(run.persistent, fault.persistent);
+
+  if (!isDirectory) SetMode(path, 0644);
+  switch (fault.outcome) {
+    case Outcome::Kept:
+      EXPECT_FALSE(Exists(path + ".corrupt-1"));
+      if (isDirectory) {
+        EXPECT_TRUE(fs::is_directory(path));
+        EXPECT_EQ(ReadBytes(fs::path(path) / "notes.txt"), "the player's own");
+      } else {
+        // What was good is still there for the next start that can use it.
+        auto store = SqlitePreferences::Open(path, nullptr);
+        EXPECT_EQ(store->GetInt("maxScore", 0), GOOD_BEST_SCORE);
+        EXPECT_EQ(store->GetFloat("gameVolume", 0.0f), 0.75f);
+      }
+      break;
+    case Outcome::MovedAside:
+      EXPECT_EQ(ReadBytes(path + ".corrupt-1"), bytes);
+      EXPECT_EQ(OpenClean(path)->GetInt("maxScore", 0), 1000) << "the fresh store took the save";
+      break;
+    case Outcome::Fresh:
+      EXPECT_FALSE(Exists(path + ".corrupt-1"));
+      EXPECT_EQ(OpenClean(path)->GetInt("maxScore", 0), 1000);
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StoreFaultTest, ::testing::ValuesIn(STORE_FAULTS),
+                         [](const ::testing::TestParamInfo<StoreFault>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace engine

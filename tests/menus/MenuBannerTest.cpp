@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ struct LeaveCase {
   std::string host::AdIdentifiers::*unit;  ///< The screen's own banner unit.
 };
 
-class BannerTest : public testing::TestWithParam<LeaveCase> {
+// A screen started as the run would reach it, and what its ads did.
+class ScreenTest : public testing::Test {
  protected:
   void Open(const std::string& scene) {
     if (scene == "MainMenu") {
@@ -47,6 +49,8 @@ class BannerTest : public testing::TestWithParam<LeaveCase> {
   harness::GameHarness harness;
 };
 
+class BannerTest : public ScreenTest, public testing::WithParamInterface<LeaveCase> {};
+
 TEST_P(BannerTest, TheScreenShowsItsOwnBannerAndEveryWayOutClosesIt) {
   const LeaveCase& c = GetParam();
   harness.Host().GetPrefs().SetInt("showInstructions", 0);
@@ -61,9 +65,8 @@ TEST_P(BannerTest, TheScreenShowsItsOwnBannerAndEveryWayOutClosesIt) {
   ASSERT_EQ(ads.LiveBannerCount(), 1u);
   const std::string& unit = ads.Identifiers().*c.unit;
   EXPECT_FALSE(unit.empty());
-  bool found = false;
-  for (int id = 1; id < 64; ++id) found = found || ads.BannerUnitId(host::AdHandle{id}) == unit;
-  EXPECT_TRUE(found) << "no live banner for " << unit;
+  ASSERT_EQ(ads.LiveBanners().size(), 1u);
+  EXPECT_EQ(ads.BannerUnitId(ads.LiveBanners()[0]), unit);
 
   harness.Tap(ScreenPointOf(c.button));
   harness.RunFrames(1);
@@ -86,6 +89,65 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
       return std::string(info.param.scene) + "_" + std::string(info.param.button);
     });
+
+// A quick second tap lands while the first one's load is under way.
+struct DoubleTapCase {
+  const char* name;
+  const char* scene;
+  const char* button;  ///< A menu shape's object name, or a widget's name.
+  bool widget;
+  int showInstructions;
+  const char* destination;
+  std::size_t bannersThere;
+};
+
+class DoubleTapTest : public ScreenTest, public testing::WithParamInterface<DoubleTapCase> {};
+
+TEST_P(DoubleTapTest, LoadsTheNextScreenOnceAndLeavesNoBannerBehind) {
+  const DoubleTapCase& c = GetParam();
+  harness.Host().GetPrefs().SetInt("showInstructions", c.showInstructions);
+  Open(c.scene);
+  harness.RunFrames(30);
+  harness.ClearEvents();
+  const host::Vec2 at =
+      c.widget ? harness.Engine().Widgets().Find(c.button)->GetPosition() : ScreenPointOf(c.button);
+  engine::HouseAds& ads = harness.Engine().AdService();
+
+  std::size_t mostBanners = 0;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      harness.RunFrames(1);
+      mostBanners = std::max(mostBanners, ads.LiveBannerCount());
+    }
+  };
+  harness.Press(at);
+  harness.Release(at);
+  harness.Press(at);
+  harness.Release(at);
+  frames(180);
+
+  const std::vector<std::string> scenes = harness.ScenesShown();
+  EXPECT_EQ(std::count(scenes.begin(), scenes.end(), c.destination), 1)
+      << testing::PrintToString(scenes);
+  EXPECT_EQ(harness.SceneName(), c.destination);
+  EXPECT_LE(mostBanners, 1u);
+  EXPECT_EQ(ads.LiveBannerCount(), c.bannersThere);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MenusAndButtons, DoubleTapTest,
+    testing::Values(
+        DoubleTapCase{"Options", "MainMenu", "Square", false, 1, "OptionsMenu", 1},
+        DoubleTapCase{"BestScore", "MainMenu", "Stats", false, 1, "BestScore", 1},
+        DoubleTapCase{"PlayThroughInstructions", "MainMenu", "Circle", false, 1, "Instructions", 0},
+        DoubleTapCase{"PlayStraightIn", "MainMenu", "Circle", false, 0, "Game", 1},
+        DoubleTapCase{"OptionsBack", "OptionsMenu", "Back", false, 1, "MainMenu", 1},
+        DoubleTapCase{"BestScoreMenu", "BestScore", "Menu", false, 1, "MainMenu", 1},
+        DoubleTapCase{"BestScorePlay", "BestScore", "Play", false, 1, "Game", 1},
+        DoubleTapCase{"Replay", "GameOver2", "Circle", false, 0, "Game", 1},
+        DoubleTapCase{"GameOverMenu", "GameOver2", "Triangle", false, 1, "MainMenu", 1},
+        DoubleTapCase{"InstructionsClose", "Instructions", "closeModal", true, 1, "Game", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NoBannerTest, TheInstructionsAndTheLoadingScreenLeaveTheAdsAlone) {
   harness::GameHarness harness;

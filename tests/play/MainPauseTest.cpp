@@ -163,6 +163,45 @@ TEST_F(GameScene, PauseStopsTimeTapsAndShapesAndShowsThePanel) {
   }
 }
 
+struct SwitchPress {
+  const char* name;
+  const char* button;
+};
+
+class SwitchOverAShape : public GameScene, public ::testing::WithParamInterface<SwitchPress> {};
+
+// Large shapes drift to the screen's edges, under the two switches: a press that a switch takes
+// is the switch's alone, and the shape beneath it is not answered.
+TEST_P(SwitchOverAShape, APressOnTheSwitchDoesNotAnswerTheShapeBeneath) {
+  Start();
+  const bool soundWasOn = Main().IsSoundOn();
+  const host::Vec2 at = Widget(GetParam().button).GetPosition();
+  const host::Vec3 world = run->Host().GetCamera().ScreenToWorld({at.x, at.y, 0.0f});
+  host::GameObject& shape = Pick(true).GetGameObject();
+  shape.GetBody()->SetPosition({world.x, world.y});
+  ASSERT_EQ(run->Host().GetPhysics().Raycast({world.x, world.y}, {0.0f, 0.0f}), &shape);
+  const host::ObjectId shapeId = shape.Id();
+  run->ClearEvents();
+
+  run->Tap(at);
+
+  EXPECT_TRUE(run->Events("tap").empty());
+  EXPECT_TRUE(run->Events("round").empty());
+  EXPECT_EQ(Main().GetScore(), 0);
+  EXPECT_EQ(Main().GetConsecutive(), 0);
+  EXPECT_TRUE(run->Host().GetWorld().Exists(shapeId));
+  // The switch itself still did its job.
+  EXPECT_EQ(Main().IsPauseOn(), std::string(GetParam().button) == "pauseButton");
+  EXPECT_EQ(Main().IsSoundOn(), soundWasOn == (std::string(GetParam().button) == "pauseButton"));
+}
+
+INSTANTIATE_TEST_SUITE_P(GameScene, SwitchOverAShape,
+                         ::testing::Values(SwitchPress{"Pause", "pauseButton"},
+                                           SwitchPress{"Sound", "soundButton"}),
+                         [](const ::testing::TestParamInfo<SwitchPress>& info) {
+                           return std::string(info.param.name);
+                         });
+
 struct ResumePath {
   const char* name;
   const char* button;
@@ -230,6 +269,20 @@ TEST_F(GameScene, TheMainMenuButtonDestroysTheBannerAndLeavesPauseAndScoresAlone
   EXPECT_EQ(harness::JsonValue(sounds.front(), "source"), "sound");
   EXPECT_EQ(harness::JsonValue(sounds.front(), "op"), "play");
   EXPECT_TRUE(run->RunUntilScene("MainMenu", 120));
+}
+
+TEST_F(GameScene, ATapAgainOnTheMainMenuButtonLoadsTheMenuOnce) {
+  Start();
+  Press("pauseButton");
+  run->ClearEvents();
+  Press("goToMainMenu");
+  Press("goToMainMenu");
+  Press("continueGame");
+  EXPECT_TRUE(Main().IsPauseOn()) << "leaving, the game does not go on";
+  ASSERT_TRUE(run->RunUntilScene("MainMenu", 120));
+  run->RunFrames(60);
+  EXPECT_EQ(run->ScenesShown(), std::vector<std::string>{"MainMenu"});
+  EXPECT_LE(run->Engine().AdService().LiveBanners().size(), 1u);
 }
 
 // The stored volumes, and what the sound switch sets from them.

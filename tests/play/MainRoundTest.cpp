@@ -89,6 +89,29 @@ TEST_F(GameRound, EveryRoundHasFourPairwiseUnequalShapesAndOneRightOne) {
   }
 }
 
+// Level 4 deals roots, whose second operand is not shown: there, equations that differ only
+// in what is hidden would put one label on two shapes.
+TEST_F(GameRound, NoLabelIsShownTwiceInALevelFourRound) {
+  Start();
+  for (int i = 0; i < 9; ++i) TapShape(true);
+  ASSERT_EQ(Main().GetLevel(), 4);
+  run->ClearEvents();
+  int levelFourRounds = 0;
+  int roots = 0;
+  while (run->SceneName() == "Game" && levelFourRounds < 600) {
+    std::set<std::string> labels;
+    for (const game::ShapeScript* shape : Main().GetShapes()) {
+      const std::string text = shape->GetEquation().ToString();
+      roots += shape->GetEquation().GetSign() == core::Constants::ROOT ? 1 : 0;
+      EXPECT_TRUE(labels.insert(text).second) << "round " << levelFourRounds << ": " << text;
+    }
+    ++levelFourRounds;
+    TapShape(true);
+  }
+  EXPECT_EQ(levelFourRounds, 600);
+  EXPECT_GT(roots, 400) << "too few roots dealt to show anything";
+}
+
 TEST_F(GameRound, AnswersAreCompositeAndInTheRangeOfTheirLevel) {
   Start();
   // Nine right taps climb to level 4; the rest keep it there.

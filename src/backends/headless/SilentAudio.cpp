@@ -73,6 +73,10 @@ bool SilentAudio::IsSounding(int voice) {
   return Elapsed(v) < v.duration;
 }
 
+void SilentAudio::FreeVoice(int voice) {
+  voices_.erase(voice);
+}
+
 std::optional<SilentAudio::VoiceState> SilentAudio::FindVoice(int voice) const {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return std::nullopt;

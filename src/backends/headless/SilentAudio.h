@@ -35,12 +35,16 @@ class SilentAudio final : public engine::AudioDevice {
   /// True after Play until Stop; a non-looping clip also ends once its duration has passed on
   /// the clock, paused stretches not counted. An unknown clip never sounds.
   bool IsSounding(int voice) override;
+  /// Drops the voice's state; a freed voice reads as never used.
+  void FreeVoice(int voice) override;
   /// Suspended time counts for no voice, as if each one were paused meanwhile.
   void SetSuspended(bool suspended) override;
   bool IsSuspended() const { return suspended_; }
 
   /// The voice's state, or nothing for a voice never used.
   std::optional<VoiceState> FindVoice(int voice) const;
+  /// Voices whose state is kept: those used and not freed since.
+  std::size_t KeptVoiceCount() const { return voices_.size(); }
 
  private:
   struct Voice {

@@ -7,6 +7,13 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+
+#include <cstdarg>
+#include <cstdio>
+#endif
+
 namespace backends {
 
 namespace {
@@ -24,10 +31,67 @@ int MixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// On a machine without a sound card SDL settles on ALSA, and opening ALSA's default device
+// then prints the library's whole failed search to stderr, eight lines of it, at every start.
+// While the mixer opens, the library's error lines are kept here instead; the last one goes
+// into the mixer's own error. The library is the one SDL loaded (RTLD_NOLOAD never loads one),
+// so nothing is linked against it and other platforms do not miss it.
+class AlsaErrorCapture {
+ public:
+  AlsaErrorCapture() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver == nullptr || SDL_strcasecmp(driver, "alsa") != 0) return;
+    library_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (library_ == nullptr) return;
+    void* symbol = dlsym(library_, "snd_lib_error_set_handler");
+    if (symbol == nullptr) return;
+    std::memcpy(&setHandler_, &symbol, sizeof symbol);
+    LastLine().clear();
+    setHandler_(&Keep);
+#endif
+  }
+  AlsaErrorCapture(const AlsaErrorCapture&) = delete;
+  AlsaErrorCapture& operator=(const AlsaErrorCapture&) = delete;
+  ~AlsaErrorCapture() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // A null handler gives the library its own printing back.
+    if (setHandler_ != nullptr) setHandler_(nullptr);
+    if (library_ != nullptr) dlclose(library_);
+#endif
+  }
+
+  /// The library's last error line while this capture stood; empty for none.
+  static std::string& LastLine() {
+    static std::string line;
+    return line;
+  }
+
+ private:
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  using Handler = void (*)(const char* file, int line, const char* function, int err,
+                           const char* format, ...);
+  using SetHandler = int (*)(Handler);
+
+  static void Keep(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                   const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    LastLine() = text;
+  }
+
+  void* library_ = nullptr;
+  SetHandler setHandler_ = nullptr;
+#endif
+};
+
 }  // namespace
 
-std::unique_ptr<MixerAudio> MixerAudio::Create() {
-  std::unique_ptr<MixerAudio> audio(new MixerAudio());
+std::unique_ptr<MixerAudio> MixerAudio::Create(int maxChannels) {
+  std::unique_ptr<MixerAudio> audio(new MixerAudio(std::max(1, maxChannels)));
   std::string firstError;
   if (audio->Open(firstError)) {
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -39,6 +103,7 @@ std::unique_ptr<MixerAudio> MixerAudio::Create() {
   // start over on the dummy driver.
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::string dummyError;
+  audio->notice_ = "sound is off: no sound device could be opened (" + firstError + ")";
   if (audio->Open(dummyError)) {
     audio->mode_ = Mode::Dummy;
     audio->description_ += " (no sound card: " + firstError + ")";
@@ -58,8 +123,16 @@ bool MixerAudio::Open(std::string& error) {
     }
     ownsSubsystem_ = true;
   }
-  if (Mix_OpenAudio(DEVICE_FREQUENCY, AUDIO_S16SYS, DEVICE_CHANNELS, DEVICE_CHUNK_SIZE) != 0) {
+  bool opened = false;
+  std::string alsaSays;
+  {
+    const AlsaErrorCapture capture;
+    opened = Mix_OpenAudio(DEVICE_FREQUENCY, AUDIO_S16SYS, DEVICE_CHANNELS, DEVICE_CHUNK_SIZE) == 0;
+    alsaSays = AlsaErrorCapture::LastLine();
+  }
+  if (!opened) {
     error = std::string("cannot open the mixer: ") + Mix_GetError();
+    if (!alsaSays.empty()) error += " (ALSA: " + alsaSays + ")";
     if (ownsSubsystem_) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       ownsSubsystem_ = false;
@@ -74,8 +147,10 @@ bool MixerAudio::Open(std::string& error) {
   deviceFrequency_ = frequency;
   deviceFormat_ = format;
   deviceChannels_ = channels;
-  // The mixer's own channels are ours to hand out as voices appear.
+  // The mixer's own channels are ours to hand out as voices come to play.
   Mix_AllocateChannels(0);
+  pool_.clear();
+  channels_.clear();
   const char* driver = SDL_GetCurrentAudioDriver();
   description_ = "audio: " + std::string(driver != nullptr ? driver : "unknown") + " driver, " +
                  std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels";
@@ -135,18 +210,58 @@ int MixerAudio::FindChannel(int voice) const {
   return it == channels_.end() ? -1 : it->second;
 }
 
+void MixerAudio::Assign(int channel, int voice) {
+  Channel& slot = pool_[static_cast<std::size_t>(channel)];
+  if (slot.voice != 0) {
+    channels_.erase(slot.voice);
+    paused_.erase(slot.voice);
+  }
+  slot = Channel{voice, false, 0};
+  channels_[voice] = channel;
+}
+
 int MixerAudio::ChannelFor(int voice) {
   if (const int channel = FindChannel(voice); channel >= 0) return channel;
-  const int channel = static_cast<int>(channels_.size());
-  if (Mix_AllocateChannels(channel + 1) < channel + 1) return -1;
-  channels_.emplace(voice, channel);
-  return channel;
+  for (std::size_t c = 0; c < pool_.size(); ++c) {
+    if (pool_[c].voice == 0) {
+      Assign(static_cast<int>(c), voice);
+      return static_cast<int>(c);
+    }
+  }
+  const int allocated = static_cast<int>(pool_.size());
+  if (allocated < maxChannels_ && Mix_AllocateChannels(allocated + 1) >= allocated + 1) {
+    pool_.emplace_back();
+    Assign(allocated, voice);
+    return allocated;
+  }
+  // Every channel is held. A voice gone quiet gives its channel up first; failing that the
+  // short sound that began longest ago is cut, since a click just tapped matters more than
+  // the tail of an old one. Music and paused sounds are never cut for a click.
+  int taken = -1;
+  for (int pass = 0; pass < 2 && taken < 0; ++pass) {
+    for (int c = 0; c < allocated; ++c) {
+      const Channel& slot = pool_[static_cast<std::size_t>(c)];
+      const bool quiet = Mix_Playing(c) == 0;
+      const bool cuttable = pass == 1 && !slot.loop && Mix_Paused(c) == 0;
+      if ((quiet || cuttable) &&
+          (taken < 0 || slot.playedAt < pool_[static_cast<std::size_t>(taken)].playedAt)) {
+        taken = c;
+      }
+    }
+  }
+  if (taken < 0) return -1;
+  Mix_HaltChannel(taken);
+  Assign(taken, voice);
+  return taken;
 }
 
 void MixerAudio::Play(int voice, const std::string& clip, float volume, bool loop) {
   if (silent_) return silent_->Play(voice, clip, volume, loop);
   const int channel = ChannelFor(voice);
   if (channel < 0) return;
+  Channel& slot = pool_[static_cast<std::size_t>(channel)];
+  slot.loop = loop;
+  slot.playedAt = ++plays_;
   auto it = clips_.find(clip);
   if (it == clips_.end()) {
     Mix_HaltChannel(channel);
@@ -186,13 +301,32 @@ void MixerAudio::Resume(int voice) {
 
 void MixerAudio::SetVolume(int voice, float volume) {
   if (silent_) return silent_->SetVolume(voice, volume);
-  if (const int channel = ChannelFor(voice); channel >= 0) Mix_Volume(channel, MixVolume(volume));
+  // A voice without a channel is not sounding; its next Play brings the volume along.
+  if (const int channel = FindChannel(voice); channel >= 0) Mix_Volume(channel, MixVolume(volume));
 }
 
 bool MixerAudio::IsSounding(int voice) {
   if (silent_) return silent_->IsSounding(voice);
   const int channel = FindChannel(voice);
   return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+void MixerAudio::FreeVoice(int voice) {
+  if (silent_) return silent_->FreeVoice(voice);
+  paused_.erase(voice);
+  const int channel = FindChannel(voice);
+  if (channel < 0) return;
+  Mix_HaltChannel(channel);
+  pool_[static_cast<std::size_t>(channel)] = Channel{};
+  channels_.erase(voice);
+}
+
+std::size_t MixerAudio::ChannelsInUse() const {
+  return channels_.size();
+}
+
+std::size_t MixerAudio::ChannelsAllocated() const {
+  return pool_.size();
 }
 
 void MixerAudio::SetSuspended(bool suspended) {

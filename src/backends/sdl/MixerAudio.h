@@ -13,16 +13,22 @@ struct Mix_Chunk;
 
 namespace backends {
 
-/// Sound through SDL2_mixer, one mixer channel per engine voice. Without a sound card it
-/// retries on SDL's dummy driver, and failing that runs silent on the real clock: the game
-/// never stops for want of audio. Main thread only.
+/// Sound through SDL2_mixer. A voice holds one of a bounded pool of mixer channels while it
+/// plays; channels of freed, stopped or finished voices are handed on, and when all are busy a
+/// new sound takes the channel of the oldest short sound still playing rather than cut music.
+/// Without a sound card it retries on SDL's dummy driver, and failing that runs silent on the
+/// real clock: the game never stops for want of audio. Main thread only.
 class MixerAudio final : public engine::AudioDevice {
  public:
   /// How the device ended up making sound.
   enum class Mode { Device, Dummy, Silent };
 
-  /// Starts SDL's audio subsystem and opens the mixer; never fails (see Mode).
-  static std::unique_ptr<MixerAudio> Create();
+  /// Mixer channels the pool grows to at most: more than the game ever plays at once.
+  static constexpr int MAX_CHANNELS = 32;
+
+  /// Starts SDL's audio subsystem and opens the mixer with a pool of up to `maxChannels`
+  /// (at least 1); never fails (see Mode).
+  static std::unique_ptr<MixerAudio> Create(int maxChannels = MAX_CHANNELS);
 
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
@@ -36,11 +42,21 @@ class MixerAudio final : public engine::AudioDevice {
   void SetVolume(int voice, float volume) override;
   /// True while the voice's channel plays, also while paused.
   bool IsSounding(int voice) override;
+  /// Halts the voice and gives its channel back to the pool.
+  void FreeVoice(int voice) override;
   void SetSuspended(bool suspended) override;
+
+  /// Voices holding a mixer channel now.
+  std::size_t ChannelsInUse() const;
+  /// Mixer channels allocated so far; never more than the pool's bound.
+  std::size_t ChannelsAllocated() const;
 
   Mode GetMode() const { return mode_; }
   /// One line for the log: the driver and format in use, or why the game is silent.
   std::string Describe() const { return description_; }
+  /// One line for the player when sound is off against their wish (no device could be
+  /// opened); empty when the device opened, or when the dummy driver was asked for.
+  const std::string& Notice() const { return notice_; }
 
  private:
   struct Clip {
@@ -48,20 +64,35 @@ class MixerAudio final : public engine::AudioDevice {
     Mix_Chunk* chunk = nullptr;
   };
 
-  MixerAudio() = default;
+  /// Who holds one mixer channel: a voice id (0 for none), whether it loops, and when its
+  /// last Play came, in Plays counted.
+  struct Channel {
+    int voice = 0;
+    bool loop = false;
+    std::uint64_t playedAt = 0;
+  };
+
+  explicit MixerAudio(int maxChannels) : maxChannels_(maxChannels) {}
   bool Open(std::string& error);
-  /// The mixer channel of `voice`, allocating one on first use; -1 when it cannot.
+  /// A channel for `voice` to play on: its own, a free one, a new one while the pool may grow,
+  /// a silent one, or the oldest short sound's; -1 when every channel holds music or a pause.
   int ChannelFor(int voice);
   int FindChannel(int voice) const;
+  /// Takes `channel` from whichever voice holds it and hands it to `voice`.
+  void Assign(int channel, int voice);
 
   Mode mode_ = Mode::Silent;
   std::string description_;
+  std::string notice_;
   bool ownsSubsystem_ = false;
   int deviceFrequency_ = 0;
   std::uint16_t deviceFormat_ = 0;
   int deviceChannels_ = 0;
   std::unordered_map<std::string, std::unique_ptr<Clip>> clips_;
-  std::unordered_map<int, int> channels_;
+  int maxChannels_;
+  std::vector<Channel> pool_;              ///< By mixer channel number.
+  std::unordered_map<int, int> channels_;  ///< Voice to its channel, for voices holding one.
+  std::uint64_t plays_ = 0;
   /// Voices the game paused; a suspension's end must leave them paused.
   std::unordered_set<int> paused_;
   bool suspended_ = false;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "backends/sdl/SdlRenderer.h"
+#include "backends/sdl/SurfaceRenderer.h"
 
 namespace backends {
 
@@ -194,10 +195,9 @@ bool SdlBackend::MakeRenderer(const Options& options, bool offscreen, std::strin
       rendererDescription_ = "renderer: software (the GPU driver " + gl + " draws on the CPU)";
     }
   }
-  // Drawing on the CPU: straight into the window's surface, which SDL must not itself route
-  // through GL again.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  auto cpu = SdlRenderer::CreateForWindow(window_, true, false, *text_, error);
+  // Drawing on the CPU: our own renderer straight into the window's surface, repainting only
+  // what changed; it costs a fraction of SDL's software renderer or a CPU driver's GL.
+  auto cpu = SurfaceRenderer::CreateForWindow(window_, *text_, error);
   if (!cpu) return false;
   if (rendererDescription_.empty()) rendererDescription_ = "renderer: software";
   renderer_ = std::move(cpu);

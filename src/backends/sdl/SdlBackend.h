@@ -26,7 +26,7 @@ class SdlBackend final : public engine::Backend {
   enum class RendererChoice {
     Auto,      ///< The GPU's, unless its driver rasterises on the CPU; then our own.
     Gpu,       ///< SDL's accelerated renderer, whatever its driver.
-    Software,  ///< SDL's software renderer on the window's surface.
+    Software,  ///< Our own renderer on the window's surface, repainting only what changed.
   };
 
   struct Options {
