@@ -9,10 +9,6 @@
 
 namespace engine {
 
-namespace {
-constexpr host::Color CLEAR_COLOR{0.96f, 0.97f, 1.0f, 1.0f};
-}
-
 class Engine::Handle final : public host::LoadHandle {
  public:
   bool IsDone() const override { return done; }
@@ -276,7 +272,7 @@ void Engine::Draw(bool present) {
   Renderer* renderer = backend_.GetRenderer();
   if (renderer == nullptr) return;
   const host::Vec2 screen = backend_.ScreenSize();
-  renderer->BeginFrame(CLEAR_COLOR);
+  renderer->BeginFrame(clearColor_);
 
   std::vector<const SceneObject*> drawn;
   for (const auto& object : objects_) {

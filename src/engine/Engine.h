@@ -208,6 +208,7 @@ class Engine final : public host::Host,
   host::Rect SafeArea() const override;
   float ScreenPixelWidth() const override { return backend_.ScreenSize().x; }
   float ScreenPixelHeight() const override { return backend_.ScreenSize().y; }
+  void SetClearColor(host::Color color) override { clearColor_ = color; }
   void SetSleepPolicy(host::SleepPolicy policy) override {
     sleepPolicy_ = policy;
     backend_.AllowScreenSleep(policy == host::SleepPolicy::SystemSetting);
@@ -277,6 +278,7 @@ class Engine final : public host::Host,
   int recentNext_ = 0;
   double physicsAccumulator_ = 0;
   int targetFrameRate_ = 60;
+  host::Color clearColor_{0.96f, 0.97f, 1.0f, 1.0f};
   host::SleepPolicy sleepPolicy_ = host::SleepPolicy::SystemSetting;
   bool quit_ = false;
   bool drawing_ = true;
