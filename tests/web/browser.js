@@ -6,6 +6,7 @@
 //   offline  after one visit the game starts with the server stopped
 //   install  the manifest and the service worker hold together and Chrome finds the page
 //            installable
+//   french   a browser set up for French shows the game's words in French
 //   measure  not a check: prints how long the first frame takes to come
 // Chromium is driven over its DevTools pipe, so nothing beyond node and chromium is needed.
 'use strict';
@@ -69,15 +70,17 @@ function serve(dir) {
 // answers and events on fd 4.
 
 class Browser {
-  // `keepProfile`: the profile outlives this browser, for a restart on it.
-  constructor(profile, keepProfile = false) {
+  // `keepProfile`: the profile outlives this browser, for a restart on it. `languages`: the
+  // player's languages as the browser is set up with them, e.g. 'fr-FR,fr'.
+  constructor(profile, keepProfile = false, languages = 'en-US,en') {
     this.profile = profile;
     this.keepProfile = keepProfile;
     this.process = spawn('chromium', [
       '--headless', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
       '--remote-debugging-pipe', `--user-data-dir=${profile}`, '--no-first-run',
       '--no-default-browser-check', '--autoplay-policy=document-user-activation-required',
-      '--hide-scrollbars', 'about:blank'
+      '--hide-scrollbars', `--lang=${languages.split(',')[0]}`, `--accept-lang=${languages}`,
+      'about:blank'
     ], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
     this.process.stderr.on('data', () => {});
     this.nextId = 1;
@@ -588,7 +591,53 @@ async function measure(site) {
   }
 }
 
-const CHECKS = { phone, reload, offline, install, measure };
+// The first instruction page as a browser set up for `languages` shows it.
+async function instructionsIn(site, out, languages, file) {
+  const server = await serve(site);
+  const browser = new Browser(fs.mkdtempSync(path.join(os.tmpdir(), 'mathdrift-chromium-')),
+                              false, languages);
+  try {
+    const tab = await Tab.open(browser);
+    await tab.load(server.url + '?args=--events%20/dev/stdout');
+    const told = await tab.evaluate('navigator.languages.join(",")');
+    check(told === languages, `the browser tells the page ${told}, not ${languages}`);
+    await new Promise((done) => setTimeout(done, 1500));
+    const { buttons } = await checkMenu(tab, null);
+    const reached = tab.waitForConsole((t) => /"type":"scene","name":"Instructions"/.test(t),
+                                       'the instructions');
+    await tab.tap(buttons[0].x / PHONE.deviceScaleFactor, buttons[0].y / PHONE.deviceScaleFactor);
+    await reached;
+    await new Promise((done) => setTimeout(done, 800));
+    return await tab.screenshot(path.join(out, file));
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+// A browser set up for French shows the game in French: the first instruction page's words
+// differ from an English browser's.
+async function french(site, out) {
+  const english = await instructionsIn(site, out, 'en-US,en', 'web-instructions-en.png');
+  const frenchPage = await instructionsIn(site, out, 'fr-FR,fr', 'web-instructions-fr.png');
+  check(english.width === frenchPage.width && english.height === frenchPage.height,
+        'the two pages differ in size');
+  // The card's words stand in the middle of the screen.
+  let inText = 0;
+  for (let y = 0; y < english.height; ++y) {
+    for (let x = 0; x < english.width; ++x) {
+      const i = (y * english.width + x) * 3;
+      const d = Math.abs(english.pixels[i] - frenchPage.pixels[i]) +
+                Math.abs(english.pixels[i + 1] - frenchPage.pixels[i + 1]) +
+                Math.abs(english.pixels[i + 2] - frenchPage.pixels[i + 2]);
+      if (d >= 60 && y > english.height * 0.15 && y < english.height * 0.75) ++inText;
+    }
+  }
+  console.log(`${inText} pixels of the card differ between English and French`);
+  check(inText > 2000, `the French page shows the English words (${inText} pixels differ)`);
+}
+
+const CHECKS = { phone, reload, offline, install, measure, french };
 
 async function main() {
   const [name, site, out] = process.argv.slice(2);
