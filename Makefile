@@ -1,10 +1,12 @@
 # The two set-up commands: `make play` and `make test`. Both install what they need first.
+# `make web` builds the browser version into WEB_DIR, `make serve-web` serves it.
 BUILD_DIR ?= build
+WEB_DIR ?= build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR ?= OFF
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test bench pot update-po clean
+.PHONY: deps configure build play test bench pot update-po clean web serve-web
 
 deps:
 	@scripts/install-deps.sh
@@ -23,6 +25,12 @@ test: build
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+web:
+	@JOBS=$(JOBS) WERROR=$(WERROR) scripts/web/build.sh $(WEB_DIR)
+
+serve-web:
+	@scripts/web/serve.sh $(WEB_DIR)/site
 
 # The translators' template from the marked texts of the sources, and the catalogues merged with
 # it (new texts appear untranslated, changed ones fuzzy).

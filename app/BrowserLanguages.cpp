@@ -12,10 +12,11 @@
 
 // Writes navigator.languages into `out` as newline-separated UTF-8, cut to `size` bytes with
 // its NUL, and returns the bytes the whole list needs; older browsers give only
-// navigator.language.
+// navigator.language, and node (which runs the headless game) none at all.
 EM_JS(int, mathdrift_browser_languages, (char* out, int size), {
-  var list = navigator.languages && navigator.languages.length ? navigator.languages
-                                                               : [navigator.language || ""];
+  var list = typeof navigator == "undefined"                     ? []
+             : navigator.languages && navigator.languages.length ? navigator.languages
+                                                                 : [navigator.language || ""];
   var text = Array.prototype.join.call(list, "\n");
   stringToUTF8(text, out, size);
   return lengthBytesUTF8(text) + 1;

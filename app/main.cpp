@@ -29,11 +29,19 @@
 #include "engine/AdConfig.h"
 #include "engine/Engine.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "web/Browser.h"
+#endif
+
 namespace {
 
 constexpr int EXIT_CANNOT_START = 1;
 constexpr int EXIT_WRITE_FAILED = 1;
 constexpr int EXIT_BAD_USAGE = 2;
+// Start returns this when the run is set up and its frames may begin.
+constexpr int READY = -1;
 // Large enough for a dock on a high-density screen; the desktop scales it down.
 constexpr int WINDOW_ICON_PIXELS = 128;
 
@@ -92,10 +100,22 @@ bool SaveScreenshot(engine::Engine& engine, engine::Renderer* renderer, const st
   return true;
 }
 
-}  // namespace
+// Everything a run holds from its start to its end. In a browser the frames run after main()
+// has returned, so the run lives on the heap rather than in main's locals.
+struct Run {
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  double firstFrameSeconds = 0;  ///< From `started` to the end of the first frame.
+  app::RunOptions options;
+  std::unique_ptr<engine::Backend> backend;
+  backends::HeadlessBackend* headless = nullptr;
+  backends::SdlBackend* window = nullptr;
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<app::Bot> bot;
+};
 
-int main(int argc, char** argv) {
-  const auto started = std::chrono::steady_clock::now();
+// Reads the command line and sets the run up. Returns READY, or the exit code of a run that
+// ends before its first frame.
+int Start(Run& run, int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   const std::optional<app::RunOptions> parsed = app::ParseCommandLine(args, error);
@@ -103,7 +123,8 @@ int main(int argc, char** argv) {
     std::cerr << "mathdrift: " << error << '\n';
     return EXIT_BAD_USAGE;
   }
-  const app::RunOptions& options = *parsed;
+  run.options = *parsed;
+  const app::RunOptions& options = run.options;
   if (options.help) {
     std::cout << app::UsageText();
     return 0;
@@ -117,9 +138,6 @@ int main(int argc, char** argv) {
     return EXIT_CANNOT_START;
   }
 
-  std::unique_ptr<engine::Backend> backend;
-  backends::HeadlessBackend* headless = nullptr;
-  backends::SdlBackend* window = nullptr;
   const std::uint32_t seed = options.seed.value_or(0);
   if (options.headless) {
     backends::HeadlessBackend::Options o;
@@ -134,8 +152,8 @@ int main(int argc, char** argv) {
       std::cerr << "mathdrift: " << error << '\n';
       return EXIT_CANNOT_START;
     }
-    headless = created.get();
-    backend = std::move(created);
+    run.headless = created.get();
+    run.backend = std::move(created);
     if (!options.inputPath.empty()) {
       // A directory opens as a stream that reads nothing: it would pass for an empty script.
       std::error_code ec;
@@ -148,7 +166,7 @@ int main(int argc, char** argv) {
         std::cerr << "mathdrift: cannot read the input file " << options.inputPath << '\n';
         return EXIT_CANNOT_START;
       }
-      if (!backends::ScriptedInput::ParseJsonLines(in, headless->Input(), error)) {
+      if (!backends::ScriptedInput::ParseJsonLines(in, run.headless->Input(), error)) {
         std::cerr << "mathdrift: " << options.inputPath << ": " << error << '\n';
         return EXIT_CANNOT_START;
       }
@@ -176,8 +194,8 @@ int main(int argc, char** argv) {
     if (const std::string& notice = created->Audio().Notice(); !notice.empty()) {
       std::cerr << "mathdrift: " << notice << '\n';
     }
-    window = created.get();
-    backend = std::move(created);
+    run.window = created.get();
+    run.backend = std::move(created);
   }
 
   engine::EngineConfig config;
@@ -195,9 +213,13 @@ int main(int argc, char** argv) {
   config.languages = app::PlayerLanguages(options.language);
   config.localeDir = (*dataDir / "locale").string();
   // Between a window's frames there is time to draw the pictures of the screens to come.
-  config.drawAhead = window != nullptr;
+  config.drawAhead = run.window != nullptr;
+#ifdef __EMSCRIPTEN__
+  config.afterPrefsWrite = app::SaveBrowserStorage;
+#endif
 
-  engine::Engine engine(*backend, config);
+  run.engine = std::make_unique<engine::Engine>(*run.backend, config);
+  engine::Engine& engine = *run.engine;
   if (!options.language.empty() && engine.GetTexts().Language() == "en" &&
       !engine::Translations::IsEnglish(options.language)) {
     std::cerr << "mathdrift: no texts in '" << options.language << "' here; showing English\n";
@@ -208,59 +230,107 @@ int main(int argc, char** argv) {
   }
   content::InstallContent(engine);
 
-  std::unique_ptr<app::Bot> bot;
   if (options.botAccuracy) {
-    bot = std::make_unique<app::Bot>(
-        engine, [&](const engine::PointerEvent& e) { backend->QueuePointer(e); },
+    engine::Backend* backend = run.backend.get();
+    run.bot = std::make_unique<app::Bot>(
+        engine, [backend](const engine::PointerEvent& e) { backend->QueuePointer(e); },
         *options.botAccuracy, options.games, seed);
   }
 
   // Headless, nobody watches: only the picture asked for is drawn, once, at the end.
-  if (headless) engine.SetDrawing(false);
+  if (run.headless) engine.SetDrawing(false);
   engine.StartScene("MainMenu");
-  double firstFrameSeconds = 0;
-  while (!engine.QuitRequested() && (options.frames == 0 || engine.FramesRun() < options.frames)) {
-    if (bot) {
-      if (bot->Done()) break;
-      bot->BeforeFrame();
-    }
-    engine.RunFrame();
-    if (engine.FramesRun() == 1) {
-      firstFrameSeconds =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    }
-    // The file is flushed after every frame; a write it refused ends the run, as its events
-    // are what the run is for.
-    if (!engine.Events().FileError().empty()) break;
-    backend->WaitForNextFrame(engine.GetApp().GetTargetFrameRate());
+  return READY;
+}
+
+// One turn of the frame loop, whoever drives it. False once the run is over: before a frame
+// when it already was, or after a frame whose events could not be written.
+bool StepFrame(Run& run) {
+  engine::Engine& engine = *run.engine;
+  if (engine.QuitRequested()) return false;
+  if (run.options.frames != 0 && engine.FramesRun() >= run.options.frames) return false;
+  if (run.bot) {
+    if (run.bot->Done()) return false;
+    run.bot->BeforeFrame();
   }
+  engine.RunFrame();
+  if (engine.FramesRun() == 1) {
+    run.firstFrameSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count();
+  }
+  // The file is flushed after every frame; a write it refused ends the run, as its events are
+  // what the run is for.
+  return engine.Events().FileError().empty();
+}
+
+// What is left to do after the last frame. Returns the exit code.
+int Finish(Run& run) {
+  engine::Engine& engine = *run.engine;
+  const app::RunOptions& options = run.options;
   if (!engine.Events().Close()) {
     std::cerr << "mathdrift: cannot write the events file " << options.eventsPath << ": "
               << engine.Events().FileError() << '\n';
     return EXIT_WRITE_FAILED;
   }
 
+  std::string error;
   if (!options.screenshotPath.empty() &&
-      !SaveScreenshot(engine, backend->GetRenderer(), options.screenshotPath, error)) {
+      !SaveScreenshot(engine, run.backend->GetRenderer(), options.screenshotPath, error)) {
     std::cerr << "mathdrift: cannot write the screenshot " << options.screenshotPath << ": "
               << error << '\n';
     return EXIT_WRITE_FAILED;
   }
-  if (bot) std::cerr << "mathdrift: the bot finished " << bot->FinishedGames() << " game(s)\n";
-  if (bot || options.stats) {
+  if (run.bot) {
+    std::cerr << "mathdrift: the bot finished " << run.bot->FinishedGames() << " game(s)\n";
+  }
+  if (run.bot || options.stats) {
     app::RunReport report;
-    report.firstFrameSeconds = firstFrameSeconds;
+    report.firstFrameSeconds = run.firstFrameSeconds;
     report.objects = engine.Objects().size();
     report.widgets = engine.Widgets().Count();
     report.voices = engine.LiveVoices();
     report.banners = engine.AdService().LiveBannerCount();
-    if (headless) report.silentVoices = headless->Audio().KeptVoiceCount();
-    if (window) {
-      report.channelsInUse = window->Audio().ChannelsInUse();
-      report.channelsAllocated = window->Audio().ChannelsAllocated();
+    if (run.headless) report.silentVoices = run.headless->Audio().KeptVoiceCount();
+    if (run.window) {
+      report.channelsInUse = run.window->Audio().ChannelsInUse();
+      report.channelsAllocated = run.window->Audio().ChannelsAllocated();
     }
     report.peakKiB = app::PeakMemoryKiB();
     std::cerr << app::DescribeRun(report);
   }
   return 0;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser calls this once per display frame.
+void BrowserFrame(void* arg) {
+  Run& run = *static_cast<Run*>(arg);
+  static bool firstFrame = true;
+  if (StepFrame(run)) {
+    if (firstFrame) app::ShowedFirstFrame();
+    firstFrame = false;
+    return;
+  }
+  emscripten_cancel_main_loop();
+  app::LeavePage(Finish(run));
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto run = std::make_unique<Run>();
+  if (const int exitCode = Start(*run, argc, argv); exitCode != READY) return exitCode;
+#ifdef __EMSCRIPTEN__
+  // A page must give control back to the browser between frames, so there the browser runs
+  // the loop, paced by the display; the run is never freed, as the page may stay open.
+  if (!run->headless) {
+    emscripten_set_main_loop_arg(BrowserFrame, run.release(), 0, true);
+    return 0;
+  }
+#endif
+  while (StepFrame(*run)) {
+    run->backend->WaitForNextFrame(run->engine->GetApp().GetTargetFrameRate());
+  }
+  return Finish(*run);
 }

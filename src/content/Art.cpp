@@ -903,8 +903,8 @@ host::SpriteImage DrawTitle(Canvas& canvas) {
 host::SpriteImage DrawBackground(Canvas& canvas) {
   constexpr int WIDTH = BACKGROUND_WIDTH;
   constexpr int HEIGHT = BACKGROUND_HEIGHT;
-  const Rgb paleBlue{0.86f, 0.93f, 1.0f};
-  const Rgb paleLilac{0.93f, 0.88f, 0.99f};
+  const Rgb paleBlue{BACKGROUND_TOP.r, BACKGROUND_TOP.g, BACKGROUND_TOP.b};
+  const Rgb paleLilac{BACKGROUND_BOTTOM.r, BACKGROUND_BOTTOM.g, BACKGROUND_BOTTOM.b};
   canvas.Begin(WIDTH, HEIGHT);
   // The gradient spans only a few byte levels; a fixed pattern of sub-level offsets keeps it
   // from showing as bands once stretched over the screen.

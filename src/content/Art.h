@@ -14,6 +14,14 @@ namespace content {
 /// it in the game.
 constexpr float SHAPE_WORLD_WIDTH = 2.8125f;
 
+/// The backdrop's gradient, top to bottom, and its mean: the colour behind the scenes and of
+/// the bands beside the canvas on a screen of another shape.
+constexpr host::Color BACKGROUND_TOP{0.86f, 0.93f, 1.0f, 1.0f};
+constexpr host::Color BACKGROUND_BOTTOM{0.93f, 0.88f, 0.99f, 1.0f};
+constexpr host::Color BACKGROUND_MEAN{(BACKGROUND_TOP.r + BACKGROUND_BOTTOM.r) / 2.0f,
+                                      (BACKGROUND_TOP.g + BACKGROUND_BOTTOM.g) / 2.0f,
+                                      (BACKGROUND_TOP.b + BACKGROUND_BOTTOM.b) / 2.0f, 1.0f};
+
 /// Defines every sprite of the game, each drawn when the library first needs its pixels: the
 /// shapes "Circle", "Square", "Triangle", the menu shapes "Circle2", "Square2", "Triangle2",
 /// "Hexagon" (512 x 512 px, drawn white to be tinted), the 256 x 256 "Icon.*" pictures, and

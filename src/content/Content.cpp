@@ -23,6 +23,7 @@ void InstallContent(host::Host& host) {
 }
 
 void AddBackground(host::Host& host) {
+  host.GetApp().SetClearColor(BACKGROUND_MEAN);
   const host::Sprite* picture = host.GetSprites().Find("Background");
   if (picture == nullptr) return;
   host::GameObject& background = host.GetWorld().CreateObject("Background");

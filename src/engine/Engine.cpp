@@ -9,10 +9,6 @@
 
 namespace engine {
 
-namespace {
-constexpr host::Color CLEAR_COLOR{0.96f, 0.97f, 1.0f, 1.0f};
-}
-
 class Engine::Handle final : public host::LoadHandle {
  public:
   bool IsDone() const override { return done; }
@@ -48,6 +44,7 @@ Engine::Engine(Backend& backend, EngineConfig config)
   if (!warning.empty()) warnings << warning << '\n';
   prefs->SetWriteObserver([this](std::string_view key, const std::string& valueJson) {
     events_.Emit("pref", host::EventFields().Add("key", key).AddJson("value", valueJson));
+    if (config_.afterPrefsWrite) config_.afterPrefsWrite();
   });
   prefs->SetDebugLogHandler([this](std::string_view line) { log_.Write(line); });
   prefs_ = std::move(prefs);
@@ -280,7 +277,7 @@ void Engine::Draw(bool present) {
   Renderer* renderer = sprites_.Drawing();
   if (renderer == nullptr) return;
   const host::Vec2 screen = backend_.ScreenSize();
-  renderer->BeginFrame(CLEAR_COLOR);
+  renderer->BeginFrame(clearColor_);
 
   std::vector<const SceneObject*> drawn;
   for (const auto& object : objects_) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +60,9 @@ struct EngineConfig {
   bool drawAhead = false;
   /// Where warnings go (an unreadable preferences file, a malformed ad config).
   std::ostream* warnings = nullptr;
+  /// Called after every preferences write has reached the store, for a host whose files last
+  /// only once it is told to save them (a browser's storage). Empty: nothing is called.
+  std::function<void()> afterPrefsWrite;
 };
 
 /// The host: owns every service, the objects of the scene, and the frame loop.
@@ -208,6 +212,7 @@ class Engine final : public host::Host,
   host::Rect SafeArea() const override;
   float ScreenPixelWidth() const override { return backend_.ScreenSize().x; }
   float ScreenPixelHeight() const override { return backend_.ScreenSize().y; }
+  void SetClearColor(host::Color color) override { clearColor_ = color; }
   void SetSleepPolicy(host::SleepPolicy policy) override {
     sleepPolicy_ = policy;
     backend_.AllowScreenSleep(policy == host::SleepPolicy::SystemSetting);
@@ -277,6 +282,7 @@ class Engine final : public host::Host,
   int recentNext_ = 0;
   double physicsAccumulator_ = 0;
   int targetFrameRate_ = 60;
+  host::Color clearColor_{0.96f, 0.97f, 1.0f, 1.0f};
   host::SleepPolicy sleepPolicy_ = host::SleepPolicy::SystemSetting;
   bool quit_ = false;
   bool drawing_ = true;

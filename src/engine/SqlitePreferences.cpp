@@ -18,6 +18,8 @@
 #include <system_error>
 #include <utility>
 
+#include "host/NumberText.h"
+
 namespace engine {
 namespace {
 
@@ -163,17 +165,10 @@ std::string JsonNumber(int value) {
   return std::to_string(value);
 }
 
-// The shortest text that reads back as the very same float. The web build's library has no
-// floating-point to_chars, so the digits are found by trying: nine always suffice.
+// The shortest text that reads back as the very same float.
 std::string JsonNumber(float value) {
   if (!std::isfinite(value)) return "null";
-  std::array<char, 32> text{};
-  for (int digits = 1; digits < 9; ++digits) {
-    std::snprintf(text.data(), text.size(), "%.*g", digits, static_cast<double>(value));
-    if (std::strtof(text.data(), nullptr) == value) return text.data();
-  }
-  std::snprintf(text.data(), text.size(), "%.9g", static_cast<double>(value));
-  return text.data();
+  return host::ShortestText(value);
 }
 
 }  // namespace

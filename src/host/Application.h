@@ -24,6 +24,10 @@ class Application {
   virtual float ScreenPixelWidth() const = 0;
   virtual float ScreenPixelHeight() const = 0;
 
+  /// The colour behind every picture of the scene, which also fills the bands beside the
+  /// canvas on a screen of another shape. Kept across scene loads.
+  virtual void SetClearColor(Color color) = 0;
+
   virtual void SetSleepPolicy(SleepPolicy policy) = 0;
   virtual SleepPolicy GetSleepPolicy() const = 0;
 };

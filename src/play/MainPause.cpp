@@ -1,12 +1,11 @@
 // The game scene's head-up display, pause panel and sound switch; the rounds and the scoring
 // are in Main.cpp.
-#include <charconv>
-
 #include "audio/MenuPlayer.h"
 #include "audio/MusicPlayer.h"
 #include "audio/SoundPlayer.h"
 #include "core/Constants.h"
 #include "core/PreferenceKeys.h"
+#include "host/NumberText.h"
 #include "play/Main.h"
 #include "play/ShapeScript.h"
 
@@ -58,9 +57,7 @@ void Volume(host::SoundSource* sound, float volume) {
 
 // The shortest text that reads back as the same float: a full minute shows as "60".
 std::string FloatText(float value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  return host::ShortestText(value);
 }
 
 host::SoundSource* Click() {

@@ -277,6 +277,21 @@ TEST_F(SdlBackendTest, TheClockStandsStillWhileTheWindowIsHidden) {
   EXPECT_LT(backend_->NowSeconds(), hiddenAt + 0.004) << "the 5 ms hidden are not counted";
 }
 
+TEST_F(SdlBackendTest, AHidingReadOnlyWhenTheWindowIsBackStillDoesNotCount) {
+  // As in a browser, which runs no frames for a hidden page: both events wait for one poll.
+  const double before = backend_->NowSeconds();
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_HIDDEN;
+  SDL_PushEvent(&event);
+  SDL_Delay(200);
+  event.window.event = SDL_WINDOWEVENT_SHOWN;
+  SDL_PushEvent(&event);
+  EXPECT_EQ(backend_->PollInput(1).app,
+            (std::vector<host::AppEvent>{host::AppEvent::Hidden, host::AppEvent::Shown}));
+  EXPECT_LT(backend_->NowSeconds() - before, 0.1) << "the 200 ms hidden are not counted";
+}
+
 struct FitCase {
   host::Vec2 usable;
   host::Vec2 window;

@@ -302,4 +302,18 @@ TEST(EventTest, StoreWritesBecomeEventsAndLogLinesOnlyWhenAskedFor) {
   }
 }
 
+// A host whose files need saving hears of every write once it is in the store.
+TEST(EventTest, EveryStoreWriteIsFollowedByTheSaveHook) {
+  engine::EngineConfig config;
+  std::vector<int> seen;
+  host::Preferences* prefs = nullptr;
+  config.afterPrefsWrite = [&] { seen.push_back(prefs->GetInt("maxScore", -1)); };
+  Rig rig(config);
+  prefs = &rig.Host().GetPrefs();
+  prefs->SetInt("maxScore", 12);
+  prefs->SetFloat("gameVolume", 0.5f);
+  prefs->SetInt("maxScore", 30);
+  EXPECT_EQ(seen, (std::vector<int>{12, 12, 30}));
+}
+
 }  // namespace

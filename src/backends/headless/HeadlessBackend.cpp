@@ -25,7 +25,8 @@ std::unique_ptr<HeadlessBackend> HeadlessBackend::Create(const Options& options,
   HeadlessBackend* self = backend.get();
   backend->audio_ = std::make_unique<SilentAudio>([self] { return self->NowSeconds(); });
   if (options.renderForScreenshots) {
-    backend->renderer_ = SdlRenderer::CreateSoftware(options.width, options.height, *self->text_);
+    backend->renderer_ =
+        SurfaceRenderer::CreateSoftware(options.width, options.height, *self->text_);
     if (!backend->renderer_) {
       error = "cannot create the software renderer for screenshots";
       return nullptr;

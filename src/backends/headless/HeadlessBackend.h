@@ -6,7 +6,7 @@
 
 #include "backends/headless/ScriptedInput.h"
 #include "backends/headless/SilentAudio.h"
-#include "backends/sdl/SdlRenderer.h"
+#include "backends/sdl/SurfaceRenderer.h"
 #include "backends/sdl/TtfText.h"
 #include "engine/Backend.h"
 
@@ -77,7 +77,7 @@ class HeadlessBackend final : public engine::Backend {
   std::vector<engine::PointerEvent> queued_;
   std::unique_ptr<TtfText> text_;
   std::unique_ptr<SilentAudio> audio_;
-  std::unique_ptr<SdlRenderer> renderer_;
+  std::unique_ptr<SurfaceRenderer> renderer_;
 };
 
 }  // namespace backends

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <variant>
 
+#include "host/NumberText.h"
+
 namespace backends {
 
 namespace {
@@ -64,7 +66,9 @@ class LineReader {
                         : key == "up" ? engine::PointerEvent::Kind::Up
                                       : engine::PointerEvent::Kind::Move;
           parsed.position = position;
-          eventValue = parsed;
+          // Made in place: assigning a whole optional here trips GCC 12's false warning of an
+          // uninitialised value.
+          eventValue.emplace(parsed);
         } else if (key == "app") {
           if (eventValue) return Fail(error, "more than one event on the line");
           std::string name;
@@ -157,10 +161,7 @@ class LineReader {
     const std::string_view span = NumberSpan();
     if (span.empty()) return false;
     double value = 0.0;
-    const auto [end, ec] = std::from_chars(span.data(), span.data() + span.size(), value);
-    if (ec != std::errc() || end != span.data() + span.size() || !std::isfinite(value)) {
-      return false;
-    }
+    if (!host::ParseDecimal(span, value)) return false;
     out = static_cast<float>(value);
     pos_ += span.size();
     return true;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "backends/sdl/SdlRenderer.h"
+#include "backends/sdl/SurfaceRenderer.h"
 
 namespace backends {
 
@@ -194,10 +195,9 @@ bool SdlBackend::MakeRenderer(const Options& options, bool offscreen, std::strin
       rendererDescription_ = "renderer: software (the GPU driver " + gl + " draws on the CPU)";
     }
   }
-  // Drawing on the CPU: straight into the window's surface, which SDL must not itself route
-  // through GL again.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  auto cpu = SdlRenderer::CreateForWindow(window_, true, false, *text_, error);
+  // Drawing on the CPU: our own renderer straight into the window's surface, repainting only
+  // what changed; it costs a fraction of SDL's software renderer or a CPU driver's GL.
+  auto cpu = SurfaceRenderer::CreateForWindow(window_, *text_, error);
   if (!cpu) return false;
   if (rendererDescription_.empty()) rendererDescription_ = "renderer: software";
   renderer_ = std::move(cpu);
@@ -244,14 +244,20 @@ host::Vec2 SdlBackend::FromTop(host::Vec2 canvasPoint, const CanvasView& view) {
   return {canvasPoint.x, view.canvas.y - canvasPoint.y};
 }
 
-void SdlBackend::SetHidden(bool hidden, engine::InputBatch& batch) {
+void SdlBackend::SetHidden(bool hidden, std::uint32_t eventTicksMs, engine::InputBatch& batch) {
   if (hidden == hidden_) return;
   hidden_ = hidden;
-  const std::uint64_t now = SDL_GetPerformanceCounter();
+  // Timed by the event, not by when it is read: a browser runs no frames for a hidden page, so
+  // its hiding and showing can arrive together, long after the hiding happened.
+  const std::uint64_t nowCounter = SDL_GetPerformanceCounter();
+  const std::uint64_t ageMs =
+      SDL_GetTicks() - std::min<std::uint32_t>(eventTicksMs, SDL_GetTicks());
+  const std::uint64_t age = ageMs * SDL_GetPerformanceFrequency() / 1000;
+  const std::uint64_t at = nowCounter - std::min(age, nowCounter - counterStart_);
   if (hidden) {
-    hiddenSince_ = now;
+    hiddenSince_ = at;
   } else {
-    hiddenTotal_ += now - hiddenSince_;
+    hiddenTotal_ += at > hiddenSince_ ? at - hiddenSince_ : 0;
   }
   batch.app.push_back(hidden ? host::AppEvent::Hidden : host::AppEvent::Shown);
 }
@@ -263,12 +269,12 @@ void SdlBackend::ReadWindowEvent(const SDL_Event& event, engine::InputBatch& bat
       break;
     case SDL_WINDOWEVENT_HIDDEN:
     case SDL_WINDOWEVENT_MINIMIZED:
-      SetHidden(true, batch);
+      SetHidden(true, event.window.timestamp, batch);
       break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_EXPOSED:
-      SetHidden(false, batch);
+      SetHidden(false, event.window.timestamp, batch);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       batch.app.push_back(host::AppEvent::FocusLost);
@@ -326,10 +332,10 @@ engine::InputBatch SdlBackend::PollInput(std::uint64_t) {
         batch.quitRequested = true;
         break;
       case SDL_APP_WILLENTERBACKGROUND:
-        SetHidden(true, batch);
+        SetHidden(true, event.common.timestamp, batch);
         break;
       case SDL_APP_DIDENTERFOREGROUND:
-        SetHidden(false, batch);
+        SetHidden(false, event.common.timestamp, batch);
         break;
       case SDL_WINDOWEVENT:
         ReadWindowEvent(event, batch);
@@ -382,8 +388,13 @@ engine::InputBatch SdlBackend::PollInput(std::uint64_t) {
 
 double SdlBackend::NowSeconds() {
   const std::uint64_t now = SDL_GetPerformanceCounter();
-  const std::uint64_t hidden = hiddenTotal_ + (hidden_ ? now - hiddenSince_ : 0);
-  return CounterSeconds(now - counterStart_ - hidden);
+  const std::uint64_t hidden =
+      hiddenTotal_ + (hidden_ && now > hiddenSince_ ? now - hiddenSince_ : 0);
+  // Hidden stretches are timed from their events, which may lie a little behind the counter;
+  // the clock never runs backwards for it.
+  lastNow_ = std::max(lastNow_,
+                      CounterSeconds(now - counterStart_ - std::min(hidden, now - counterStart_)));
+  return lastNow_;
 }
 
 std::uint32_t SdlBackend::TickCount() {

@@ -26,7 +26,7 @@ class SdlBackend final : public engine::Backend {
   enum class RendererChoice {
     Auto,      ///< The GPU's, unless its driver rasterises on the CPU; then our own.
     Gpu,       ///< SDL's accelerated renderer, whatever its driver.
-    Software,  ///< SDL's software renderer on the window's surface.
+    Software,  ///< Our own renderer on the window's surface, repainting only what changed.
   };
 
   struct Options {
@@ -111,7 +111,7 @@ class SdlBackend final : public engine::Backend {
   bool MakeRenderer(const Options& options, bool offscreen, std::string& error);
   void UpdateView();
   void ToggleFullscreen();
-  void SetHidden(bool hidden, engine::InputBatch& batch);
+  void SetHidden(bool hidden, std::uint32_t eventTicksMs, engine::InputBatch& batch);
   void ReadWindowEvent(const SDL_Event& event, engine::InputBatch& batch);
   void ReadKey(const SDL_Event& event, engine::InputBatch& batch);
   /// Window points to device pixels.
@@ -133,7 +133,8 @@ class SdlBackend final : public engine::Backend {
   std::uint64_t nextFrameCounter_ = 0;
   bool hidden_ = false;
   std::uint64_t hiddenSince_ = 0;
-  std::uint64_t hiddenTotal_ = 0;    ///< Counter ticks spent hidden.
+  std::uint64_t hiddenTotal_ = 0;  ///< Counter ticks spent hidden.
+  double lastNow_ = 0.0;
   std::int64_t primaryFinger_ = -1;  ///< The finger that drives the pointer; -1 when none.
   bool pointerOnCanvas_ = false;     ///< Whether the press being held began on the canvas.
 };

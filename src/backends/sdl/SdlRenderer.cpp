@@ -260,32 +260,11 @@ const SdlRenderer::CachedText* SdlRenderer::FindOrRasterise(const std::string& t
   return &textLru_.front();
 }
 
-void SdlRenderer::SetView(const CanvasView& view) {
-  if (view.scale != view_.scale) shownSizes_.clear();
-  view_ = view;
-}
-
-int SdlRenderer::ShownSize(const std::string& text, int fontSize) {
-  const int scaled =
-      std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * view_.scale)));
-  if (view_.scale == 1.0f) return scaled;
-  std::string key = std::to_string(fontSize) + ':' + text;
-  if (auto it = shownSizes_.find(key); it != shownSizes_.end()) return it->second;
-  // Layout measured the text at the canvas size; a line that fills its box must not run past it
-  // once scaled, so a size whose hinting comes out wider gives way to the next smaller one.
-  const float limit = text_.Measure(text, fontSize).x * view_.scale + 0.5f;
-  int size = scaled;
-  while (size > 1 && size > scaled - 3 && text_.Measure(text, size).x > limit) --size;
-  if (shownSizes_.size() >= 4 * TEXT_CACHE_CAPACITY) shownSizes_.clear();
-  shownSizes_.emplace(std::move(key), size);
-  return size;
-}
-
 void SdlRenderer::DrawText(const std::string& text, float x, float y, int fontSize,
                            host::Color color) {
   if (fontSize <= 0) return;
   // Rasterised at the size it is shown at: glyphs scaled after rasterising would blur.
-  const CachedText* cached = FindOrRasterise(text, ShownSize(text, fontSize));
+  const CachedText* cached = FindOrRasterise(text, text_.ShownSize(text, fontSize, view_.scale));
   if (cached == nullptr) return;
   const SDL_Color c = ToSdlColor(color);
   SDL_SetTextureColorMod(cached->texture, c.r, c.g, c.b);

@@ -52,7 +52,7 @@ class SdlRenderer final : public CanvasRenderer {
   void EndFrame() override;
   bool SaveScreenshot(const std::string& path, std::string& error) override;
 
-  void SetView(const CanvasView& view) override;
+  void SetView(const CanvasView& view) override { view_ = view; }
   const CanvasView& View() const override { return view_; }
   /// Size in pixels of what is drawn (the window's drawable size on high-DPI screens).
   host::Vec2 OutputSize() const override;
@@ -73,9 +73,6 @@ class SdlRenderer final : public CanvasRenderer {
 
   SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, TtfText& text);
   const CachedText* FindOrRasterise(const std::string& text, int fontSize);
-  /// The font size `text` is rasterised at to show `fontSize` canvas pixels: the scaled size,
-  /// or less where hinting at that size would make it wider than the layout measured it.
-  int ShownSize(const std::string& text, int fontSize);
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* target_ = nullptr;  ///< Owned off-screen surface; nullptr for a window.
@@ -91,8 +88,6 @@ class SdlRenderer final : public CanvasRenderer {
   std::list<CachedText> textLru_;  ///< Most recently drawn first.
   std::unordered_map<std::string, std::list<CachedText>::iterator> textIndex_;
   std::vector<SDL_Vertex> scratch_;
-  /// ShownSize's answers for the current view, by font size and text.
-  std::unordered_map<std::string, int> shownSizes_;
 };
 
 }  // namespace backends

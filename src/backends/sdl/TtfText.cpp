@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace backends {
 
 namespace {
@@ -58,6 +61,21 @@ SDL_Surface* TtfText::Rasterise(const std::string& text, int fontSize) {
   if (font == nullptr) return nullptr;
   const SDL_Color white{255, 255, 255, 255};
   return TTF_RenderUTF8_Blended(font, text.c_str(), white);
+}
+
+int TtfText::ShownSize(const std::string& text, int fontSize, float scale) {
+  const int scaled =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+  if (scale == 1.0f || fontSize <= 0) return scaled;
+  std::string key = std::to_string(scale) + ':' + std::to_string(fontSize) + ':' + text;
+  if (auto it = shownSizes_.find(key); it != shownSizes_.end()) return it->second;
+  const float limit = Measure(text, fontSize).x * scale + 0.5f;
+  int size = scaled;
+  while (size > 1 && size > scaled - 3 && Measure(text, size).x > limit) --size;
+  // A bound on what a long run keeps: the labels of a few screens at a few scales.
+  if (shownSizes_.size() >= 1024) shownSizes_.clear();
+  shownSizes_.emplace(std::move(key), size);
+  return size;
 }
 
 }  // namespace backends

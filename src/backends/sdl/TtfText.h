@@ -33,6 +33,12 @@ class TtfText final : public engine::TextMeasure {
   /// empty text, sizes <= 0 or failure. The caller frees it with SDL_FreeSurface.
   SDL_Surface* Rasterise(const std::string& text, int fontSize);
 
+  /// The pixel size to rasterise `text` at when layout measured it at `fontSize` and it is shown
+  /// `scale` times as large: the scaled size, or up to two sizes less where hinting at the
+  /// scaled size would come out wider than the layout's measure scaled, so that a line filling
+  /// its box never runs past it. Remembered per scale, size and text.
+  int ShownSize(const std::string& text, int fontSize, float scale);
+
   /// The font file in use.
   const std::string& FontPath() const { return path_; }
 
@@ -41,6 +47,7 @@ class TtfText final : public engine::TextMeasure {
 
   std::string path_;
   std::unordered_map<int, TTF_Font*> fonts_;
+  std::unordered_map<std::string, int> shownSizes_;
 };
 
 }  // namespace backends

@@ -1,0 +1,229 @@
+// What a main-menu-like frame costs the software renderer: a full-screen backdrop, four big
+// pictures spinning, four ornaments turning slowly, four icons over the spinning ones and a
+// title, on a 540 x 960 canvas.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+#include "backends/headless/HeadlessBackend.h"
+#include "backends/sdl/SurfaceRenderer.h"
+#include "backends/sdl/TtfText.h"
+#include "engine/Engine.h"
+
+#if __has_include("content/Content.h")
+#include "content/Content.h"
+#define MATHDRIFT_HAS_CONTENT 1
+#endif
+
+namespace {
+
+constexpr float CANVAS_WIDTH = 540.0f;
+constexpr float CANVAS_HEIGHT = 960.0f;
+constexpr host::Color WHITE{1, 1, 1, 1};
+
+class BenchSprite final : public host::Sprite {
+ public:
+  const std::string& Name() const override { return name_; }
+  host::Vec2 WorldSize() const override { return {1, 1}; }
+
+ private:
+  std::string name_ = "bench";
+};
+
+// A rounded square of `size` pixels with a smooth edge and a darker rim, clear outside.
+host::SpriteImage Tile(int size, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  host::SpriteImage image;
+  image.width = image.height = size;
+  image.rgba.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
+  const float half = static_cast<float>(size) / 2.0f;
+  const float corner = half * 0.3f;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const float dx =
+          std::max(std::fabs(static_cast<float>(x) + 0.5f - half) - (half - corner), 0.0f);
+      const float dy =
+          std::max(std::fabs(static_cast<float>(y) + 0.5f - half) - (half - corner), 0.0f);
+      const float outside = std::sqrt(dx * dx + dy * dy) - corner + 1.0f;
+      const float alpha = std::clamp(0.5f - outside, 0.0f, 1.0f);
+      const float shade = outside > -static_cast<float>(size) * 0.06f ? 0.75f : 1.0f;
+      std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
+                                     static_cast<std::size_t>(x)) *
+                                    4];
+      p[0] = static_cast<std::uint8_t>(static_cast<float>(r) * shade);
+      p[1] = static_cast<std::uint8_t>(static_cast<float>(g) * shade);
+      p[2] = static_cast<std::uint8_t>(static_cast<float>(b) * shade);
+      p[3] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
+    }
+  }
+  return image;
+}
+
+host::SpriteImage Backdrop() {
+  host::SpriteImage image;
+  image.width = 256;
+  image.height = 456;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(200 + y / 20),
+                                           static_cast<std::uint8_t>(220 - y / 30),
+                                           static_cast<std::uint8_t>(255 - x / 40), 255});
+    }
+  }
+  return image;
+}
+
+struct Spinner {
+  float x, y, size, degreesPerSecond;
+};
+
+class MenuScene {
+ public:
+  MenuScene(int outputWidth, int outputHeight) {
+    std::string error;
+    text_ = backends::TtfText::Create(MATHDRIFT_FONT, error);
+    if (!text_) throw std::runtime_error(error);
+    renderer_ = backends::SurfaceRenderer::CreateSoftware(outputWidth, outputHeight, *text_);
+    if (!renderer_) throw std::runtime_error("no surface");
+    renderer_->SetView(backends::CanvasView::Fit(
+        {CANVAS_WIDTH, CANVAS_HEIGHT},
+        {static_cast<float>(outputWidth), static_cast<float>(outputHeight)}));
+    renderer_->UploadSprite(backdrop_, Backdrop());
+    renderer_->UploadSprite(button_, Tile(512, 240, 110, 90));
+    renderer_->UploadSprite(ornament_, Tile(256, 120, 170, 230));
+    renderer_->UploadSprite(icon_, Tile(128, 255, 255, 255));
+  }
+
+  backends::SurfaceRenderer& Renderer() { return *renderer_; }
+
+  /// Draws the next frame, or with `advance` false the last one again.
+  void Frame(bool advance = true) {
+    if (advance) ++frame_;
+    const float seconds = static_cast<float>(frame_) / 60.0f;
+    backends::SurfaceRenderer& r = *renderer_;
+    r.BeginFrame({0.9f, 0.92f, 1, 1});
+    r.DrawSprite(&backdrop_, {-5, -10, CANVAS_WIDTH + 10, CANVAS_HEIGHT + 20}, 0.0f, WHITE);
+    for (const Spinner& o : ORNAMENTS) {
+      r.DrawSprite(&ornament_, {o.x - o.size / 2, o.y - o.size / 2, o.size, o.size},
+                   o.degreesPerSecond * seconds, {1, 1, 1, 0.35f});
+    }
+    for (const Spinner& b : BUTTONS) {
+      r.DrawSprite(&button_, {b.x - b.size / 2, b.y - b.size / 2, b.size, b.size},
+                   b.degreesPerSecond * seconds, WHITE);
+    }
+    for (const Spinner& b : BUTTONS) {
+      r.DrawSprite(&icon_, {b.x - 36, b.y - 36, 72, 72}, 0.0f, WHITE);
+    }
+    r.DrawText("Mathdrift", 120, 60, 72, {0.15f, 0.2f, 0.4f, 1});
+    r.EndFrame();
+  }
+
+ private:
+  static constexpr Spinner BUTTONS[4] = {
+      {270, 290, 190, 25}, {135, 500, 190, 60}, {405, 500, 190, 100}, {270, 710, 190, 150}};
+  static constexpr Spinner ORNAMENTS[4] = {
+      {60, 360, 160, 9}, {470, 170, 160, 11}, {450, 640, 160, 13}, {80, 830, 160, 15}};
+
+  std::unique_ptr<backends::TtfText> text_;
+  std::unique_ptr<backends::SurfaceRenderer> renderer_;
+  BenchSprite backdrop_, button_, ornament_, icon_;
+  int frame_ = 0;
+};
+
+// range(0): output scale (1: 540 x 960, 2: 1080 x 1920); range(1): 1 to repaint only what
+// changed, 0 to repaint every frame whole; range(2): 1 for the SSE2 loops, 0 for scalar.
+void BM_MenuFrame(benchmark::State& state) {
+  const auto scale = static_cast<int>(state.range(0));
+  MenuScene scene(540 * scale, 960 * scale);
+  scene.Renderer().SetDamageTracking(state.range(1) != 0);
+  scene.Renderer().SetSimd(state.range(2) != 0);
+  // The copies at each drawn size are made in the first frames.
+  for (int i = 0; i < 3; ++i) scene.Frame();
+  double pixels = 0.0, rects = 0.0;
+  for (auto _ : state) {
+    scene.Frame();
+    pixels += static_cast<double>(scene.Renderer().LastRepaint().pixels);
+    rects += static_cast<double>(scene.Renderer().LastRepaint().rects);
+  }
+  state.counters["repainted_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+  state.counters["rects"] = benchmark::Counter(rects, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MenuFrame)
+    ->ArgNames({"scale", "damage", "simd"})
+    ->Args({1, 1, 1})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 0})
+    ->Args({2, 1, 1})
+    ->Args({2, 0, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// A frame identical to the last: what a still screen costs.
+void BM_StillFrame(benchmark::State& state) {
+  MenuScene scene(540, 960);
+  scene.Frame();
+  for (auto _ : state) scene.Frame(false);
+}
+BENCHMARK(BM_StillFrame)->Unit(benchmark::kMicrosecond);
+
+#ifdef MATHDRIFT_HAS_CONTENT
+
+// The headless driver with this renderer in place of its own.
+class SurfaceBackend final : public engine::Backend {
+ public:
+  SurfaceBackend(backends::HeadlessBackend& inner, backends::SurfaceRenderer& renderer)
+      : inner_(inner), renderer_(renderer) {}
+  engine::InputBatch PollInput(std::uint64_t frame) override { return inner_.PollInput(frame); }
+  void QueuePointer(const engine::PointerEvent& e) override { inner_.QueuePointer(e); }
+  double NowSeconds() override { return inner_.NowSeconds(); }
+  std::uint32_t TickCount() override { return inner_.TickCount(); }
+  void WaitForNextFrame(int fps) override { inner_.WaitForNextFrame(fps); }
+  host::Vec2 ScreenSize() const override { return inner_.ScreenSize(); }
+  void AllowScreenSleep(bool allowed) override { inner_.AllowScreenSleep(allowed); }
+  engine::Renderer* GetRenderer() override { return &renderer_; }
+  engine::TextMeasure& GetTextMeasure() override { return inner_.GetTextMeasure(); }
+  engine::AudioDevice& GetAudio() override { return inner_.GetAudio(); }
+
+ private:
+  backends::HeadlessBackend& inner_;
+  backends::SurfaceRenderer& renderer_;
+};
+
+// The game's own main menu, a second after it opened, drawn by this renderer: the engine's
+// frame and the drawing together. range(0) 1 repaints only what changed, 0 every frame whole.
+void BM_GameMainMenu(benchmark::State& state) {
+  std::string error;
+  auto text = backends::TtfText::Create(MATHDRIFT_FONT, error);
+  backends::HeadlessBackend::Options options;
+  options.fontPath = MATHDRIFT_FONT;
+  auto headless = backends::HeadlessBackend::Create(options, error);
+  if (!text || !headless) throw std::runtime_error(error);
+  auto renderer = backends::SurfaceRenderer::CreateSoftware(540, 960, *text);
+  renderer->SetView(backends::CanvasView::Fit({540, 960}, {540, 960}));
+  renderer->SetDamageTracking(state.range(0) != 0);
+  SurfaceBackend backend(*headless, *renderer);
+  engine::EngineConfig config;
+  config.adConfigPath = MATHDRIFT_SOURCE_DIR "/config/ads.ini";
+  engine::Engine game(backend, config);
+  content::InstallContent(game);
+  game.StartScene("MainMenu");
+  auto frame = [&] {
+    game.RunFrame();
+    backend.WaitForNextFrame(60);
+  };
+  for (int i = 0; i < 60; ++i) frame();
+  double pixels = 0.0;
+  for (auto _ : state) {
+    frame();
+    pixels += static_cast<double>(renderer->LastRepaint().pixels);
+  }
+  state.counters["repainted_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_GameMainMenu)->ArgName("damage")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,75 @@
+# The browser build (emscripten): where its libraries come from, what is packed into its file
+# system, and how the page's module is linked. scripts/web/build.sh configures with this; the
+# tests run in the desktop build, which drives this one from tests/web.
+
+set(MATHDRIFT_WEB_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH
+    "The label font packed into the game")
+option(MATHDRIFT_WEB_EXCEPTIONS "Catch C++ exceptions in the browser build" OFF)
+
+# The tests and benchmarks run natively; a browser has neither GoogleTest nor a terminal.
+set(MATHDRIFT_TESTS OFF)
+set(MATHDRIFT_BENCH OFF)
+# Where the packed font sits in the module's file system.
+set(MATHDRIFT_WEB_PACKED_FONT "/fonts/DejaVuSans.ttf")
+# The data folder where the game looks for it from its executable's folder, which SDL names
+# "/" in a browser.
+cmake_path(ABSOLUTE_PATH MATHDRIFT_DATA_FROM_BIN BASE_DIRECTORY / NORMALIZE
+           OUTPUT_VARIABLE MATHDRIFT_WEB_DATA_DIR)
+
+if(MATHDRIFT_WEB_EXCEPTIONS)
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+endif()
+
+# The libraries are static builds (scripts/web/build-libs.sh), which export only their
+# "-static" targets; the game links them under their usual names.
+foreach(lib SDL2_ttf SDL2_mixer SDL2_image)
+  if(NOT TARGET ${lib}::${lib})
+    add_library(${lib}::${lib} INTERFACE IMPORTED)
+    set_target_properties(${lib}::${lib} PROPERTIES INTERFACE_LINK_LIBRARIES ${lib}::${lib}-static)
+  endif()
+endforeach()
+
+# SDL2_image writes PNG with its own encoder, yet its package config asks for libpng whenever
+# PNG is on; a stand-in target answers it.
+if(NOT TARGET PNG::PNG)
+  add_library(PNG::PNG INTERFACE IMPORTED)
+endif()
+
+# Makes `target` the page's module: mathdrift.js, mathdrift.wasm and mathdrift.data.
+function(mathdrift_web_executable target)
+  set(web ${PROJECT_SOURCE_DIR}/app/web)
+  target_sources(${target} PRIVATE ${web}/Browser.cpp)
+  target_link_options(${target} PRIVATE
+    -sALLOW_MEMORY_GROWTH=1
+    # Headless runs under node end with main(), and their exit code is the process's.
+    -sEXIT_RUNTIME=1
+    -sENVIRONMENT=web,node
+    # SDL2's JavaScript needs these and does not ask for them itself.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/library-funcs.json"
+    -lidbfs.js
+    "SHELL:--pre-js ${web}/Storage.js"
+    "SHELL:--preload-file ${MATHDRIFT_WEB_FONT_FILE}@${MATHDRIFT_WEB_PACKED_FONT}"
+    "SHELL:--preload-file ${MATHDRIFT_BUILD_DATA_DIR}@${MATHDRIFT_WEB_DATA_DIR}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/Storage.js
+               ${PROJECT_SOURCE_DIR}/config/ads.ini)
+  # The catalogues are known only once po/ is read, after app/.
+  # (A deferred call reads its arguments when it runs, so the name is written into it now.)
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
+                                           CALL mathdrift_web_repack_on_texts [[${target}]])")
+endfunction()
+
+# A changed catalogue is packed again: the module is linked anew when one changes.
+function(mathdrift_web_repack_on_texts target)
+  foreach(lang ${MATHDRIFT_LANGUAGES})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+                 ${MATHDRIFT_LOCALE_BUILD_DIR}/${lang}/LC_MESSAGES/mathdrift.mo)
+  endforeach()
+endfunction()
+
+# Draws the page's icons from the game's art at build time; runs under node, writing real files.
+add_executable(mathdrift_icons ${PROJECT_SOURCE_DIR}/web/icons/MakeIcons.cpp)
+target_link_libraries(mathdrift_icons PRIVATE content SDL2::SDL2 SDL2_image::SDL2_image
+                                              mathdrift_warnings)
+target_link_options(mathdrift_icons PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
+                    -sALLOW_MEMORY_GROWTH=1)

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Builds the libraries the game links, for WebAssembly, from the sources of Debian's own
+# packages: SDL2, SDL2_ttf (with FreeType), SDL2_mixer, SDL2_image, Box2D and SQLite. Each is
+# built once, static, with only the parts the game uses; a library already in the prefix is
+# skipped. Usage: build-libs.sh DEPS_DIR (sources, build trees and the prefix go under it).
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+deps="$(mkdir -p "$1" && cd "$1" && pwd)"
+src="$deps/src"
+work="$deps/build"
+prefix="$deps/prefix"
+jobs="$(nproc 2>/dev/null || echo 2)"
+mkdir -p "$src" "$work" "$prefix/lib" "$prefix/include"
+
+# emcc's JavaScript optimiser needs Debian's acorn.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+
+# Unpacks a Debian source package once; prints its directory.
+unpack() {
+  local package="$1"
+  local dir
+  dir="$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$package-[0-9]*" | head -n1)"
+  if [ -z "$dir" ]; then
+    (cd "$src" && apt-get source -qq "$package" >/dev/null 2>&1) || {
+      echo "build-libs: apt-get source $package failed (are deb-src entries configured?)" >&2
+      exit 1
+    }
+    dir="$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$package-[0-9]*" | head -n1)"
+  fi
+  echo "$dir"
+}
+
+# Configures, builds and installs one Debian source package's CMake project into the prefix.
+cmake_lib() {
+  local name="$1" dir
+  dir="$(unpack "$2")"
+  shift 2
+  echo "web libraries: $name"
+  emcmake cmake -S "$dir" -B "$work/$name" -G "Unix Makefiles" \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$work/$name.log" 2>&1 ||
+    { tail -n 30 "$work/$name.log" >&2; exit 1; }
+  { cmake --build "$work/$name" -j "$jobs" && cmake --install "$work/$name"; } \
+    >>"$work/$name.log" 2>&1 || { tail -n 30 "$work/$name.log" >&2; exit 1; }
+}
+
+have() { [ -f "$prefix/lib/$1" ]; }
+
+# SDL2's configure runs some 160 checks one at a time; their results under this emscripten
+# are kept in the repository and preloaded.
+# shellcheck source=sdl2-options.sh
+source "$here/sdl2-options.sh"
+if ! have libSDL2.a; then
+  cmake_lib sdl2 libsdl2 -C "$root/cmake/web/sdl2-checks.cmake" "${SDL2_OPTIONS[@]}"
+fi
+
+if ! have libbox2d.a; then
+  cmake_lib box2d box2d -DBOX2D_BUILD_UNIT_TESTS=OFF \
+    -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+fi
+
+# FreeType for SDL2_ttf, reading the TrueType font only: no compressed or bitmap fonts.
+if ! have libfreetype.a; then
+  cmake_lib freetype freetype -DFT_DISABLE_ZLIB=TRUE \
+    -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE -DFT_DISABLE_HARFBUZZ=TRUE \
+    -DFT_DISABLE_BROTLI=TRUE
+fi
+
+if ! have libSDL2_ttf.a; then
+  cmake_lib sdl2_ttf libsdl2-ttf -DSDL2TTF_SAMPLES=OFF \
+    -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+fi
+
+# The game synthesises its sounds and hands the mixer raw samples: no decoders at all.
+if ! have libSDL2_mixer.a; then
+  cmake_lib sdl2_mixer libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF \
+    -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF \
+    -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
+    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_WAVE=ON
+fi
+
+# SDL2_image only writes screenshots: PNG saving, no loaders.
+image_off=()
+for format in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do
+  image_off+=("-DSDL2IMAGE_$format=OFF")
+done
+if ! have libSDL2_image.a; then
+  cmake_lib sdl2_image libsdl2-image -DSDL2IMAGE_SAMPLES=OFF \
+    -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON \
+    -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=ON "${image_off[@]}"
+fi
+
+# SQLite: its one-file amalgamation, made by its own makefile with the host compiler, then one
+# emcc. Single-threaded, and without the parts the preference store never calls.
+build_sqlite() {
+  echo "web libraries: sqlite3"
+  local dir
+  dir="$(unpack sqlite3)"
+  mkdir -p "$work/sqlite3"
+  cd "$work/sqlite3"
+  [ -f Makefile ] || "$dir/configure" --disable-tcl --disable-readline --disable-load-extension \
+    --disable-math >configure.log 2>&1
+  make -j "$jobs" sqlite3.c >make.log 2>&1
+  emcc -Os -c sqlite3.c -o sqlite3.o -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+    -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK \
+    -DSQLITE_OMIT_JSON -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE \
+    -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0
+  cp sqlite3.h "$prefix/include/"
+  emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o
+  cd - >/dev/null
+}
+if ! have libsqlite3.a; then
+  build_sqlite
+fi

@@ -1,0 +1,189 @@
+#include "backends/sdl/PixelImage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace backends {
+
+namespace {
+
+int ByteShift(std::uint32_t mask) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    if (mask == 0xFFu << shift) return shift;
+  }
+  return -1;
+}
+
+std::uint32_t MulDiv255(std::uint32_t value, std::uint32_t alpha) {
+  const std::uint32_t x = value * alpha + 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+PixelImage Blank(int width, int height, int pad) {
+  PixelImage image;
+  image.width = width;
+  image.height = height;
+  image.pad = pad;
+  image.pixels.assign(
+      static_cast<std::size_t>(width + 2 * pad) * static_cast<std::size_t>(height + 2 * pad), 0u);
+  return image;
+}
+
+// One output pixel's share of the source along one axis.
+struct Taps {
+  int first = 0;
+  std::vector<float> weights;
+};
+
+std::vector<Taps> AxisTaps(int source, int target) {
+  std::vector<Taps> taps(static_cast<std::size_t>(target));
+  const double step = static_cast<double>(source) / target;
+  for (int i = 0; i < target; ++i) {
+    Taps& t = taps[static_cast<std::size_t>(i)];
+    if (source == target) {
+      t.first = i;
+      t.weights = {1.0f};
+    } else if (source > target) {
+      // The area the output pixel covers, each source pixel weighted by its overlap.
+      const double begin = i * step;
+      const double end = (i + 1) * step;
+      t.first = static_cast<int>(std::floor(begin));
+      const int last = std::min(source - 1, static_cast<int>(std::ceil(end)) - 1);
+      for (int j = t.first; j <= last; ++j) {
+        const double overlap = std::min<double>(j + 1, end) - std::max<double>(j, begin);
+        t.weights.push_back(static_cast<float>(std::max(0.0, overlap) / step));
+      }
+    } else {
+      const double x = std::clamp((i + 0.5) * step - 0.5, 0.0, static_cast<double>(source - 1));
+      t.first = std::min(static_cast<int>(std::floor(x)), source - 1);
+      const auto f = static_cast<float>(x - t.first);
+      t.weights = {1.0f - f};
+      if (t.first + 1 < source) t.weights.push_back(f);
+    }
+  }
+  return taps;
+}
+
+}  // namespace
+
+std::optional<PixelLayout> PixelLayout::FromMasks(std::uint32_t redMask, std::uint32_t greenMask,
+                                                  std::uint32_t blueMask) {
+  PixelLayout layout;
+  layout.red = ByteShift(redMask);
+  layout.green = ByteShift(greenMask);
+  layout.blue = ByteShift(blueMask);
+  if (layout.red < 0 || layout.green < 0 || layout.blue < 0) return std::nullopt;
+  if (layout.red == layout.green || layout.red == layout.blue || layout.green == layout.blue) {
+    return std::nullopt;
+  }
+  layout.alpha = 48 - layout.red - layout.green - layout.blue;
+  if (layout.alpha != 0 && layout.alpha != 24) return std::nullopt;
+  return layout;
+}
+
+PixelImage PremultiplyRgba(const std::uint8_t* rgba, int width, int height, PixelLayout layout,
+                           int pad) {
+  PixelImage image = Blank(width, height, pad);
+  image.opaque = true;
+  for (int y = 0; y < height; ++y) {
+    std::uint32_t* row = image.Row(y);
+    const std::uint8_t* in =
+        rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
+    for (int x = 0; x < width; ++x, in += 4) {
+      const std::uint32_t a = in[3];
+      image.opaque = image.opaque && a == 255;
+      row[x] =
+          layout.Pack(static_cast<std::uint8_t>(MulDiv255(in[0], a)),
+                      static_cast<std::uint8_t>(MulDiv255(in[1], a)),
+                      static_cast<std::uint8_t>(MulDiv255(in[2], a)), static_cast<std::uint8_t>(a));
+    }
+  }
+  return image;
+}
+
+PixelImage HalveImage(const PixelImage& source, int pad) {
+  const int width = std::max(1, source.width / 2);
+  const int height = std::max(1, source.height / 2);
+  PixelImage image = Blank(width, height, pad);
+  image.opaque = source.opaque;
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* top = source.Row(std::min(2 * y, source.height - 1));
+    const std::uint32_t* bottom = source.Row(std::min(2 * y + 1, source.height - 1));
+    std::uint32_t* out = image.Row(y);
+    for (int x = 0; x < width; ++x) {
+      const int left = std::min(2 * x, source.width - 1);
+      const int right = std::min(2 * x + 1, source.width - 1);
+      std::uint32_t pixel = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t sum = (top[left] >> shift & 255u) + (top[right] >> shift & 255u) +
+                                  (bottom[left] >> shift & 255u) + (bottom[right] >> shift & 255u);
+        pixel |= ((sum + 2) / 4) << shift;
+      }
+      out[x] = pixel;
+    }
+  }
+  return image;
+}
+
+PixelImage ResampleImage(const PixelImage& source, int width, int height, int pad, int alphaShift) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  const std::vector<Taps> across = AxisTaps(source.width, width);
+  const std::vector<Taps> down = AxisTaps(source.height, height);
+  // Across first into floats, four byte lanes a pixel, then down into the result.
+  std::vector<float> rows(static_cast<std::size_t>(width) *
+                          static_cast<std::size_t>(source.height) * 4);
+  for (int y = 0; y < source.height; ++y) {
+    const std::uint32_t* in = source.Row(y);
+    float* out = rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
+    for (int x = 0; x < width; ++x, out += 4) {
+      const Taps& t = across[static_cast<std::size_t>(x)];
+      float lanes[4] = {0, 0, 0, 0};
+      for (std::size_t k = 0; k < t.weights.size(); ++k) {
+        const std::uint32_t p = in[t.first + static_cast<int>(k)];
+        for (int lane = 0; lane < 4; ++lane) {
+          lanes[lane] += t.weights[k] * static_cast<float>(p >> (8 * lane) & 255u);
+        }
+      }
+      std::copy(lanes, lanes + 4, out);
+    }
+  }
+  PixelImage image = Blank(width, height, pad);
+  image.opaque = source.opaque;
+  std::vector<float> lanes(static_cast<std::size_t>(width) * 4);
+  for (int y = 0; y < height; ++y) {
+    const Taps& t = down[static_cast<std::size_t>(y)];
+    std::fill(lanes.begin(), lanes.end(), 0.0f);
+    for (std::size_t k = 0; k < t.weights.size(); ++k) {
+      const float* in = rows.data() + static_cast<std::size_t>(t.first + static_cast<int>(k)) *
+                                          static_cast<std::size_t>(width) * 4;
+      for (std::size_t i = 0; i < lanes.size(); ++i) lanes[i] += t.weights[k] * in[i];
+    }
+    std::uint32_t* out = image.Row(y);
+    for (int x = 0; x < width; ++x) {
+      long values[4];
+      for (int lane = 0; lane < 4; ++lane) {
+        const float v = lanes[static_cast<std::size_t>(x) * 4 + static_cast<std::size_t>(lane)];
+        values[lane] = std::clamp(std::lround(v), 0L, 255L);
+      }
+      // Rounding may leave a colour a step above its alpha, which blending would carry into
+      // the next channel.
+      const long alpha = values[alphaShift / 8];
+      std::uint32_t pixel = 0;
+      for (int lane = 0; lane < 4; ++lane) {
+        pixel |= static_cast<std::uint32_t>(std::min(values[lane], alpha)) << (8 * lane);
+      }
+      out[x] = pixel;
+    }
+  }
+  return image;
+}
+
+void RelayoutImage(PixelImage& image, PixelLayout from, PixelLayout to) {
+  if (from == to) return;
+  for (std::uint32_t& p : image.pixels) {
+    p = to.Pack(from.Red(p), from.Green(p), from.Blue(p), from.Alpha(p));
+  }
+}
+
+}  // namespace backends

@@ -1,0 +1,145 @@
+#include "backends/sdl/SpriteCache.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace backends {
+
+namespace {
+
+// Levels go down to pictures this small; smaller draws sample the last one.
+constexpr int SMALLEST_LEVEL = 4;
+// Sizes a sprite may alternate between without counting as new each time.
+constexpr std::size_t RECENT_SIZES = 8;
+// A copy bigger than this share of the budget would push out everything else.
+constexpr std::size_t LARGEST_COPY_SHARE = 4;
+
+}  // namespace
+
+std::size_t SpriteCache::CopyKeyHash::operator()(const CopyKey& k) const {
+  return std::hash<const void*>()(k.sprite) ^ (static_cast<std::size_t>(k.width) * 73856093u) ^
+         (static_cast<std::size_t>(k.height) * 19349663u);
+}
+
+void SpriteCache::Forget(const host::Sprite* sprite) {
+  entries_.erase(sprite);
+  for (auto it = sized_.begin(); it != sized_.end();) {
+    if (it->sprite == sprite) {
+      sizedBytes_ -= it->image.Bytes();
+      sizedIndex_.erase(CopyKey{it->sprite, it->width, it->height});
+      it = sized_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool SpriteCache::Upload(const host::Sprite* sprite, const host::SpriteImage& image,
+                         PixelLayout layout) {
+  Forget(sprite);
+  const auto expected = static_cast<std::size_t>(std::max(image.width, 0)) *
+                        static_cast<std::size_t>(std::max(image.height, 0)) * 4;
+  if (image.width <= 0 || image.height <= 0 || image.rgba.size() != expected) return false;
+  if (!entries_.empty() && !(layout == layout_)) SetLayout(layout_, layout);
+  layout_ = layout;
+  Entry entry;
+  entry.info.generation = nextGeneration_++;
+  entry.info.width = image.width;
+  entry.info.height = image.height;
+  entry.info.opaque = true;
+  for (std::size_t i = 3; i < image.rgba.size() && entry.info.opaque; i += 4) {
+    entry.info.opaque = image.rgba[i] == 255;
+  }
+  entry.levels.push_back(PremultiplyRgba(image.rgba.data(), image.width, image.height, layout, 1));
+  while (std::max(entry.levels.back().width, entry.levels.back().height) > SMALLEST_LEVEL) {
+    PixelImage half = HalveImage(entry.levels.back(), 1);
+    entry.levels.push_back(std::move(half));
+  }
+  entries_[sprite] = std::move(entry);
+  return true;
+}
+
+void SpriteCache::SetLayout(PixelLayout from, PixelLayout to) {
+  if (from == to) return;
+  for (auto& [sprite, entry] : entries_) {
+    for (PixelImage& level : entry.levels) RelayoutImage(level, from, to);
+  }
+  for (Copy& copy : sized_) RelayoutImage(copy.image, from, to);
+  layout_ = to;
+}
+
+const SpriteCache::Info* SpriteCache::Find(const host::Sprite* sprite) const {
+  auto it = entries_.find(sprite);
+  return it == entries_.end() ? nullptr : &it->second.info;
+}
+
+bool SpriteCache::NoteSize(const host::Sprite* sprite, int width, int height, std::uint64_t frame) {
+  auto it = entries_.find(sprite);
+  if (it == entries_.end() || width <= 0 || height <= 0) return false;
+  Entry& entry = it->second;
+  auto known = std::find_if(entry.recentSizes.begin(), entry.recentSizes.end(),
+                            [&](const Size& s) { return s.width == width && s.height == height; });
+  if (known != entry.recentSizes.end()) {
+    known->lastFrame = frame;
+  } else {
+    if (entry.recentSizes.size() >= RECENT_SIZES) {
+      entry.recentSizes.erase(
+          std::min_element(entry.recentSizes.begin(), entry.recentSizes.end(),
+                           [](const Size& a, const Size& b) { return a.lastFrame < b.lastFrame; }));
+    }
+    entry.recentSizes.push_back({width, height, frame});
+    entry.newSizeFrames.push_back(frame);
+  }
+  auto stale = std::find_if(entry.newSizeFrames.begin(), entry.newSizeFrames.end(),
+                            [&](std::uint64_t f) { return frame - f < STABLE_FRAMES; });
+  entry.newSizeFrames.erase(entry.newSizeFrames.begin(), stale);
+  const std::size_t bytes = static_cast<std::size_t>(width + 2) *
+                            static_cast<std::size_t>(height + 2) * sizeof(std::uint32_t);
+  return bytes <= budget_ / LARGEST_COPY_SHARE &&
+         entry.newSizeFrames.size() <= static_cast<std::size_t>(MAX_NEW_SIZES);
+}
+
+const PixelImage* SpriteCache::Sized(const host::Sprite* sprite, int width, int height) {
+  const CopyKey key{sprite, width, height};
+  if (auto it = sizedIndex_.find(key); it != sizedIndex_.end()) {
+    sized_.splice(sized_.begin(), sized_, it->second);
+    return &sized_.front().image;
+  }
+  auto entry = entries_.find(sprite);
+  if (entry == entries_.end() || width <= 0 || height <= 0) return nullptr;
+  const PixelImage& source = entry->second.levels[static_cast<std::size_t>(
+      LevelFor(sprite, static_cast<float>(width), static_cast<float>(height)))];
+  sized_.push_front(
+      Copy{sprite, width, height, ResampleImage(source, width, height, 1, layout_.alpha)});
+  sizedIndex_.emplace(key, sized_.begin());
+  sizedBytes_ += sized_.front().image.Bytes();
+  while (sizedBytes_ > budget_ && sized_.size() > 1) {
+    const Copy& last = sized_.back();
+    sizedBytes_ -= last.image.Bytes();
+    sizedIndex_.erase(CopyKey{last.sprite, last.width, last.height});
+    sized_.pop_back();
+  }
+  return &sized_.front().image;
+}
+
+const PixelImage* SpriteCache::Level(const host::Sprite* sprite, int level) const {
+  auto it = entries_.find(sprite);
+  if (it == entries_.end()) return nullptr;
+  const auto& levels = it->second.levels;
+  return &levels[std::min(static_cast<std::size_t>(std::max(level, 0)), levels.size() - 1)];
+}
+
+int SpriteCache::LevelFor(const host::Sprite* sprite, float width, float height) const {
+  auto it = entries_.find(sprite);
+  if (it == entries_.end()) return 0;
+  const auto& levels = it->second.levels;
+  int level = 0;
+  while (static_cast<std::size_t>(level) + 1 < levels.size()) {
+    const PixelImage& next = levels[static_cast<std::size_t>(level) + 1];
+    if (static_cast<float>(next.width) < width || static_cast<float>(next.height) < height) break;
+    ++level;
+  }
+  return level;
+}
+
+}  // namespace backends

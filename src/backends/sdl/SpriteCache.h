@@ -1,0 +1,99 @@
+#pragma once
+// The software renderer's pictures: each sprite premultiplied with its halved size levels, and
+// copies resampled to the exact sizes they are drawn at, so that most draws are plain blits.
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <unordered_map>
+#include <vector>
+
+#include "backends/sdl/PixelImage.h"
+#include "host/Sprites.h"
+
+namespace backends {
+
+/// Sprites by pointer. Main thread only.
+class SpriteCache {
+ public:
+  /// Bytes that exact-size copies may hold together, least recently used dropped first.
+  static constexpr std::size_t DEFAULT_BUDGET_BYTES = std::size_t{64} << 20;
+  /// A sprite drawn at more new sizes than this within STABLE_FRAMES frames is drawn from its
+  /// levels instead, until its size settles: a pulsing picture would make a copy a frame.
+  static constexpr int MAX_NEW_SIZES = 4;
+  static constexpr std::uint64_t STABLE_FRAMES = 60;
+
+  explicit SpriteCache(std::size_t budgetBytes = DEFAULT_BUDGET_BYTES) : budget_(budgetBytes) {}
+
+  /// Replaces the sprite's pixels with `image` in `layout` and forgets its copies. Returns
+  /// false (and forgets the sprite) when the image's size and bytes disagree.
+  bool Upload(const host::Sprite* sprite, const host::SpriteImage& image, PixelLayout layout);
+  /// Moves every picture to `layout` (a window whose surface changed format).
+  void SetLayout(PixelLayout from, PixelLayout to);
+
+  /// What is known of an uploaded sprite.
+  struct Info {
+    std::uint64_t generation = 0;  ///< Changes with every upload.
+    bool opaque = false;           ///< Every pixel has full alpha.
+    int width = 0;
+    int height = 0;
+  };
+  /// nullptr when the sprite was never uploaded.
+  const Info* Find(const host::Sprite* sprite) const;
+
+  /// Records a draw of the sprite at `width` x `height` in frame `frame`, and says whether it
+  /// may be drawn from an exact-size copy. Depends only on the draws recorded, never on what
+  /// the cache holds, so the same frames always choose the same way.
+  bool NoteSize(const host::Sprite* sprite, int width, int height, std::uint64_t frame);
+
+  /// The sprite at exactly `width` x `height` with a one-pixel border, made on first use;
+  /// nullptr for an unknown sprite. Valid until the next call that makes a copy.
+  const PixelImage* Sized(const host::Sprite* sprite, int width, int height);
+  /// Level `level` (0 is the upload, each next one half the size), clamped to those there are.
+  const PixelImage* Level(const host::Sprite* sprite, int level) const;
+  /// The smallest level at least `width` x `height`, or level 0.
+  int LevelFor(const host::Sprite* sprite, float width, float height) const;
+
+  std::size_t SizedBytes() const { return sizedBytes_; }
+  std::size_t SizedCount() const { return sized_.size(); }
+  std::size_t BudgetBytes() const { return budget_; }
+
+ private:
+  struct Size {
+    int width = 0;
+    int height = 0;
+    std::uint64_t lastFrame = 0;
+  };
+  struct Entry {
+    Info info;
+    std::vector<PixelImage> levels;
+    std::vector<Size> recentSizes;
+    std::vector<std::uint64_t> newSizeFrames;
+  };
+  struct Copy {
+    const host::Sprite* sprite = nullptr;
+    int width = 0;
+    int height = 0;
+    PixelImage image;
+  };
+  struct CopyKey {
+    const host::Sprite* sprite;
+    int width;
+    int height;
+    friend bool operator==(const CopyKey&, const CopyKey&) = default;
+  };
+  struct CopyKeyHash {
+    std::size_t operator()(const CopyKey& k) const;
+  };
+
+  void Forget(const host::Sprite* sprite);
+
+  std::size_t budget_;
+  PixelLayout layout_;
+  std::uint64_t nextGeneration_ = 1;
+  std::unordered_map<const host::Sprite*, Entry> entries_;
+  std::list<Copy> sized_;  ///< Most recently used first.
+  std::unordered_map<CopyKey, std::list<Copy>::iterator, CopyKeyHash> sizedIndex_;
+  std::size_t sizedBytes_ = 0;
+};
+
+}  // namespace backends

@@ -1,0 +1,657 @@
+// Plays the built site in headless Chromium as a phone would show it, and checks what a player
+// would see. Usage: node browser.js CHECK SITE_DIR OUT_DIR, CHECK one of:
+//   phone    the main menu fills a 412x915 phone screen at its pixel ratio, with the four
+//            tinted buttons; sound waits for a tap; a tap on Play reaches the next scene
+//   reload   the stored preferences survive a reload and a browser restart
+//   offline  after one visit the game starts with the server stopped
+//   install  the manifest and the service worker hold together and Chrome finds the page
+//            installable
+//   french   a browser set up for French shows the game's words in French
+//   measure  not a check: prints how long the first frame takes to come
+// Chromium is driven over its DevTools pipe, so nothing beyond node and chromium is needed.
+'use strict';
+
+const { spawn } = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+
+const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, mobile: true };
+// Every wait is bounded; a page that never gets there fails rather than hangs.
+const WAIT_MS = 30000;
+
+// ---------------------------------------------------------------------------------------------
+// A static server for the site, on a free port of the loopback interface.
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.json': 'application/manifest+json', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png'
+};
+
+function serve(dir) {
+  const server = http.createServer((request, response) => {
+    let name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    if (name.endsWith('/')) name += 'index.html';
+    const file = path.join(dir, path.normalize(name));
+    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, {
+      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-cache'
+    });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      const sockets = new Set();
+      server.on('connection', (socket) => {
+        sockets.add(socket);
+        socket.on('close', () => sockets.delete(socket));
+      });
+      resolve({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        close: () => new Promise((done) => {
+          for (const socket of sockets) socket.destroy();
+          server.close(done);
+        })
+      });
+    });
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Chromium over --remote-debugging-pipe: JSON messages ended by a zero byte, commands on fd 3,
+// answers and events on fd 4.
+
+class Browser {
+  // `keepProfile`: the profile outlives this browser, for a restart on it. `languages`: the
+  // player's languages as the browser is set up with them, e.g. 'fr-FR,fr'.
+  constructor(profile, keepProfile = false, languages = 'en-US,en') {
+    this.profile = profile;
+    this.keepProfile = keepProfile;
+    this.process = spawn('chromium', [
+      '--headless', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--remote-debugging-pipe', `--user-data-dir=${profile}`, '--no-first-run',
+      '--no-default-browser-check', '--autoplay-policy=document-user-activation-required',
+      '--hide-scrollbars', `--lang=${languages.split(',')[0]}`, `--accept-lang=${languages}`,
+      'about:blank'
+    ], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    this.process.stderr.on('data', () => {});
+    this.nextId = 1;
+    this.pending = new Map();
+    this.listeners = [];
+    let buffer = Buffer.alloc(0);
+    this.process.stdio[4].on('data', (chunk) => {
+      buffer = Buffer.concat([buffer, chunk]);
+      let end;
+      while ((end = buffer.indexOf(0)) >= 0) {
+        const message = JSON.parse(buffer.subarray(0, end).toString('utf8'));
+        buffer = buffer.subarray(end + 1);
+        if (message.id !== undefined && this.pending.has(message.id)) {
+          const { resolve, reject, method } = this.pending.get(message.id);
+          this.pending.delete(message.id);
+          if (message.error) reject(new Error(`${method}: ${message.error.message}`));
+          else resolve(message.result);
+        } else if (message.method) {
+          for (const listener of this.listeners) listener(message);
+        }
+      }
+    });
+    this.exited = new Promise((resolve) => this.process.on('exit', resolve));
+  }
+
+  send(method, params = {}, sessionId) {
+    const id = this.nextId++;
+    const message = { id, method, params };
+    if (sessionId) message.sessionId = sessionId;
+    return new Promise((resolve, reject) => {
+      this.pending.set(id, { resolve, reject, method });
+      this.process.stdio[3].write(JSON.stringify(message) + '\0');
+    });
+  }
+
+  on(listener) {
+    this.listeners.push(listener);
+  }
+
+  async close() {
+    try {
+      await this.send('Browser.close');
+    } catch (error) {
+      this.process.kill();
+    }
+    await this.exited;
+    if (!this.keepProfile) fs.rmSync(this.profile, { recursive: true, force: true });
+  }
+}
+
+// One tab shown as the phone, with its console collected.
+class Tab {
+  static async open(browser) {
+    const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
+    const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
+    const tab = new Tab(browser, sessionId);
+    browser.on((message) => {
+      if (message.sessionId !== sessionId || message.method !== 'Runtime.consoleAPICalled') return;
+      const text = message.params.args.map((a) => (a.value !== undefined ? String(a.value) : '')).join(' ');
+      tab.console.push(text);
+      for (const waiter of tab.waiters.slice()) waiter(text);
+    });
+    await tab.send('Runtime.enable');
+    await tab.send('Page.enable');
+    await tab.send('Emulation.setDeviceMetricsOverride', PHONE);
+    await tab.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+    return tab;
+  }
+
+  constructor(browser, sessionId) {
+    this.browser = browser;
+    this.sessionId = sessionId;
+    this.console = [];
+    this.waiters = [];
+  }
+
+  send(method, params) {
+    return this.browser.send(method, params, this.sessionId);
+  }
+
+  // Resolves with the first console line, from now on, that `match` accepts.
+  waitForConsole(match, what) {
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        this.waiters.splice(this.waiters.indexOf(waiter), 1);
+        reject(new Error(`no ${what} within ${WAIT_MS} ms; the console said:\n  ` +
+                         this.console.slice(-15).join('\n  ')));
+      }, WAIT_MS);
+      const waiter = (text) => {
+        if (!match(text)) return;
+        clearTimeout(timer);
+        this.waiters.splice(this.waiters.indexOf(waiter), 1);
+        resolve(text);
+      };
+      this.waiters.push(waiter);
+    });
+  }
+
+  // Loads `url` and waits for the game's first frame; returns its time after navigation.
+  async load(url, reload) {
+    this.console = [];
+    const shown = this.waitForConsole((t) => t.startsWith('mathdrift: first frame at'), 'first frame');
+    if (reload) await this.send('Page.reload', { ignoreCache: false });
+    else await this.send('Page.navigate', { url });
+    return Number(/at (\d+) ms/.exec(await shown)[1]);
+  }
+
+  async evaluate(expression) {
+    let timer;
+    const result = await Promise.race([
+      this.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true }),
+      new Promise((resolve, reject) => {
+        timer = setTimeout(() => reject(new Error(`no answer within ${WAIT_MS} ms to ${expression}`)), WAIT_MS);
+      })
+    ]).finally(() => clearTimeout(timer));
+    if (result.exceptionDetails) throw new Error(`${expression}: ${result.exceptionDetails.text}`);
+    return result.result.value;
+  }
+
+  async screenshot(file) {
+    const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+    const png = Buffer.from(data, 'base64');
+    if (file) fs.writeFileSync(file, png);
+    return decodePng(png);
+  }
+
+  // A finger down and up at a point in CSS pixels.
+  async tap(x, y) {
+    await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+
+  // The game's events of one type, from the event stream it writes to the console.
+  events(type) {
+    return this.console.filter((t) => t.startsWith('{')).map((t) => JSON.parse(t))
+      .filter((e) => e.type === type);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading the screenshot: a PNG decoder for Chromium's 8-bit RGB(A) pictures, and the four
+// menu buttons found by their tint.
+
+function decodePng(png) {
+  let offset = 8;
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const idat = [];
+  while (offset < png.length) {
+    const length = png.readUInt32BE(offset);
+    const type = png.toString('latin1', offset + 4, offset + 8);
+    const body = png.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0) throw new Error('only 8-bit, non-interlaced PNG');
+      channels = { 2: 3, 6: 4 }[body[9]];
+      if (!channels) throw new Error(`PNG colour type ${body[9]}`);
+    } else if (type === 'IDAT') {
+      idat.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(width * height * 3);
+  let previous = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const left = i >= channels ? line[i - channels] : 0;
+      const up = previous[i];
+      const corner = i >= channels ? previous[i - channels] : 0;
+      let add = 0;
+      if (filter === 1) add = left;
+      else if (filter === 2) add = up;
+      else if (filter === 3) add = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - corner;
+        const pa = Math.abs(p - left);
+        const pb = Math.abs(p - up);
+        const pc = Math.abs(p - corner);
+        add = pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+      }
+      line[i] = (line[i] + add) & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      line.copy(pixels, (y * width + x) * 3, x * channels, x * channels + 3);
+    }
+    previous = line;
+  }
+  return { width, height, pixels };
+}
+
+// The main menu's buttons by hue: strongly coloured, unlike the pale sky and its ghosts.
+const BUTTONS = [
+  { name: 'Play (blue)', hue: [190, 215] },
+  { name: 'Options (red)', hue: [0, 16] },
+  { name: 'Best score (yellow)', hue: [48, 62] },
+  { name: 'Quit (green)', hue: [112, 135] }
+];
+
+function hueOf(r, g, b) {
+  const max = Math.max(r, g, b);
+  const min = Math.min(r, g, b);
+  if (max < 150 || max - min < 0.35 * max) return -1;
+  const d = max - min;
+  let h;
+  if (max === r) h = ((g - b) / d) % 6;
+  else if (max === g) h = (b - r) / d + 2;
+  else h = (r - g) / d + 4;
+  return (h * 60 + 360) % 360;
+}
+
+// The largest patch of each button's tint, on a grid of every 4th pixel: its share of the
+// screen and its centre in screen pixels.
+function findButtons(image) {
+  const STEP = 4;
+  const gw = Math.floor(image.width / STEP);
+  const gh = Math.floor(image.height / STEP);
+  const classOf = new Int8Array(gw * gh).fill(-1);
+  for (let y = 0; y < gh; ++y) {
+    for (let x = 0; x < gw; ++x) {
+      const i = ((y * STEP) * image.width + x * STEP) * 3;
+      const hue = hueOf(image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]);
+      classOf[y * gw + x] = BUTTONS.findIndex((b) => hue >= b.hue[0] && hue <= b.hue[1]);
+    }
+  }
+  const best = BUTTONS.map(() => ({ cells: 0, x: 0, y: 0 }));
+  const seen = new Uint8Array(gw * gh);
+  for (let start = 0; start < gw * gh; ++start) {
+    const c = classOf[start];
+    if (c < 0 || seen[start]) continue;
+    const stack = [start];
+    seen[start] = 1;
+    let cells = 0;
+    let sx = 0;
+    let sy = 0;
+    while (stack.length) {
+      const at = stack.pop();
+      const x = at % gw;
+      const y = (at - x) / gw;
+      ++cells;
+      sx += x;
+      sy += y;
+      for (const [nx, ny] of [[x + 1, y], [x - 1, y], [x, y + 1], [x, y - 1]]) {
+        if (nx < 0 || ny < 0 || nx >= gw || ny >= gh) continue;
+        const n = ny * gw + nx;
+        if (!seen[n] && classOf[n] === c) {
+          seen[n] = 1;
+          stack.push(n);
+        }
+      }
+    }
+    if (cells > best[c].cells) best[c] = { cells, x: (sx / cells) * STEP, y: (sy / cells) * STEP };
+  }
+  return best.map((b, i) => ({
+    name: BUTTONS[i].name, share: b.cells / (gw * gh), x: b.x, y: b.y
+  }));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// `least` is the smallest share of the screen each button must cover: a good tenth of the
+// width across in portrait, less when the portrait canvas stands between bands.
+async function checkMenu(tab, file, least = 0.01) {
+  const image = await tab.screenshot(file);
+  const buttons = findButtons(image);
+  for (const b of buttons) {
+    check(b.share > least, `the ${b.name} button is not on the screen (${(100 * b.share).toFixed(2)}% of it)`);
+  }
+  return { image, buttons };
+}
+
+async function phone(site, out) {
+  const server = await serve(site);
+  const browser = new Browser(fs.mkdtempSync(path.join(os.tmpdir(), 'mathdrift-chromium-')));
+  try {
+    const tab = await Tab.open(browser);
+    const firstFrame = await tab.load(server.url + '?args=--events%20/dev/stdout');
+    console.log(`first frame ${firstFrame} ms after navigation`);
+    // The menu buttons come in with a swell; a moment later they stand still enough.
+    await new Promise((done) => setTimeout(done, 1500));
+
+    const page = await tab.evaluate(`({
+      innerWidth, innerHeight, dpr: devicePixelRatio,
+      canvasWidth: canvas.width, canvasHeight: canvas.height,
+      box: (({left, top, width, height}) => ({left, top, width, height}))(canvas.getBoundingClientRect()),
+      scrollWidth: document.documentElement.scrollWidth,
+      scrollHeight: document.documentElement.scrollHeight,
+      loadingShown: !document.getElementById('loading').classList.contains('done'),
+      audio: Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'
+    })`);
+    console.log(JSON.stringify(page));
+    check(page.innerWidth === PHONE.width && page.innerHeight === PHONE.height,
+          `the page is ${page.innerWidth}x${page.innerHeight} CSS pixels, not the phone's`);
+    check(page.box.left === 0 && page.box.top === 0 && page.box.width === PHONE.width &&
+          page.box.height === PHONE.height, `the canvas covers ${JSON.stringify(page.box)}`);
+    check(page.scrollWidth <= PHONE.width && page.scrollHeight <= PHONE.height,
+          `the page scrolls: ${page.scrollWidth}x${page.scrollHeight}`);
+    check(Math.abs(page.canvasWidth - PHONE.width * PHONE.deviceScaleFactor) <= 1 &&
+          Math.abs(page.canvasHeight - PHONE.height * PHONE.deviceScaleFactor) <= 1,
+          `the drawing buffer is ${page.canvasWidth}x${page.canvasHeight}, not one pixel per device pixel`);
+    check(!page.loadingShown, 'the loading sign is still up');
+    check(page.audio === 'suspended', `sound started before any tap: ${page.audio}`);
+
+    await checkMenu(tab, path.join(out, 'web-main-menu.png'));
+    // Turned to landscape, the drawing buffer follows the new viewport at the same ratio.
+    await tab.send('Emulation.setDeviceMetricsOverride',
+                   { ...PHONE, width: PHONE.height, height: PHONE.width });
+    await new Promise((done) => setTimeout(done, 500));
+    const turned = await tab.evaluate('[canvas.width, canvas.height]');
+    check(Math.abs(turned[0] - PHONE.height * PHONE.deviceScaleFactor) <= 1 &&
+          Math.abs(turned[1] - PHONE.width * PHONE.deviceScaleFactor) <= 1,
+          `after turning, the drawing buffer is ${turned[0]}x${turned[1]}`);
+    await checkMenu(tab, path.join(out, 'web-landscape.png'), 0.002);
+    await tab.send('Emulation.setDeviceMetricsOverride', PHONE);
+    await new Promise((done) => setTimeout(done, 500));
+    console.log('the canvas follows a rotation there and back');
+    const { buttons } = await checkMenu(tab, path.join(out, 'web-main-menu-again.png'));
+    const play = buttons[0];
+    const reached = tab.waitForConsole(
+      (t) => /"type":"scene","name":"(Instructions|Loading|Game)"/.test(t), 'scene after Play');
+    await tab.tap(play.x / PHONE.deviceScaleFactor, play.y / PHONE.deviceScaleFactor);
+    console.log(`tapped Play, reached ${JSON.parse(await reached).name}`);
+    const audio = await tab.evaluate('Module.SDL2.audioContext.state');
+    check(audio === 'running', `sound did not start on the tap: ${audio}`);
+    await new Promise((done) => setTimeout(done, 800));
+    await tab.screenshot(path.join(out, 'web-after-play.png'));
+
+    // Hiding the page silences it at once, whether or not a frame runs meanwhile.
+    const setHidden = (hidden) => tab.evaluate(`(() => {
+      Object.defineProperty(document, 'hidden', { value: ${hidden}, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: '${hidden ? 'hidden' : 'visible'}', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      return new Promise((resolve) => setTimeout(() => resolve(Module.SDL2.audioContext.state), 300));
+    })()`);
+    const hiddenAudio = await setHidden(true);
+    check(hiddenAudio === 'suspended', `sound goes on while the page is hidden: ${hiddenAudio}`);
+    const shownAudio = await setHidden(false);
+    check(shownAudio === 'running', `sound does not come back with the page: ${shownAudio}`);
+
+    console.log('sound stops while the page is hidden and comes back with it');
+
+    // The phone's Back: on the first page of the instructions it leads back to the menu.
+    const back = tab.waitForConsole((t) => t.includes('"type":"scene","name":"MainMenu"'),
+                                    'main menu after Back');
+    await tab.evaluate('history.back()');
+    await back;
+    console.log('Back led from the instructions to the main menu');
+
+    // Quit ends the game; the page says so and offers to start again.
+    await new Promise((done) => setTimeout(done, 1500));
+    const quit = (await checkMenu(tab, path.join(out, 'web-main-menu-last.png')))
+      .buttons.find((b) => b.name.startsWith('Quit'));
+    await tab.tap(quit.x / PHONE.deviceScaleFactor, quit.y / PHONE.deviceScaleFactor);
+    const card = await tab.evaluate(`new Promise((resolve) => {
+      const text = document.getElementById('loading-text');
+      const started = Date.now();
+      (function look() {
+        if (/closed/.test(text.textContent) || Date.now() - started > 10000) resolve(text.textContent);
+        else setTimeout(look, 100);
+      })();
+    })`);
+    check(/closed/.test(card), `after Quit the page shows "${card}"`);
+    console.log('Quit ended the game and the page said so');
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+const DEFAULT_KEYS = ['showInstructions', 'gameVolume', 'soundVolume', 'menuVolume'];
+
+async function reload(site) {
+  const server = await serve(site);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mathdrift-chromium-'));
+  const url = server.url + '?args=--events%20/dev/stdout';
+  const written = (tab) => tab.events('pref').map((e) => e.key).filter((k) => DEFAULT_KEYS.includes(k));
+  try {
+    let browser = new Browser(profile, true);
+    let tab = await Tab.open(browser);
+    await tab.load(url);
+    // The main menu writes the settings it does not find: on a first visit, all of them.
+    check(written(tab).length === DEFAULT_KEYS.length,
+          `a first visit wrote ${JSON.stringify(written(tab))}`);
+    // Saving to the browser's storage runs in the background; give it a moment to finish.
+    await new Promise((done) => setTimeout(done, 1000));
+    await tab.load(url, true);
+    await new Promise((done) => setTimeout(done, 500));
+    check(written(tab).length === 0, `after a reload the settings were missing and written again: ${JSON.stringify(written(tab))}`);
+    console.log('a reload kept the stored settings');
+    await browser.close();
+
+    browser = new Browser(profile);
+    tab = await Tab.open(browser);
+    await tab.load(url);
+    await new Promise((done) => setTimeout(done, 500));
+    check(written(tab).length === 0, `after a browser restart the settings were written again: ${JSON.stringify(written(tab))}`);
+    console.log('a browser restart kept the stored settings');
+    await browser.close();
+  } finally {
+    await server.close();
+  }
+}
+
+async function offline(site, out) {
+  const server = await serve(site);
+  const browser = new Browser(fs.mkdtempSync(path.join(os.tmpdir(), 'mathdrift-chromium-')));
+  let stopped = false;
+  try {
+    const tab = await Tab.open(browser);
+    await tab.load(server.url);
+    // The offline copy is complete once the service worker is active and controls the page.
+    await tab.evaluate(`navigator.serviceWorker.ready.then(() => new Promise((resolve) => {
+      if (navigator.serviceWorker.controller) resolve(true);
+      else navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true));
+    }))`);
+    const cached = await tab.evaluate(`caches.keys()`);
+    check(cached.length === 1 && /^mathdrift-[0-9a-f]{12}$/.test(cached[0]),
+          `the offline caches are ${JSON.stringify(cached)}`);
+    await server.close();
+    stopped = true;
+    const firstFrame = await tab.load(null, true);
+    console.log(`with the server stopped, the first frame came ${firstFrame} ms after navigation`);
+    await new Promise((done) => setTimeout(done, 1500));
+    await checkMenu(tab, path.join(out, 'web-offline.png'));
+    console.log('the game ran offline');
+  } finally {
+    await browser.close();
+    if (!stopped) await server.close();
+  }
+}
+
+function pngSize(file) {
+  const png = fs.readFileSync(file);
+  check(png.toString('latin1', 1, 4) === 'PNG', `${file} is not a PNG`);
+  return [png.readUInt32BE(16), png.readUInt32BE(20)];
+}
+
+async function install(site) {
+  const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.json'), 'utf8'));
+  for (const field of ['name', 'short_name', 'start_url', 'theme_color', 'background_color']) {
+    check(typeof manifest[field] === 'string' && manifest[field].length > 0, `manifest has no ${field}`);
+  }
+  check(manifest.display === 'fullscreen', `manifest display is ${manifest.display}`);
+  check(manifest.orientation === 'portrait', `manifest orientation is ${manifest.orientation}`);
+  const sizes = new Set();
+  for (const icon of manifest.icons) {
+    const [w, h] = pngSize(path.join(site, icon.src));
+    check(icon.sizes === `${w}x${h}`, `${icon.src} is ${w}x${h}, the manifest says ${icon.sizes}`);
+    sizes.add(icon.sizes);
+  }
+  check(sizes.has('192x192') && sizes.has('512x512'), 'the manifest lacks a 192 or 512 pixel icon');
+
+  // The worker keeps every file of the site but itself, under a name that changes with them.
+  const worker = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
+  const files = JSON.parse(/var FILES = (\[.*\]);/.exec(worker)[1]);
+  const onDisk = fs.readdirSync(site).filter((f) => f !== 'sw.js');
+  for (const f of onDisk) check(files.includes(f), `the service worker does not keep ${f}`);
+  for (const f of files) check(f === './' || onDisk.includes(f), `the service worker keeps a missing ${f}`);
+  check(/var CACHE = 'mathdrift-[0-9a-f]{12}';/.test(worker), 'the cache name carries no version');
+
+  const server = await serve(site);
+  const browser = new Browser(fs.mkdtempSync(path.join(os.tmpdir(), 'mathdrift-chromium-')));
+  try {
+    const tab = await Tab.open(browser);
+    await tab.load(server.url);
+    await tab.evaluate('navigator.serviceWorker.ready.then(() => true)');
+    const parsed = await tab.send('Page.getAppManifest');
+    check(parsed.errors.length === 0, `Chrome's manifest errors: ${JSON.stringify(parsed.errors)}`);
+    const { installabilityErrors } = await tab.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0,
+          `Chrome finds the page not installable: ${JSON.stringify(installabilityErrors)}`);
+    console.log('Chrome finds the page installable');
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+// Not a check: prints the time from navigation to the first frame, for a first visit in a
+// fresh profile and for later visits from the browser's caches (scripts/web/measure.sh).
+async function measure(site) {
+  const server = await serve(site);
+  try {
+    for (let run = 1; run <= 3; ++run) {
+      const browser = new Browser(fs.mkdtempSync(path.join(os.tmpdir(), 'mathdrift-chromium-')));
+      const tab = await Tab.open(browser);
+      const times = [];
+      for (let visit = 0; visit < 4; ++visit) {
+        times.push(await tab.load(server.url + `?visit=${visit}`));
+        await new Promise((done) => setTimeout(done, 500));
+      }
+      const ready = tab.console.find((t) => t.startsWith('mathdrift: module ready'));
+      console.log(`run ${run}: first frame after navigation, first visit ${times[0]} ms, ` +
+                  `later visits ${times.slice(1).join(', ')} ms (last visit: ${ready})`);
+      await browser.close();
+    }
+  } finally {
+    await server.close();
+  }
+}
+
+// The first instruction page as a browser set up for `languages` shows it.
+async function instructionsIn(site, out, languages, file) {
+  const server = await serve(site);
+  const browser = new Browser(fs.mkdtempSync(path.join(os.tmpdir(), 'mathdrift-chromium-')),
+                              false, languages);
+  try {
+    const tab = await Tab.open(browser);
+    await tab.load(server.url + '?args=--events%20/dev/stdout');
+    const told = await tab.evaluate('navigator.languages.join(",")');
+    check(told === languages, `the browser tells the page ${told}, not ${languages}`);
+    await new Promise((done) => setTimeout(done, 1500));
+    const { buttons } = await checkMenu(tab, null);
+    const reached = tab.waitForConsole((t) => /"type":"scene","name":"Instructions"/.test(t),
+                                       'the instructions');
+    await tab.tap(buttons[0].x / PHONE.deviceScaleFactor, buttons[0].y / PHONE.deviceScaleFactor);
+    await reached;
+    await new Promise((done) => setTimeout(done, 800));
+    return await tab.screenshot(path.join(out, file));
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+// A browser set up for French shows the game in French: the first instruction page's words
+// differ from an English browser's.
+async function french(site, out) {
+  const english = await instructionsIn(site, out, 'en-US,en', 'web-instructions-en.png');
+  const frenchPage = await instructionsIn(site, out, 'fr-FR,fr', 'web-instructions-fr.png');
+  check(english.width === frenchPage.width && english.height === frenchPage.height,
+        'the two pages differ in size');
+  // The card's words stand in the middle of the screen.
+  let inText = 0;
+  for (let y = 0; y < english.height; ++y) {
+    for (let x = 0; x < english.width; ++x) {
+      const i = (y * english.width + x) * 3;
+      const d = Math.abs(english.pixels[i] - frenchPage.pixels[i]) +
+                Math.abs(english.pixels[i + 1] - frenchPage.pixels[i + 1]) +
+                Math.abs(english.pixels[i + 2] - frenchPage.pixels[i + 2]);
+      if (d >= 60 && y > english.height * 0.15 && y < english.height * 0.75) ++inText;
+    }
+  }
+  console.log(`${inText} pixels of the card differ between English and French`);
+  check(inText > 2000, `the French page shows the English words (${inText} pixels differ)`);
+}
+
+const CHECKS = { phone, reload, offline, install, measure, french };
+
+async function main() {
+  const [name, site, out] = process.argv.slice(2);
+  if (!CHECKS[name] || !site) {
+    console.error(`usage: node browser.js ${Object.keys(CHECKS).join('|')} SITE_DIR [OUT_DIR]`);
+    process.exit(2);
+  }
+  const outDir = out || os.tmpdir();
+  fs.mkdirSync(outDir, { recursive: true });
+  await CHECKS[name](path.resolve(site), outDir);
+  console.log(`web ${name}: passed`);
+}
+
+main().catch((error) => {
+  console.error(`web check failed: ${error.message}`);
+  process.exit(1);
+});

@@ -1,0 +1,114 @@
+// The page around the game: the module's settings, the loading sign, sound on the first tap,
+// the phone's Back button, and the offline copy. Everything the game itself does runs in the
+// WebAssembly module; this only connects it to the browser.
+'use strict';
+
+var Module = (function () {
+  var canvas = document.getElementById('canvas');
+  var loading = document.getElementById('loading');
+  var loadingText = document.getElementById('loading-text');
+  // Flags for the game, e.g. ?args=--seed%203%20--events%20/dev/stdout (tests use this).
+  var args = (new URLSearchParams(location.search).get('args') || '').split(' ').filter(Boolean);
+  var ended = false;
+
+  // The game's renderer asks for exactly this context. Making it takes a long moment the first
+  // time in a browser session (software GL above all); made now, it overlaps the module's
+  // download, and the game's own request later gets this same context.
+  canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
+  var leavingByBack = false;
+  var backArmed = false;
+
+  function audioContext() {
+    return Module.SDL2 && Module.SDL2.audioContext;
+  }
+
+  // Browsers start sound only inside a user gesture, and a touch counts as one only when it
+  // ends (touchstart does not). The game's mixer is open from the start; this lets it be heard.
+  function onGesture() {
+    var context = audioContext();
+    if (context && context.state === 'suspended' && !document.hidden) context.resume();
+    armBack();
+  }
+  ['pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, onGesture, true);
+  });
+
+  // A hidden page gets no frames, so the game hears of it only when it comes back; the sound
+  // stops at once here, and the game pauses itself when it sees the page was hidden.
+  var suspendedWhileHidden = false;
+  document.addEventListener('visibilitychange', function () {
+    var context = audioContext();
+    if (!context) return;
+    if (document.hidden && context.state === 'running') {
+      suspendedWhileHidden = true;
+      context.suspend();
+    } else if (!document.hidden && suspendedWhileHidden) {
+      suspendedWhileHidden = false;
+      context.resume();
+    }
+  });
+
+  // The phone's Back reaches the game as the Escape key, as on the desktop. Browsers skip
+  // history entries made without a gesture, so the entry that catches Back is made on the
+  // first tap.
+  function armBack() {
+    if (backArmed || ended) return;
+    backArmed = true;
+    history.pushState({ mathdrift: true }, '');
+  }
+  function sendKey(type) {
+    window.dispatchEvent(new KeyboardEvent(type, {
+      key: 'Escape', code: 'Escape', keyCode: 27, which: 27, bubbles: true
+    }));
+  }
+  window.addEventListener('popstate', function () {
+    if (!backArmed || ended) return;
+    backArmed = false;
+    leavingByBack = true;
+    sendKey('keydown');
+    sendKey('keyup');
+    // If the game did not end on that Back, the next Back goes to it again.
+    setTimeout(function () {
+      leavingByBack = false;
+      if (!ended) armBack();
+    }, 250);
+  });
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').catch(function (error) {
+        console.warn('mathdrift: no offline copy: ' + error);
+      });
+    });
+  }
+  // The best score lives in the browser's storage; ask that it is not cleared under pressure.
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
+
+  return {
+    canvas: canvas,
+    arguments: args,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    onRuntimeInitialized: function () {
+      console.log('mathdrift: module ready at ' + Math.round(performance.now()) + ' ms');
+    },
+    onFirstFrame: function () {
+      loading.classList.add('done');
+      console.log('mathdrift: first frame at ' + Math.round(performance.now()) + ' ms');
+    },
+    onGameEnd: function () {
+      ended = true;
+      // Back on the main menu leaves the game, as on a phone; where there is nothing to go
+      // back to (an installed app's first page), the card below stays.
+      if (leavingByBack) history.back();
+      loadingText.textContent = 'Mathdrift has closed. Tap to play again.';
+      loading.querySelector('.spinner').style.display = 'none';
+      loading.classList.remove('done');
+      loading.addEventListener('click', function () { location.reload(); });
+    },
+    onAbort: function (what) {
+      loadingText.textContent = 'Mathdrift could not start: ' + what;
+      loading.classList.remove('done');
+    }
+  };
+})();
