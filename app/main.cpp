@@ -25,6 +25,7 @@
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlBackend.h"
 #include "content/AppIcon.h"
+#include "content/Art.h"
 #include "content/Content.h"
 #include "engine/AdConfig.h"
 #include "engine/Engine.h"
@@ -104,6 +105,8 @@ bool SaveScreenshot(engine::Engine& engine, engine::Renderer* renderer, const st
 // has returned, so the run lives on the heap rather than in main's locals.
 struct Run {
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  /// A window's pictures, drawn on a thread of their own while the window opens.
+  std::unique_ptr<content::ArtAhead> artAhead;
   double firstFrameSeconds = 0;  ///< From `started` to the end of the first frame.
   app::RunOptions options;
   std::unique_ptr<engine::Backend> backend;
@@ -130,6 +133,10 @@ int Start(Run& run, int argc, char** argv) {
     return 0;
   }
 
+#ifndef __EMSCRIPTEN__
+  // Opening the window takes a while, and the first frame waits for the menu's pictures.
+  if (!options.headless) run.artAhead = std::make_unique<content::ArtAhead>();
+#endif
   const std::optional<std::filesystem::path> dataDir = app::FindDataDir(error);
   std::optional<app::LabelFont> font;
   if (dataDir) font = app::FindLabelFont(error);
@@ -212,8 +219,6 @@ int Start(Run& run, int argc, char** argv) {
   config.warnings = &std::cerr;
   config.languages = app::PlayerLanguages(options.language);
   config.localeDir = (*dataDir / "locale").string();
-  // Between a window's frames there is time to draw the pictures of the screens to come.
-  config.drawAhead = run.window != nullptr;
 #ifdef __EMSCRIPTEN__
   config.afterPrefsWrite = app::SaveBrowserStorage;
 #endif
@@ -258,6 +263,9 @@ bool StepFrame(Run& run) {
     run.firstFrameSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count();
   }
+  // The frame is on the screen; the slack before the next one draws a picture of the screens
+  // to come, so that their first frames do not wait for them.
+  if (run.window != nullptr) engine.DrawAhead();
   // The file is flushed after every frame; a write it refused ends the run, as its events are
   // what the run is for.
   return engine.Events().FileError().empty();

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <numbers>
+#include <optional>
+#include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -947,31 +952,159 @@ host::SpriteImage DrawPlane(Canvas& canvas) {
   return canvas.ToSprite("Plane", 1.0f);
 }
 
+// ---- The pictures, and where they are drawn ----
+
+struct Picture {
+  const char* name;
+  int width;
+  int height;
+  float worldWidth;
+  std::function<host::SpriteImage(Canvas&)> draw;
+};
+
+// Every picture, in the order they are defined.
+const std::vector<Picture>& Pictures() {
+  static const std::vector<Picture> pictures = [] {
+    std::vector<Picture> all;
+    for (const ShapeSprite& sprite : SHAPE_SPRITES) {
+      all.push_back({sprite.name, SHAPE_PIXELS, SHAPE_PIXELS, SHAPE_WORLD_WIDTH,
+                     [&sprite](Canvas& canvas) { return DrawToken(canvas, sprite); }});
+    }
+    for (const IconDrawing& icon : ICONS) {
+      all.push_back({icon.name, ICON_PIXELS, ICON_PIXELS, 1.0f,
+                     [&icon](Canvas& canvas) { return icon.draw(canvas, icon.name); }});
+    }
+    all.push_back({"Panel", PANEL_WIDTH, PANEL_HEIGHT, 1.0f, DrawPanel});
+    all.push_back({"Button", BUTTON_WIDTH, BUTTON_HEIGHT, 1.0f, DrawButton});
+    all.push_back({"Title", TITLE_WIDTH, TITLE_HEIGHT, 1.0f, DrawTitle});
+    all.push_back({"Background", BACKGROUND_WIDTH, BACKGROUND_HEIGHT, 1.0f, DrawBackground});
+    all.push_back({"Plane", PLANE_PIXELS, PLANE_PIXELS, 1.0f, DrawPlane});
+    return all;
+  }();
+  return pictures;
+}
+
+// What the main menu shows at once: drawn ahead first, since its first frame waits for them.
+constexpr std::array<std::string_view, 10> FIRST_SCREEN{
+    "Background", "Title",     "Circle2",       "Square2",    "Triangle2",
+    "Hexagon",    "Icon.Play", "Icon.Settings", "Icon.Stats", "Icon.Quit"};
+
+host::SpriteImage DrawPicture(const Picture& picture) {
+  Canvas canvas;
+  return picture.draw(canvas);
+}
+
+// Pictures an ArtAhead worker has drawn, each kept until the run first asks for it. Whoever
+// comes first draws a picture, the worker or the run; the other takes it, or never draws it.
+class Easel {
+ public:
+  static Easel& Shared() {
+    static Easel easel;
+    return easel;
+  }
+
+  // The picture, drawn here unless the worker has drawn it or is drawing it.
+  host::SpriteImage Take(std::size_t index) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    Slot& slot = slots_[index];
+    done_.wait(lock, [&slot] { return !slot.drawing; });
+    slot.asked = true;
+    if (slot.image) {
+      host::SpriteImage image = std::move(*slot.image);
+      slot.image.reset();
+      return image;
+    }
+    lock.unlock();
+    return DrawPicture(Pictures()[index]);
+  }
+
+  // The worker's part: draws the picture unless the run has asked for it already. False once
+  // the worker should stop.
+  bool DrawAhead(std::size_t index, const bool& stop) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (stop) return false;
+      Slot& slot = slots_[index];
+      if (slot.asked || slot.image) return true;
+      slot.drawing = true;
+    }
+    host::SpriteImage image = DrawPicture(Pictures()[index]);
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      Slot& slot = slots_[index];
+      slot.image = std::move(image);
+      slot.drawing = false;
+    }
+    done_.notify_all();
+    return true;
+  }
+
+  // Lets go of the pictures drawn ahead that nobody asked for.
+  void DropUnasked() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (Slot& slot : slots_) slot.image.reset();
+  }
+
+  std::mutex& Mutex() { return mutex_; }
+
+ private:
+  struct Slot {
+    bool drawing = false;
+    bool asked = false;
+    std::optional<host::SpriteImage> image;
+  };
+
+  Easel() : slots_(Pictures().size()) {}
+
+  std::mutex mutex_;
+  std::condition_variable done_;
+  std::vector<Slot> slots_;
+};
+
 }  // namespace
 
 void RegisterArt(host::SpriteLibrary& sprites) {
   // Only the size of each picture is needed now; the drawing waits until the picture is first
-  // shown, and a run that shows nothing never draws.
-  const auto define = [&](const char* name, int width, int height, float worldWidth,
-                          std::function<host::SpriteImage(Canvas&)> draw) {
-    sprites.Define({name, width, height, worldWidth, [draw = std::move(draw)] {
-                      Canvas canvas;
-                      return draw(canvas);
-                    }});
-  };
-  for (const ShapeSprite& sprite : SHAPE_SPRITES) {
-    define(sprite.name, SHAPE_PIXELS, SHAPE_PIXELS, SHAPE_WORLD_WIDTH,
-           [&sprite](Canvas& canvas) { return DrawToken(canvas, sprite); });
+  // shown (or is done ahead by an ArtAhead), and a run that shows nothing never draws.
+  const std::vector<Picture>& pictures = Pictures();
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const Picture& picture = pictures[i];
+    sprites.Define({picture.name, picture.width, picture.height, picture.worldWidth,
+                    [i] { return Easel::Shared().Take(i); }});
   }
-  for (const IconDrawing& icon : ICONS) {
-    define(icon.name, ICON_PIXELS, ICON_PIXELS, 1.0f,
-           [&icon](Canvas& canvas) { return icon.draw(canvas, icon.name); });
+}
+
+struct ArtAhead::Worker {
+  bool stop = false;  // Guarded by the easel's mutex.
+  std::thread thread;
+};
+
+ArtAhead::ArtAhead() : worker_(std::make_unique<Worker>()) {
+  Worker* worker = worker_.get();
+  worker->thread = std::thread([worker] {
+    const std::vector<Picture>& pictures = Pictures();
+    std::vector<std::size_t> order;
+    for (const std::string_view name : FIRST_SCREEN) {
+      for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (name == pictures[i].name) order.push_back(i);
+      }
+    }
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+      if (std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
+    }
+    for (const std::size_t index : order) {
+      if (!Easel::Shared().DrawAhead(index, worker->stop)) return;
+    }
+  });
+}
+
+ArtAhead::~ArtAhead() {
+  {
+    const std::lock_guard<std::mutex> lock(Easel::Shared().Mutex());
+    worker_->stop = true;
   }
-  define("Panel", PANEL_WIDTH, PANEL_HEIGHT, 1.0f, DrawPanel);
-  define("Button", BUTTON_WIDTH, BUTTON_HEIGHT, 1.0f, DrawButton);
-  define("Title", TITLE_WIDTH, TITLE_HEIGHT, 1.0f, DrawTitle);
-  define("Background", BACKGROUND_WIDTH, BACKGROUND_HEIGHT, 1.0f, DrawBackground);
-  define("Plane", PLANE_PIXELS, PLANE_PIXELS, 1.0f, DrawPlane);
+  worker_->thread.join();
+  Easel::Shared().DropUnasked();
 }
 
 host::ColliderDef ShapeCollider(const std::string& spriteName) {

@@ -2,6 +2,7 @@
 // The game's pictures, drawn in code: the shape tokens, the icons, the panels and the
 // backdrops.
 
+#include <memory>
 #include <string>
 
 #include "host/Physics.h"
@@ -28,6 +29,23 @@ constexpr host::Color BACKGROUND_MEAN{(BACKGROUND_TOP.r + BACKGROUND_BOTTOM.r) /
 /// "Panel", "Button", "Title", "Background" and "Plane". Call once before the first scene
 /// loads; defining again replaces them.
 void RegisterArt(host::SpriteLibrary& sprites);
+
+/// Draws the game's pictures on a thread of its own from its making on, the main menu's first,
+/// so that a window's first frames find them drawn; a picture that the run asks for before the
+/// thread has it is drawn where it is asked for, and each is drawn once. Make one, at most,
+/// before the run starts, and only where there are threads (not in a browser). Its end waits
+/// for the picture in hand and drops those never asked for.
+class ArtAhead {
+ public:
+  ArtAhead();
+  ~ArtAhead();
+  ArtAhead(const ArtAhead&) = delete;
+  ArtAhead& operator=(const ArtAhead&) = delete;
+
+ private:
+  struct Worker;
+  std::unique_ptr<Worker> worker_;
+};
 
 /// The outline of the figure drawn on the shape sprite `spriteName`, in the sprite's local
 /// world units at scale 1 with the origin at the sprite's centre and y up: a circle for

@@ -97,8 +97,7 @@ void Engine::RunFrame() {
   //  4. every onFrame over a snapshot of the live scripts, then resume the step tasks;
   //  5. pending onBegins again, the label pass (onDrawGui), then drawing;
   //  6. end of frame: destroy requests, then the scene replacement that is due;
-  // and after the frame the ad service delivers its events, and one picture that no frame has
-  // drawn yet is made ahead (EngineConfig::drawAhead).
+  // and after the frame the ad service delivers its events.
   events_.SetFrame(frame_);
   const double now = backend_.NowSeconds();
   if (firstFrame_) {
@@ -130,9 +129,6 @@ void Engine::RunFrame() {
   ApplySceneLoads();
 
   ads_->Update(backend_.NowSeconds());
-  // In the slack before the next frame is due, so that a later screen's first frame does not
-  // stall on its pictures.
-  if (drawing_ && config_.drawAhead) sprites_.PrepareNext();
   // Whoever follows the events file live sees each frame as soon as it is done.
   events_.Flush();
   ++frame_;

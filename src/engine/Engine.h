@@ -54,10 +54,6 @@ struct EngineConfig {
   std::vector<std::string> languages;
   /// The folder of the compiled catalogues: <localeDir>/<language>/LC_MESSAGES/mathdrift.mo.
   std::string localeDir;
-  /// After each drawn frame, make one picture that has not been drawn yet, so that later
-  /// screens find theirs made (a window, where a frame's slack is otherwise idle). Off, a
-  /// picture is made just before its first draw.
-  bool drawAhead = false;
   /// Where warnings go (an unreadable preferences file, a malformed ad config).
   std::ostream* warnings = nullptr;
   /// Called after every preferences write has reached the store, for a host whose files last
@@ -95,6 +91,9 @@ class Engine final : public host::Host,
 
   /// Whether frames are drawn; a headless run that nobody watches need not draw them.
   void SetDrawing(bool enabled) { drawing_ = enabled; }
+  /// Makes one picture that no frame has drawn yet, so that later screens find theirs made;
+  /// for the slack between a window's frames. False when none is left, or nothing is drawn.
+  bool DrawAhead() { return drawing_ && sprites_.PrepareNext(); }
   /// Draws the last frame again without handing it to the screen, so that it can be read back
   /// (a screenshot). False when the backend has no renderer.
   bool RedrawForCapture();

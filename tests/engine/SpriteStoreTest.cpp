@@ -203,24 +203,23 @@ TEST_F(EngineSprites, AFrameDrawsOnlyThePicturesItShows) {
                                       "draw OnWidget"}));
 }
 
-TEST_F(EngineSprites, DrawingAheadMakesTheRestOneAFrame) {
-  engine::EngineConfig config;
-  config.drawAhead = true;
-  Start(config);
+TEST_F(EngineSprites, DrawingAheadMakesTheRestOneAtATime) {
+  Start({});
   Frames(1);
+  EXPECT_TRUE(engine_->DrawAhead());
   EXPECT_EQ(drawn_, (std::vector<std::string>{"OnObject", "OnWidget", "Unused"}));
-  Frames(1);
+  EXPECT_TRUE(engine_->DrawAhead());
   EXPECT_EQ(drawn_, (std::vector<std::string>{"OnObject", "OnWidget", "Unused", "Later"}));
+  EXPECT_FALSE(engine_->DrawAhead());
   Frames(5);
   EXPECT_EQ(drawn_.size(), 4u);
 }
 
 TEST_F(EngineSprites, ARunThatDrawsNothingMakesNoPicture) {
-  engine::EngineConfig config;
-  config.drawAhead = true;
-  Start(config);
+  Start({});
   engine_->SetDrawing(false);
   Frames(5);
+  EXPECT_FALSE(engine_->DrawAhead());
   EXPECT_TRUE(drawn_.empty());
   EXPECT_TRUE(backend_.recorder.calls.empty());
 }

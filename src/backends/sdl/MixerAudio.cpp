@@ -243,6 +243,9 @@ void MixerAudio::DefineClip(host::ClipDef def) {
 }
 
 void MixerAudio::WorkOnClips() {
+  // A sound may wait a frame or two; a frame, in particular the first, should not wait for
+  // the synthesis of one.
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
   while (true) {
     std::packaged_task<std::vector<std::int16_t>()> task;
     {
