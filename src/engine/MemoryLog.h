@@ -32,6 +32,8 @@ class MemoryLog final : public host::DebugLog {
   void Clear();
 
  private:
+  std::size_t capacity_;
+  /// Grows to the capacity as lines come, so that a short run never makes room for a long one.
   std::vector<std::string> ring_;
   std::size_t next_ = 0;
   std::size_t total_ = 0;
