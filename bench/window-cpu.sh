@@ -5,7 +5,8 @@
 #
 #   bench/window-cpu.sh [BUILD_DIR] [SECONDS]
 #
-# Needs xvfb (Debian: xvfb). TuxMath (Debian: tuxmath) is measured when /usr/games/tuxmath exists.
+# Needs xvfb (Debian: xvfb). TuxMath (Debian: tuxmath) and GCompris (gcompris-qt) are measured
+# when they are installed, unless WINDOW_CPU_OTHERS=0.
 set -euo pipefail
 
 build=${1:-build}
@@ -58,10 +59,18 @@ run_game "Mathdrift main menu, idle" 3
 run_game "Mathdrift main menu, GPU renderer" 3 --renderer gpu
 # The bot passes the menus in a few seconds; from then on it is in the game for a minute.
 run_game "Mathdrift game (bot)" 8 --bot 0.8 --games 1
+[ "${WINDOW_CPU_OTHERS:-1}" = 0 ] && exit 0
 if [ -x /usr/games/tuxmath ]; then
   /usr/games/tuxmath --windowed >/dev/null 2>&1 &
   tux=$!
   measure "$tux" 6 "TuxMath main menu, idle" "tuxmath --windowed"
   kill "$tux" 2>/dev/null || true
   wait "$tux" 2>/dev/null || true
+fi
+if command -v gcompris-qt >/dev/null; then
+  gcompris-qt >/dev/null 2>&1 &
+  gcompris=$!
+  measure "$gcompris" 6 "GCompris main menu, idle" "gcompris-qt"
+  kill "$gcompris" 2>/dev/null || true
+  wait "$gcompris" 2>/dev/null || true
 fi

@@ -19,11 +19,7 @@ TEST(MemoryLog, KeepsTheLatestLinesOldestFirstOnceTheRingIsFull) {
     std::vector<std::string> kept;
   };
   const Case cases[] = {
-      {0, {}},
-      {2, Numbers(1, 2)},
-      {4, Numbers(1, 4)},
-      {5, Numbers(2, 5)},
-      {11, Numbers(8, 11)},
+      {0, {}}, {2, Numbers(1, 2)}, {4, Numbers(1, 4)}, {5, Numbers(2, 5)}, {11, Numbers(8, 11)},
   };
   for (const Case& c : cases) {
     engine::MemoryLog log(4);
