@@ -23,6 +23,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -114,28 +115,37 @@ int main(int argc, char** argv) {
       launched + std::chrono::milliseconds(static_cast<long>(timeout * 1000));
   double mapped = -1.0;
   double drawn = -1.0;
+  // Every window that can show pixels, with what it showed when it was mapped.
+  std::vector<std::pair<Window, std::uint64_t>> windows;
   XEvent event;
-  Window window = 0;
-  while (window == 0 && NextEvent(display, event, deadline)) {
-    if (event.type == MapNotify) {
-      mapped = Milliseconds(launched, Clock::now());
-      window = event.xmap.window;
-    }
-  }
-  if (window != 0) {
-    const std::uint64_t blank = Shown(display, window);
-    while (Clock::now() < deadline) {
-      const std::uint64_t now = Shown(display, window);
-      if (now != 0 && now != blank) {
-        drawn = Milliseconds(launched, Clock::now());
-        break;
+  while (drawn < 0.0 && Clock::now() < deadline) {
+    while (XPending(display) > 0 || windows.empty()) {
+      if (!NextEvent(display, event, deadline)) break;
+      if (event.type != MapNotify) continue;
+      XWindowAttributes attributes{};
+      if (XGetWindowAttributes(display, event.xmap.window, &attributes) == 0 ||
+          attributes.c_class != InputOutput || attributes.width < 8 || attributes.height < 8) {
+        continue;
       }
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
+      if (mapped < 0.0) mapped = Milliseconds(launched, Clock::now());
+      windows.emplace_back(event.xmap.window, Shown(display, event.xmap.window));
     }
+    for (const auto& [window, blank] : windows) {
+      const std::uint64_t now = Shown(display, window);
+      if (now != 0 && now != blank) drawn = Milliseconds(launched, Clock::now());
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
+  // Asked to end, as a window manager would; a program that does not is stopped.
   kill(child, SIGTERM);
   int status = 0;
-  waitpid(child, &status, 0);
+  for (int i = 0; i < 100 && waitpid(child, &status, WNOHANG) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (waitpid(child, &status, WNOHANG) == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
   XCloseDisplay(display);
   if (drawn < 0.0) {
     std::fprintf(stderr, "first-frame: %s drew nothing within %.0f s\n", args[0], timeout);

@@ -26,7 +26,7 @@ display=":$((90 + RANDOM % 400))"
 Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 export DISPLAY=$display
 # No sound card is needed; the dummy driver keeps the mixer's work in the figures.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
@@ -74,8 +74,7 @@ launch_to_exit() {
 peak_memory() {
   local label=$1; shift
   /usr/bin/time -f '%M' -o "$work/rss" "$@" >/dev/null 2>&1 || true
-  printf "  %-38s %7.1f MiB   (%s)\n" "$label" "$(tail -1 "$work/rss" | awk '{ print $1 / 1024 }')" \
-    "$(basename "$1") ${*:2}"
+  printf "  %-52s %7.1f MiB\n" "$label" "$(tail -1 "$work/rss" | awk '{ print $1 / 1024 }')"
 }
 
 # Size of the Debian package a build makes, and what it takes once installed.
@@ -102,7 +101,7 @@ installed_size() {
   printf "  %-38s %7.1f MiB installed (%s)\n" "$label" "$(awk -v k="$kib" 'BEGIN { print k / 1024 }')" "$*"
 }
 
-name() { echo "Mathdrift $(basename "$(cd "$1" && pwd)")"; }
+name() { echo "Mathdrift ($1)"; }
 
 echo "On $(nproc) cores ($(uname -m)), Xvfb 1366x768, SDL_AUDIODRIVER=$SDL_AUDIODRIVER."
 echo
@@ -111,7 +110,7 @@ for b in "$build" $other; do
   first_picture "$(name "$b")" "$b/app/mathdrift" --prefs "$work/w.sqlite3"
 done
 [ -x /usr/games/tuxmath ] && first_picture "TuxMath" /usr/games/tuxmath --windowed
-command -v gcompris-qt >/dev/null && first_picture "GCompris" gcompris-qt
+[ -x /usr/games/gcompris-qt ] && first_picture "GCompris" /usr/games/gcompris-qt
 echo
 echo "Headless, launch to exit of one frame (mathdrift --headless --frames 1):"
 for b in "$build" $other; do
@@ -120,12 +119,12 @@ done
 # What the process and its shared libraries cost before the game does anything.
 launch_to_exit "for scale: mathdrift --help" "$build/app/mathdrift --help"
 echo
-echo "Peak memory:"
+echo "Peak memory (GNU time's maximum resident set): a headless game of the bot's, and the window"
+echo "at the main menu for 600 frames:"
 for b in "$build" $other; do
   peak_memory "$(name "$b"), headless game" "$b/app/mathdrift" --headless --bot 0.8 --games 1 \
     --prefs "$work/m.sqlite3"
-  peak_memory "$(name "$b"), window, 10 s of menu" "$b/app/mathdrift" --frames 600 \
-    --prefs "$work/m.sqlite3"
+  peak_memory "$(name "$b"), window" "$b/app/mathdrift" --frames 600 --prefs "$work/m.sqlite3"
 done
 echo
 echo "Installed size:"

@@ -45,13 +45,21 @@ measure() {
                label, 100 * c / hz / (t1 - t0), rss / 1024, th, cmd }'
 }
 
+# Ends PID as a window manager would, and for good if it does not listen (TuxMath does not).
+stop() {
+  local pid=$1 i
+  kill "$pid" 2>/dev/null || true
+  for i in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
 run_game() {
   local label=$1 warmup=$2; shift 2
   "$exe" --prefs "$prefs/prefs.sqlite3" "$@" >/dev/null 2>&1 &
   local pid=$!
   measure "$pid" "$warmup" "$label" "mathdrift $*"
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  stop "$pid"
 }
 
 echo "Each figure: ${seconds} s on Xvfb 1366x768, $(nproc) cores ($(uname -m))."
@@ -64,13 +72,11 @@ if [ -x /usr/games/tuxmath ]; then
   /usr/games/tuxmath --windowed >/dev/null 2>&1 &
   tux=$!
   measure "$tux" 6 "TuxMath main menu, idle" "tuxmath --windowed"
-  kill "$tux" 2>/dev/null || true
-  wait "$tux" 2>/dev/null || true
+  stop "$tux"
 fi
-if command -v gcompris-qt >/dev/null; then
-  gcompris-qt >/dev/null 2>&1 &
+if [ -x /usr/games/gcompris-qt ]; then
+  /usr/games/gcompris-qt >/dev/null 2>&1 &
   gcompris=$!
   measure "$gcompris" 6 "GCompris main menu, idle" "gcompris-qt"
-  kill "$gcompris" 2>/dev/null || true
-  wait "$gcompris" 2>/dev/null || true
+  stop "$gcompris"
 fi

@@ -1,5 +1,5 @@
-// A short monkey run over several seeds. The full run (a million frames and more, some of them
-// drawn as in a window, which is far slower) is bench/monkey.sh, with the same monkey.
+// A short monkey run over several seeds, and one drawn as a window is. The full run (a million
+// frames and more) is bench/monkey.sh, with the same monkey.
 #include <gtest/gtest.h>
 
 #include "Monkey.h"
@@ -28,6 +28,14 @@ TEST(Monkey, RandomPlayOnEveryScreenBreaksNoRule) {
   EXPECT_GT(total.games, 0u);
   EXPECT_GT(total.launches, SEEDS) << "nobody ever quit";
   EXPECT_EQ(total.mostBanners, 1u);
+}
+
+TEST(Monkey, DrawnAsInAWindowNothingBreaksEither) {
+  soak::MonkeyReport report;
+  soak::Monkey(3, true).Run(2000, report);
+  SCOPED_TRACE(report.Describe());
+  EXPECT_TRUE(report.faults.empty());
+  EXPECT_GE(report.scenes.size(), 3u) << "the run should show several screens";
 }
 
 TEST(Monkey, TheSameSeedPlaysTheSameRun) {
