@@ -262,6 +262,7 @@ bool StepFrame(Run& run) {
   if (engine.FramesRun() == 1) {
     run.firstFrameSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count();
+    if (run.artAhead) run.artAhead->FirstFrameShown();
   }
   // The frame is on the screen; the slack before the next one draws a picture of the screens
   // to come, so that their first frames do not wait for them.

@@ -1,6 +1,6 @@
 // How long a program takes from its launch to its first picture on the X display: it is
-// started here, and the clock stops when its first window first shows something other than
-// what it showed when it was mapped, which is what a player sees. Works for any X program, so
+// started here, and the clock stops when its window first shows something other than what it
+// showed when it was mapped, which is what a player sees. Works for any X program, so
 // the game can be set beside others. Run it on a display of its own (Xvfb), where no other
 // window appears.
 //
@@ -54,24 +54,34 @@ bool NextEvent(Display* display, XEvent& event, Clock::time_point deadline) {
   return true;
 }
 
-// A digest of what the window shows now; 0 when it cannot be read (it is gone).
+// A digest of what the window shows now along three lines across it (a first picture fills the
+// window, and reading all of it every half millisecond would slow the display down for the
+// program being timed); 0 when it cannot be read, as when it is gone.
 std::uint64_t Shown(Display* display, Window window) {
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.width <= 0 ||
       attributes.height <= 0) {
     return 0;
   }
-  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-  if (image == nullptr) return 0;
-  // FNV-1a over every pixel.
+  const int w = attributes.width;
+  const int h = attributes.height;
+  struct Strip {
+    int x, y, width, height;
+  };
+  const Strip strips[] = {{0, h / 3, w, 1}, {0, 2 * h / 3, w, 1}, {w / 2, 0, 1, h}};
+  // FNV-1a over the strips' pixels.
   std::uint64_t digest = 1469598103934665603ull;
-  for (int y = 0; y < image->height; ++y) {
-    for (int x = 0; x < image->width; ++x) {
-      digest = (digest ^ XGetPixel(image, x, y)) * 1099511628211ull;
+  for (const Strip& strip : strips) {
+    XImage* image = XGetImage(display, window, strip.x, strip.y, static_cast<unsigned>(strip.width),
+                              static_cast<unsigned>(strip.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return 0;
+    for (int y = 0; y < image->height; ++y) {
+      for (int x = 0; x < image->width; ++x) {
+        digest = (digest ^ XGetPixel(image, x, y)) * 1099511628211ull;
+      }
     }
+    XDestroyImage(image);
   }
-  XDestroyImage(image);
   return digest == 0 ? 1 : digest;
 }
 

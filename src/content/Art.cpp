@@ -1075,7 +1075,10 @@ void RegisterArt(host::SpriteLibrary& sprites) {
 }
 
 struct ArtAhead::Worker {
-  bool stop = false;  // Guarded by the easel's mutex.
+  // Guarded by the easel's mutex.
+  bool stop = false;
+  bool firstFrameShown = false;
+  std::condition_variable woken;
   std::thread thread;
 };
 
@@ -1089,13 +1092,28 @@ ArtAhead::ArtAhead() : worker_(std::make_unique<Worker>()) {
         if (name == pictures[i].name) order.push_back(i);
       }
     }
+    const std::size_t firstScreen = order.size();
     for (std::size_t i = 0; i < pictures.size(); ++i) {
       if (std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
     }
-    for (const std::size_t index : order) {
-      if (!Easel::Shared().DrawAhead(index, worker->stop)) return;
+    for (std::size_t n = 0; n < order.size(); ++n) {
+      if (n == firstScreen) {
+        // The first frame has the processor to itself, pictures to upload and text to set;
+        // the others wait until it is shown.
+        std::unique_lock<std::mutex> lock(Easel::Shared().Mutex());
+        worker->woken.wait(lock, [worker] { return worker->stop || worker->firstFrameShown; });
+      }
+      if (!Easel::Shared().DrawAhead(order[n], worker->stop)) return;
     }
   });
+}
+
+void ArtAhead::FirstFrameShown() {
+  {
+    const std::lock_guard<std::mutex> lock(Easel::Shared().Mutex());
+    worker_->firstFrameShown = true;
+  }
+  worker_->woken.notify_one();
 }
 
 ArtAhead::~ArtAhead() {
@@ -1103,6 +1121,7 @@ ArtAhead::~ArtAhead() {
     const std::lock_guard<std::mutex> lock(Easel::Shared().Mutex());
     worker_->stop = true;
   }
+  worker_->woken.notify_one();
   worker_->thread.join();
   Easel::Shared().DropUnasked();
 }

@@ -30,15 +30,18 @@ constexpr host::Color BACKGROUND_MEAN{(BACKGROUND_TOP.r + BACKGROUND_BOTTOM.r) /
 /// loads; defining again replaces them.
 void RegisterArt(host::SpriteLibrary& sprites);
 
-/// Draws the game's pictures on a thread of its own from its making on, the main menu's first,
-/// so that a window's first frames find them drawn; a picture that the run asks for before the
-/// thread has it is drawn where it is asked for, and each is drawn once. Make one, at most,
-/// before the run starts, and only where there are threads (not in a browser). Its end waits
-/// for the picture in hand and drops those never asked for.
+/// Draws the game's pictures on a thread of its own from its making on, so that a window's
+/// first frames find them drawn: the main menu's first, the others once FirstFrameShown is
+/// called. A picture that the run asks for before the thread has it is drawn where it is asked
+/// for, and each is drawn once. Make one, at most, before the run starts, and only where there
+/// are threads (not in a browser). Its end waits for the picture in hand and drops those never
+/// asked for.
 class ArtAhead {
  public:
   ArtAhead();
   ~ArtAhead();
+  /// The first frame is on the screen: the pictures of the other screens may be drawn now.
+  void FirstFrameShown();
   ArtAhead(const ArtAhead&) = delete;
   ArtAhead& operator=(const ArtAhead&) = delete;
 

@@ -28,7 +28,10 @@ TEST(ArtAhead, PicturesDrawnAheadAreThoseDrawnInPlace) {
     content::ArtAhead worker;
     content::RegisterArt(library);
     // The run asks for them as the worker goes: some it takes, some it draws itself.
-    for (const host::SpriteDef& def : library.defs) ahead.push_back(def.draw());
+    for (const host::SpriteDef& def : library.defs) {
+      ahead.push_back(def.draw());
+      if (ahead.size() == 3) worker.FirstFrameShown();
+    }
   }
   ASSERT_EQ(ahead.size(), library.defs.size());
   for (std::size_t i = 0; i < ahead.size(); ++i) {
