@@ -43,7 +43,9 @@ Engine::Engine(Backend& backend, EngineConfig config)
       SqlitePreferences::Open(config_.prefsPath.empty() ? ":memory:" : config_.prefsPath, &warning);
   if (!warning.empty()) warnings << warning << '\n';
   prefs->SetWriteObserver([this](std::string_view key, const std::string& valueJson) {
-    events_.Emit("pref", host::EventFields().Add("key", key).AddJson("value", valueJson));
+    host::EventFields fields;
+    AddNumberText(fields.Add("key", key), "value", valueJson);
+    events_.Emit("pref", fields);
     if (config_.afterPrefsWrite) config_.afterPrefsWrite();
   });
   prefs->SetDebugLogHandler([this](std::string_view line) { log_.Write(line); });

@@ -22,6 +22,9 @@ class EventLog final : public host::EventSink {
   bool IsListening() const { return file_.is_open() || capture_; }
 
   void Emit(std::string_view type, const host::EventFields& fields) override;
+  /// The line Emit writes for an event of `type` in `frame`, without its newline.
+  static std::string Line(std::uint64_t frame, std::string_view type,
+                          const host::EventFields& fields);
 
   /// Captured lines, oldest first.
   const std::vector<std::string>& Lines() const { return lines_; }
@@ -43,5 +46,10 @@ class EventLog final : public host::EventSink {
   std::uint64_t frame_ = 0;
   std::vector<std::string> lines_;
 };
+
+/// Adds the JSON number `text` to `fields` under `key`: an integer as an integer, anything else as
+/// a float ("null" as not a number), so that the shortest text of a float comes out as it came
+/// in. For what the preference store writes.
+void AddNumberText(host::EventFields& fields, std::string_view key, std::string_view text);
 
 }  // namespace engine

@@ -2,91 +2,58 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace host {
 
-/// The fields of one event as JSON members, built in order: `"level":2,"text":"5+7"`.
+struct EventField;
+
+/// The fields of one event, in the order they were added: plain values the event sink
+/// writes out (as JSON members, `"level":2,"text":"5+7"`, in the engine's log).
 class EventFields {
  public:
-  EventFields& Add(std::string_view key, std::int64_t value) {
-    Key(key);
-    json_ += std::to_string(value);
-    return *this;
-  }
+  /// A list of records, each with fields of its own: the shapes of a round.
+  using Records = std::vector<EventFields>;
+  /// A float is written as the shortest text that reads back as that float, a double as the
+  /// shortest that reads back as that double; either is null when it is not a finite number.
+  using Value = std::variant<std::int64_t, bool, double, float, std::string, Records>;
+
+  EventFields& Add(std::string_view key, std::int64_t value) { return Put(key, value); }
   EventFields& Add(std::string_view key, int value) {
-    return Add(key, static_cast<std::int64_t>(value));
+    return Put(key, static_cast<std::int64_t>(value));
   }
-  EventFields& Add(std::string_view key, bool value) {
-    Key(key);
-    json_ += value ? "true" : "false";
-    return *this;
-  }
-  EventFields& Add(std::string_view key, double value) {
-    Key(key);
-    json_ += std::to_string(value);
-    return *this;
-  }
+  EventFields& Add(std::string_view key, bool value) { return Put(key, value); }
+  EventFields& Add(std::string_view key, double value) { return Put(key, value); }
+  EventFields& Add(std::string_view key, float value) { return Put(key, value); }
   EventFields& Add(std::string_view key, std::string_view value) {
-    Key(key);
-    Quote(value);
-    return *this;
+    return Put(key, std::string(value));
   }
   EventFields& Add(std::string_view key, const char* value) {
     return Add(key, std::string_view(value));
   }
-  /// Adds a member whose value is already JSON (an array or object built by the caller).
-  EventFields& AddJson(std::string_view key, std::string_view json) {
-    Key(key);
-    json_ += json;
-    return *this;
-  }
+  EventFields& Add(std::string_view key, Records records) { return Put(key, std::move(records)); }
 
-  const std::string& Json() const { return json_; }
-
-  /// Appends `text` as a JSON string literal.
-  static void AppendQuoted(std::string& out, std::string_view text) {
-    out += '"';
-    for (char c : text) {
-      switch (c) {
-        case '"':
-          out += "\\\"";
-          break;
-        case '\\':
-          out += "\\\\";
-          break;
-        case '\n':
-          out += "\\n";
-          break;
-        case '\r':
-          out += "\\r";
-          break;
-        case '\t':
-          out += "\\t";
-          break;
-        default:
-          if (static_cast<unsigned char>(c) < 0x20) {
-            static const char* hex = "0123456789abcdef";
-            out += "\\u00";
-            out += hex[(c >> 4) & 0xF];
-            out += hex[c & 0xF];
-          } else {
-            out += c;
-          }
-      }
-    }
-    out += '"';
-  }
+  /// The fields, oldest first.
+  const std::vector<EventField>& Fields() const { return fields_; }
 
  private:
-  void Key(std::string_view key) {
-    if (!json_.empty()) json_ += ',';
-    Quote(key);
-    json_ += ':';
-  }
-  void Quote(std::string_view text) { AppendQuoted(json_, text); }
+  inline EventFields& Put(std::string_view key, Value value);
 
-  std::string json_;
+  std::vector<EventField> fields_;
 };
+
+/// One member of an event.
+struct EventField {
+  std::string key;
+  EventFields::Value value;
+};
+
+inline EventFields& EventFields::Put(std::string_view key, Value value) {
+  fields_.push_back(EventField{std::string(key), std::move(value)});
+  return *this;
+}
 
 /// What happens in a run, for replays, tests and soak runs. The host stamps every event
 /// with the frame number.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "audio/MenuPlayer.h"
 #include "audio/MusicPlayer.h"
@@ -116,7 +117,7 @@ void Main::CreateShapes() {
   const int n = core::Constants::GetNumberOfQuestions(level);
   const int correctIndex = rand->Next(n);
   std::vector<core::Equation> dealt;
-  std::string shapesJson = "[";
+  host::EventFields::Records dealtShapes;
   for (int a = 0; a < n; ++a) {
     host::GameObject* object = h.GetWorld().Instantiate(std::string(core::Constants::SHAPE),
                                                         {4.0f * static_cast<float>(a), 0, 0});
@@ -152,18 +153,15 @@ void Main::CreateShapes() {
     shape->BuildGUI();
     shapes.push_back(shape);
 
-    if (shapesJson.size() > 1) shapesJson += ',';
-    shapesJson += "{\"text\":";
-    host::EventFields::AppendQuoted(shapesJson, equation.ToString());
-    shapesJson += isCorrect ? ",\"correct\":true" : ",\"correct\":false";
-    shapesJson += ",\"sprite\":";
-    host::EventFields::AppendQuoted(shapesJson, spriteName);
-    shapesJson += '}';
+    dealtShapes.push_back(host::EventFields()
+                              .Add("text", equation.ToString())
+                              .Add("correct", isCorrect)
+                              .Add("sprite", spriteName));
   }
-  shapesJson += ']';
-  h.GetEvents().Emit(
-      "round",
-      host::EventFields().Add("level", level).Add("answer", value).AddJson("shapes", shapesJson));
+  h.GetEvents().Emit("round", host::EventFields()
+                                  .Add("level", level)
+                                  .Add("answer", value)
+                                  .Add("shapes", std::move(dealtShapes)));
 }
 
 int Main::GenerateAnswer(int forLevel) {

@@ -62,10 +62,18 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, BadLineTest,
     ::testing::Values(
         BadLine{R"("frame":1,"down":[1,1])", "bad JSON: expected '{'"},
-        BadLine{R"({"frame":1,"down":[1,1])", "bad JSON: expected ',' or '}'"},
-        BadLine{R"({frame:1,"down":[1,1]})", "bad JSON: expected a quoted key"},
-        BadLine{R"({"frame" 1,"down":[1,1]})", "bad JSON: expected ':' after \"frame\""},
-        BadLine{R"({"frame":1,"down":[1,1]} x)", "bad JSON: text after the closing '}'"},
+        BadLine{R"({"frame":1,"down":[1,1])",
+                "bad JSON at column 24: syntax error while parsing object - unexpected end of "
+                "input; expected '}'"},
+        BadLine{R"({frame:1,"down":[1,1]})",
+                "bad JSON at column 3: syntax error while parsing object key - invalid literal; "
+                "last read: '{fr'; expected string literal"},
+        BadLine{R"({"frame" 1,"down":[1,1]})",
+                "bad JSON at column 10: syntax error while parsing object separator - unexpected "
+                "number literal; expected ':'"},
+        BadLine{R"({"frame":1,"down":[1,1]} x)",
+                "bad JSON at column 26: syntax error while parsing value - invalid literal; last "
+                "read: '1]} x'; expected end of input"},
         BadLine{R"({"frame":1,"frame":2,"down":[1,1]})", "bad JSON: \"frame\" given twice"},
         BadLine{R"({"down":[1,1]})", "missing \"frame\""}, BadLine{R"({})", "missing \"frame\""},
         BadLine{R"({"frame":5})", "no \"down\", \"up\", \"move\" or \"app\""},
@@ -81,7 +89,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{R"({"frame":1,"tap":[1,1]})", "unknown key \"tap\""},
         BadLine{R"({"frame":1,"app":"sleep"})", "unknown \"app\" event \"sleep\""},
         BadLine{R"({"frame":1,"app":3})", "bad \"app\": expected a quoted name"},
-        BadLine{R"({"frame":1,"down":[1,1],"app":"back"})", "more than one event on the line"}));
+        BadLine{R"({"frame":1,"down":[1,1],"app":"back"})", "more than one event on the line"},
+        BadLine{R"({"frame":{"at":1},"down":[1,1]})", "bad frame: expected a whole number >= 0"},
+        BadLine{R"({"frame":1,"down":[[1],2]})", "bad coordinates for \"down\": expected [x, y]"},
+        BadLine{R"({"frame":1,"down":[1,1]}{})",
+                "bad JSON at column 25: syntax error while parsing value - unexpected '{'; "
+                "expected end of input"},
+        BadLine{R"([{"frame":1,"down":[1,1]}])", "bad JSON: expected '{'"}));
 
 TEST(ScriptedInputTest, AppEventsAreNamedAsThePlatformSendsThem) {
   std::istringstream in(

@@ -1,5 +1,6 @@
 #include "support/GameHarness.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "content/Content.h"
@@ -141,24 +142,11 @@ bool GameHarness::SaveScreenshot(const std::string& path, std::string& error) {
 }
 
 std::string JsonValue(const std::string& line, const std::string& key) {
-  const std::string needle = "\"" + key + "\":";
-  const std::size_t at = line.find(needle);
-  if (at == std::string::npos) return "";
-  std::size_t i = at + needle.size();
-  if (i < line.size() && line[i] == '"') {
-    const std::size_t end = line.find('"', i + 1);
-    return line.substr(i + 1, end - i - 1);
-  }
-  std::size_t end = i;
-  int depth = 0;
-  while (end < line.size()) {
-    const char c = line[end];
-    if (c == '[' || c == '{') ++depth;
-    if ((c == ']' || c == '}') && depth-- == 0) break;
-    if (c == ',' && depth == 0) break;
-    ++end;
-  }
-  return line.substr(i, end - i);
+  // Ordered, so that a list of records reads in the order it was written.
+  const nlohmann::ordered_json event = nlohmann::ordered_json::parse(line);
+  const auto member = event.find(key);
+  if (member == event.end()) return "";
+  return member->is_string() ? member->get<std::string>() : member->dump();
 }
 
 }  // namespace harness

@@ -81,7 +81,8 @@ class GameHarness {
   std::unique_ptr<engine::Engine> engine_;
 };
 
-/// The integer or string value of `key` in a flat JSON line (tests' own light reading).
+/// The value of `key` in an event line: a string's own text, anything else as compact JSON;
+/// empty when the event has no such member. Throws when the line is not a JSON object.
 std::string JsonValue(const std::string& line, const std::string& key);
 
 }  // namespace harness

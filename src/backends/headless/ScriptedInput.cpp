@@ -1,13 +1,10 @@
 #include "backends/headless/ScriptedInput.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 #include <variant>
-
-#include "host/NumberText.h"
 
 namespace backends {
 
@@ -32,155 +29,148 @@ constexpr AppEventName APP_EVENTS[] = {
 
 // Reads the one object shape an input file holds: a flat object of a "frame" integer and one
 // of "down", "up" or "move" holding [x, y], or "app" naming a platform or key event. Anything
-// else is an error with a reason.
-class LineReader {
+// else is an error with a reason. The parser hands values over as it meets them, so the first
+// fault of the line is the one named, and no exception is thrown (the browser build catches
+// none).
+class LineReader final : public nlohmann::json_sax<nlohmann::json> {
  public:
-  explicit LineReader(std::string_view text) : text_(text) {}
-
-  bool Read(std::uint64_t& frame, Event& event, std::string& error) {
-    std::optional<std::uint64_t> frameValue;
-    std::optional<Event> eventValue;
-    SkipSpace();
-    if (!Consume('{')) return Fail(error, "bad JSON: expected '{'");
-    SkipSpace();
-    if (!Consume('}')) {
-      while (true) {
-        std::string key;
-        if (!ReadString(key)) return Fail(error, "bad JSON: expected a quoted key");
-        SkipSpace();
-        if (!Consume(':')) return Fail(error, "bad JSON: expected ':' after \"" + key + "\"");
-        SkipSpace();
-        if (key == "frame") {
-          if (frameValue) return Fail(error, "bad JSON: \"frame\" given twice");
-          std::uint64_t value = 0;
-          if (!ReadFrame(value)) return Fail(error, "bad frame: expected a whole number >= 0");
-          frameValue = value;
-        } else if (key == "down" || key == "up" || key == "move") {
-          if (eventValue) return Fail(error, "more than one of \"down\", \"up\" and \"move\"");
-          host::Vec2 position;
-          if (!ReadPoint(position)) {
-            return Fail(error, "bad coordinates for \"" + key + "\": expected [x, y]");
-          }
-          engine::PointerEvent parsed;
-          parsed.kind = key == "down" ? engine::PointerEvent::Kind::Down
-                        : key == "up" ? engine::PointerEvent::Kind::Up
-                                      : engine::PointerEvent::Kind::Move;
-          parsed.position = position;
-          // Made in place: assigning a whole optional here trips GCC 12's false warning of an
-          // uninitialised value.
-          eventValue.emplace(parsed);
-        } else if (key == "app") {
-          if (eventValue) return Fail(error, "more than one event on the line");
-          std::string name;
-          if (!ReadString(name)) return Fail(error, "bad \"app\": expected a quoted name");
-          const auto* known = std::find_if(std::begin(APP_EVENTS), std::end(APP_EVENTS),
-                                           [&](const AppEventName& e) { return e.name == name; });
-          if (known == std::end(APP_EVENTS)) {
-            return Fail(error, "unknown \"app\" event \"" + name + "\"");
-          }
-          eventValue = known->event;
-        } else {
-          return Fail(error, "unknown key \"" + key + "\"");
-        }
-        SkipSpace();
-        if (Consume('}')) break;
-        if (!Consume(',')) return Fail(error, "bad JSON: expected ',' or '}'");
-        SkipSpace();
-      }
+  bool Read(std::string_view text, std::uint64_t& frame, Event& event, std::string& error) {
+    if (!nlohmann::json::sax_parse(text, this)) {
+      error = error_;
+      return false;
     }
-    SkipSpace();
-    if (pos_ != text_.size()) return Fail(error, "bad JSON: text after the closing '}'");
-    if (!frameValue) return Fail(error, "missing \"frame\"");
-    if (!eventValue) return Fail(error, "no \"down\", \"up\", \"move\" or \"app\"");
-    frame = *frameValue;
-    event = *eventValue;
+    if (!frame_ || !event_) {
+      error = !frame_ ? "missing \"frame\"" : "no \"down\", \"up\", \"move\" or \"app\"";
+      return false;
+    }
+    frame = *frame_;
+    event = *event_;
     return true;
+  }
+
+  bool null() override { return Scalar(); }
+  bool boolean(bool) override { return Scalar(); }
+  bool number_integer(number_integer_t value) override {
+    return Coordinate(static_cast<double>(value));
+  }
+  bool number_unsigned(number_unsigned_t value) override {
+    if (state_ == State::FRAME_VALUE) {
+      frame_ = value;
+      state_ = State::MEMBERS;
+      return true;
+    }
+    return Coordinate(static_cast<double>(value));
+  }
+  bool number_float(number_float_t value, const string_t&) override { return Coordinate(value); }
+  bool string(string_t& value) override {
+    if (state_ != State::APP_VALUE) return Scalar();
+    const auto* known = std::find_if(std::begin(APP_EVENTS), std::end(APP_EVENTS),
+                                     [&](const AppEventName& e) { return e.name == value; });
+    if (known == std::end(APP_EVENTS)) return Fail("unknown \"app\" event \"" + value + "\"");
+    event_ = known->event;
+    state_ = State::MEMBERS;
+    return true;
+  }
+  bool binary(binary_t&) override { return Scalar(); }
+  bool start_object(std::size_t) override {
+    if (state_ == State::START) {
+      state_ = State::MEMBERS;
+      return true;
+    }
+    return Scalar();
+  }
+  bool key(string_t& key) override {
+    key_ = key;
+    if (key == "frame") {
+      if (frame_) return Fail("bad JSON: \"frame\" given twice");
+      state_ = State::FRAME_VALUE;
+    } else if (key == "down" || key == "up" || key == "move") {
+      if (event_) return Fail("more than one of \"down\", \"up\" and \"move\"");
+      state_ = State::POINT_VALUE;
+    } else if (key == "app") {
+      if (event_) return Fail("more than one event on the line");
+      state_ = State::APP_VALUE;
+    } else {
+      return Fail("unknown key \"" + key + "\"");
+    }
+    return true;
+  }
+  bool end_object() override {
+    state_ = State::END;
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    if (state_ != State::POINT_VALUE) return Scalar();
+    state_ = State::POINT;
+    coordinates_ = 0;
+    return true;
+  }
+  bool end_array() override {
+    if (state_ != State::POINT || coordinates_ != 2) return BadPoint();
+    engine::PointerEvent parsed;
+    parsed.kind = key_ == "down" ? engine::PointerEvent::Kind::Down
+                  : key_ == "up" ? engine::PointerEvent::Kind::Up
+                                 : engine::PointerEvent::Kind::Move;
+    parsed.position = point_;
+    // Made in place: assigning a whole optional here trips GCC 12's false warning of an
+    // uninitialised value.
+    event_.emplace(parsed);
+    state_ = State::MEMBERS;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    // A number too large for a double is the parser's error, met inside the point.
+    if (state_ == State::POINT) return BadPoint();
+    // Its text reads "[json.exception.…] parse error at line 1, column N: what".
+    const std::string what = e.what();
+    const std::size_t column = what.find("column ");
+    return Fail("bad JSON at " + (column != std::string::npos ? what.substr(column) : what));
   }
 
  private:
-  static bool Fail(std::string& error, std::string what) {
-    error = std::move(what);
+  // Where the reader is in the one shape it knows.
+  enum class State { START, MEMBERS, FRAME_VALUE, POINT_VALUE, POINT, APP_VALUE, END };
+
+  bool Fail(std::string what) {
+    error_ = std::move(what);
     return false;
   }
+  bool BadPoint() { return Fail("bad coordinates for \"" + key_ + "\": expected [x, y]"); }
 
-  void SkipSpace() {
-    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
-  }
-
-  bool Consume(char c) {
-    if (pos_ < text_.size() && text_[pos_] == c) {
-      ++pos_;
-      return true;
+  // A value where the line's shape has none of its kind.
+  bool Scalar() {
+    switch (state_) {
+      case State::START:
+        return Fail("bad JSON: expected '{'");
+      case State::FRAME_VALUE:
+        return Fail("bad frame: expected a whole number >= 0");
+      case State::APP_VALUE:
+        return Fail("bad \"app\": expected a quoted name");
+      case State::POINT_VALUE:
+      case State::POINT:
+        return BadPoint();
+      case State::MEMBERS:
+      case State::END:
+        break;
     }
-    return false;
+    return Fail("bad JSON: unexpected value");
   }
 
-  // Keys are plain names; escapes are not needed by any key this file knows.
-  bool ReadString(std::string& out) {
-    if (!Consume('"')) return false;
-    const auto end = text_.find('"', pos_);
-    if (end == std::string_view::npos) return false;
-    out = std::string(text_.substr(pos_, end - pos_));
-    if (out.find('\\') != std::string::npos) return false;
-    pos_ = end + 1;
+  bool Coordinate(double value) {
+    if (state_ != State::POINT) return Scalar();
+    if (coordinates_ == 2) return BadPoint();
+    (coordinates_ == 0 ? point_.x : point_.y) = static_cast<float>(value);
+    ++coordinates_;
     return true;
   }
 
-  // The span of a JSON number at pos_, or empty when there is none.
-  std::string_view NumberSpan() const {
-    std::size_t end = pos_;
-    auto digits = [&] {
-      const std::size_t start = end;
-      while (end < text_.size() && text_[end] >= '0' && text_[end] <= '9') ++end;
-      return end > start;
-    };
-    if (end < text_.size() && text_[end] == '-') ++end;
-    if (!digits()) return {};
-    if (end < text_.size() && text_[end] == '.') {
-      ++end;
-      if (!digits()) return {};
-    }
-    if (end < text_.size() && (text_[end] == 'e' || text_[end] == 'E')) {
-      ++end;
-      if (end < text_.size() && (text_[end] == '+' || text_[end] == '-')) ++end;
-      if (!digits()) return {};
-    }
-    return text_.substr(pos_, end - pos_);
-  }
-
-  bool ReadFrame(std::uint64_t& out) {
-    const std::string_view span = NumberSpan();
-    if (span.empty()) return false;
-    const auto [end, ec] = std::from_chars(span.data(), span.data() + span.size(), out);
-    if (ec != std::errc() || end != span.data() + span.size()) return false;
-    pos_ += span.size();
-    return true;
-  }
-
-  bool ReadCoordinate(float& out) {
-    const std::string_view span = NumberSpan();
-    if (span.empty()) return false;
-    double value = 0.0;
-    if (!host::ParseDecimal(span, value)) return false;
-    out = static_cast<float>(value);
-    pos_ += span.size();
-    return true;
-  }
-
-  bool ReadPoint(host::Vec2& out) {
-    if (!Consume('[')) return false;
-    SkipSpace();
-    if (!ReadCoordinate(out.x)) return false;
-    SkipSpace();
-    if (!Consume(',')) return false;
-    SkipSpace();
-    if (!ReadCoordinate(out.y)) return false;
-    SkipSpace();
-    return Consume(']');
-  }
-
-  std::string_view text_;
-  std::size_t pos_ = 0;
+  State state_ = State::START;
+  std::string key_;
+  std::string error_;
+  std::optional<std::uint64_t> frame_;
+  std::optional<Event> event_;
+  host::Vec2 point_;
+  int coordinates_ = 0;
 };
 
 bool IsBlank(std::string_view line) {
@@ -201,7 +191,7 @@ bool ScriptedInput::ParseJsonLines(std::istream& in, ScriptedInput& out, std::st
     std::uint64_t frame = 0;
     Event event;
     std::string what;
-    if (!LineReader(text).Read(frame, event, what)) {
+    if (!LineReader().Read(text, frame, event, what)) {
       error = "line " + std::to_string(number) + ": " + what;
       return false;
     }
