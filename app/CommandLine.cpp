@@ -1,40 +1,69 @@
 #include "CommandLine.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <cctype>
-#include <charconv>
 #include <cmath>
-#include <sstream>
+#include <functional>
+#include <memory>
+#include <type_traits>
 
 namespace app {
 
 namespace {
 
+// A fault found by a check reads after the flag's name: "--frames needs …, got '0'".
+constexpr const char* NEEDS_A_VALUE = "needs a value";
+
+// Passes a value that reads as a T for which `ok` holds; otherwise says what the flag needs.
 template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  auto [ptr, ec] = std::from_chars(begin, end, out);
-  return ec == std::errc() && ptr == end && !text.empty();
+CLI::Validator Needs(const std::string& what, std::function<bool(const T&)> ok) {
+  return CLI::Validator(
+      [what, ok](std::string& text) -> std::string {
+        T value{};
+        // The conversion would take "-3" for the unsigned number it wraps round to.
+        const bool negative = std::is_unsigned_v<T> && text.rfind('-', 0) == 0;
+        if (!negative && CLI::detail::lexical_cast(text, value) && ok(value)) return {};
+        return "needs " + what + ", got '" + text + "'";
+      },
+      "");
 }
 
-bool ParseDouble(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  std::istringstream in(text);
-  in >> out;
-  return !in.fail() && in.eof() && std::isfinite(out);
+template <class T>
+bool Any(const T&) {
+  return true;
 }
 
-bool ParseInsets(const std::string& text, float (&out)[4]) {
-  std::istringstream in(text);
-  std::string part;
-  int n = 0;
-  while (std::getline(in, part, ',')) {
+// A flag's value is never the next flag: "--events --log" forgot the file.
+const CLI::Validator NOT_A_FLAG(
+    [](std::string& text) -> std::string {
+      return text.rfind("--", 0) == 0 ? NEEDS_A_VALUE : std::string();
+    },
+    "");
+
+// Four insets in pixels, none below 0: "0,88,0,34".
+bool ReadInsets(const std::string& text, std::array<float, 4>& out) {
+  const std::vector<std::string> parts = CLI::detail::split(text, ',');
+  if (parts.size() != out.size()) return false;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
     double value = 0;
-    if (n >= 4 || !ParseDouble(part, value) || value < 0) return false;
-    out[n++] = static_cast<float>(value);
+    if (!CLI::detail::lexical_cast(parts[i], value) || !std::isfinite(value) || value < 0) {
+      return false;
+    }
+    out[i] = static_cast<float>(value);
   }
-  return n == 4;
+  return true;
+}
+
+// "WIDTHxHEIGHT", each from 64 to 8192 pixels.
+bool ReadSize(const std::string& text, std::array<int, 2>& out) {
+  const std::vector<std::string> parts = CLI::detail::split(text, 'x');
+  if (parts.size() != out.size()) return false;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (!CLI::detail::lexical_cast(parts[i], out[i]) || out[i] < 64 || out[i] > 8192) return false;
+  }
+  return true;
 }
 
 // A language code as locales and browsers write them: letters, then perhaps a territory,
@@ -47,108 +76,137 @@ bool IsLanguageCode(const std::string& text) {
   });
 }
 
+// What the flags write into besides RunOptions: the texts that become insets, a size, or the
+// optional values.
+struct Texts {
+  std::string safeArea;
+  std::string size;
+  std::uint32_t seed = 0;
+  double bot = 0;
+};
+
+// The command line, defined once for reading and for --help.
+std::unique_ptr<CLI::App> Define(RunOptions& o, Texts& t) {
+  auto cli = std::make_unique<CLI::App>(
+      "Mathdrift: a target number is shown; tap the one drifting shape whose expression "
+      "equals it\nbefore the minute runs out.",
+      "mathdrift");
+  // A flag given twice takes its last value.
+  cli->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  // Read like any other flag, so that a run asked for help still has its other flags checked.
+  cli->set_help_flag();
+  cli->add_flag("-h,--help", o.help, "this text");
+  cli->footer(
+      "Exit codes: 0 done, 1 could not start or could not write a file (no display, an "
+      "unreadable\ninput, a full disk), 2 bad flag or value.");
+
+  auto value = [&cli](const std::string& name, auto& target, const std::string& type,
+                      const std::string& description) {
+    return cli->add_option(name, target, description)->type_name(type)->check(NOT_A_FLAG);
+  };
+  cli->add_flag("--headless", o.headless,
+                "run without a window: virtual clock, scripted input, no sound");
+  value("--frames", o.frames, "N", "stop after N frames")
+      ->check(Needs<std::uint64_t>("a whole number of frames above 0",
+                                   [](std::uint64_t n) { return n > 0; }));
+  value("--input", o.inputPath, "FILE",
+        "replay pointer events (JSON lines: {\"frame\":120,\"down\":[270,480]},\n\"up\", "
+        "\"move\"; screen pixels from the lower-left corner);\nneeds --headless");
+  value("--events", o.eventsPath, "FILE", "write what happens as JSON lines");
+  cli->add_flag("--events-log", o.eventsLog,
+                "with --events: add every debug-log line as a \"log\" event");
+  value("--screenshot", o.screenshotPath, "FILE", "write a PNG of the last frame");
+  value("--prefs", o.prefsPath, "PATH",
+        "the preferences database (default: the per-user data directory)");
+  value("--seed", t.seed, "N", "seed the random numbers; with --headless a run repeats exactly")
+      ->check(Needs<std::uint32_t>("a whole number from 0 to 4294967295", Any<std::uint32_t>));
+  cli->add_flag("--log", o.log, "write the debug log to stderr");
+  value("--safe-area", t.safeArea, "L,T,R,B",
+        "inset the safe area by these pixels, as a phone's notch does")
+      ->check(Needs<std::string>("four insets in pixels, L,T,R,B (e.g. 0,88,0,34)",
+                                 [](const std::string& text) {
+                                   std::array<float, 4> insets{};
+                                   return ReadInsets(text, insets);
+                                 }));
+  value("--size", t.size, "WxH",
+        "window size in pixels (default: fit the display; headless 540x960)")
+      ->check(Needs<std::string>("WIDTHxHEIGHT in pixels (64 to 8192 each)",
+                                 [](const std::string& text) {
+                                   std::array<int, 2> size{};
+                                   return ReadSize(text, size);
+                                 }));
+  cli->add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 or Alt+Enter toggles it)");
+  value("--renderer", o.renderer, "KIND",
+        "auto, gpu or software (default auto: the GPU unless its driver draws\non the CPU)")
+      ->check(Needs<std::string>("auto, gpu or software", [](const std::string& kind) {
+        return kind == "auto" || kind == "gpu" || kind == "software";
+      }));
+  value("--bot", t.bot, "P", "play by itself, tapping the right answer with probability P")
+      ->check(Needs<double>("the probability of a right answer, from 0 to 1",
+                            [](double p) { return p >= 0 && p <= 1; }));
+  value("--games", o.games, "N", "with --bot: end the run after N finished games")
+      ->check(Needs<std::uint64_t>("a whole number of games above 0",
+                                   [](std::uint64_t n) { return n > 0; }));
+  cli->add_flag("--stats", o.stats,
+                "at the end, print the time to the first frame, what is still live\n(objects, "
+                "widgets, voices, mixer channels) and the peak memory;\n--bot runs always print "
+                "them");
+  value("--ads-config", o.adsConfigPath, "FILE",
+        "ad identifiers (default: the shipped config/ads.ini)");
+  value("--lang", o.language, "CODE",
+        "show the game in this language (de, fr, pt_BR, ...); default:\nthe system's "
+        "(LANGUAGE, LC_ALL, LC_MESSAGES, LANG), else English")
+      ->check(Needs<std::string>("a language code such as de, pt_BR or fr-CA", IsLanguageCode));
+  return cli;
+}
+
+// The one line the player reads: the flag's name, then what is wrong with it.
+std::string Explain(const CLI::ParseError& e) {
+  const std::string what = e.what();
+  // These read "--frames: 1 required N missing" and "--frames: <the check's fault>".
+  const std::size_t colon = what.find(": ");
+  if (colon != std::string::npos) {
+    const std::string name = what.substr(0, colon);
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
+      return name + " " + NEEDS_A_VALUE;
+    }
+    if (dynamic_cast<const CLI::ValidationError*>(&e) != nullptr) {
+      return name + " " + what.substr(colon + 2);
+    }
+  }
+  if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) return what + " (see --help)";
+  return what;
+}
+
 }  // namespace
 
 std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
                                            std::string& error) {
   RunOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& flag = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-        error = flag + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    std::string text;
-    if (flag == "--headless") {
-      options.headless = true;
-    } else if (flag == "--help" || flag == "-h") {
-      options.help = true;
-    } else if (flag == "--log") {
-      options.log = true;
-    } else if (flag == "--stats") {
-      options.stats = true;
-    } else if (flag == "--frames") {
-      if (!value(text)) return std::nullopt;
-      if (!ParseNumber(text, options.frames) || options.frames == 0) {
-        error = "--frames needs a whole number of frames above 0, got '" + text + "'";
-        return std::nullopt;
-      }
-    } else if (flag == "--input") {
-      if (!value(options.inputPath)) return std::nullopt;
-    } else if (flag == "--events") {
-      if (!value(options.eventsPath)) return std::nullopt;
-    } else if (flag == "--events-log") {
-      options.eventsLog = true;
-    } else if (flag == "--screenshot") {
-      if (!value(options.screenshotPath)) return std::nullopt;
-    } else if (flag == "--prefs") {
-      if (!value(options.prefsPath)) return std::nullopt;
-    } else if (flag == "--ads-config") {
-      if (!value(options.adsConfigPath)) return std::nullopt;
-    } else if (flag == "--lang") {
-      if (!value(options.language)) return std::nullopt;
-      if (!IsLanguageCode(options.language)) {
-        error = "--lang needs a language code such as de, pt_BR or fr-CA, got '" +
-                options.language + "'";
-        return std::nullopt;
-      }
-    } else if (flag == "--seed") {
-      if (!value(text)) return std::nullopt;
-      std::uint32_t seed = 0;
-      if (!ParseNumber(text, seed)) {
-        error = "--seed needs a whole number from 0 to 4294967295, got '" + text + "'";
-        return std::nullopt;
-      }
-      options.seed = seed;
-    } else if (flag == "--safe-area") {
-      if (!value(text)) return std::nullopt;
-      if (!ParseInsets(text, options.safeArea)) {
-        error =
-            "--safe-area needs four insets in pixels, L,T,R,B (e.g. 0,88,0,34), got '" + text + "'";
-        return std::nullopt;
-      }
-    } else if (flag == "--bot") {
-      if (!value(text)) return std::nullopt;
-      double p = 0;
-      if (!ParseDouble(text, p) || p < 0 || p > 1) {
-        error = "--bot needs the probability of a right answer, from 0 to 1, got '" + text + "'";
-        return std::nullopt;
-      }
-      options.botAccuracy = p;
-    } else if (flag == "--games") {
-      if (!value(text)) return std::nullopt;
-      if (!ParseNumber(text, options.games) || options.games == 0) {
-        error = "--games needs a whole number of games above 0, got '" + text + "'";
-        return std::nullopt;
-      }
-    } else if (flag == "--size") {
-      if (!value(text)) return std::nullopt;
-      const std::size_t x = text.find('x');
-      if (x == std::string::npos || !ParseNumber(text.substr(0, x), options.width) ||
-          !ParseNumber(text.substr(x + 1), options.height) || options.width < 64 ||
-          options.height < 64 || options.width > 8192 || options.height > 8192) {
-        error = "--size needs WIDTHxHEIGHT in pixels (64 to 8192 each), got '" + text + "'";
-        return std::nullopt;
-      }
-      options.sizeGiven = true;
-    } else if (flag == "--fullscreen") {
-      options.fullscreen = true;
-    } else if (flag == "--renderer") {
-      if (!value(options.renderer)) return std::nullopt;
-      if (options.renderer != "auto" && options.renderer != "gpu" &&
-          options.renderer != "software") {
-        error = "--renderer needs auto, gpu or software, got '" + options.renderer + "'";
-        return std::nullopt;
-      }
-    } else {
-      error = "unknown flag '" + flag + "' (see --help)";
-      return std::nullopt;
-    }
+  Texts texts;
+  const std::unique_ptr<CLI::App> cli = Define(options, texts);
+  try {
+    // CLI11 takes the arguments last first.
+    cli->parse(std::vector<std::string>(args.rbegin(), args.rend()));
+  } catch (const CLI::ParseError& e) {
+    error = Explain(e);
+    return std::nullopt;
   }
+  if (cli->count("--seed") > 0) options.seed = texts.seed;
+  if (cli->count("--bot") > 0) options.botAccuracy = texts.bot;
+  if (cli->count("--safe-area") > 0) {
+    std::array<float, 4> insets{};
+    ReadInsets(texts.safeArea, insets);
+    std::copy(insets.begin(), insets.end(), options.safeArea);
+  }
+  if (cli->count("--size") > 0) {
+    std::array<int, 2> size{};
+    ReadSize(texts.size, size);
+    options.width = size[0];
+    options.height = size[1];
+    options.sizeGiven = true;
+  }
+
   if (options.eventsLog && options.eventsPath.empty()) {
     error = "--events-log adds the debug log to the events file: give --events FILE as well";
     return std::nullopt;
@@ -171,43 +229,9 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
 }
 
 std::string UsageText() {
-  return "Usage: mathdrift [options]\n"
-         "Mathdrift: tap the drifting shape whose sum equals the target before the minute runs "
-         "out.\n"
-         "\n"
-         "  --headless           run without a window: virtual clock, scripted input, no sound\n"
-         "  --frames N           stop after N frames\n"
-         "  --input FILE         replay pointer events (JSON lines: "
-         "{\"frame\":120,\"down\":[270,480]},\n"
-         "                       \"up\", \"move\"; screen pixels from the lower-left corner); "
-         "needs --headless\n"
-         "  --events FILE        write what happens as JSON lines\n"
-         "  --events-log         with --events: add every debug-log line as a \"log\" event\n"
-         "  --screenshot FILE    write a PNG of the last frame\n"
-         "  --prefs PATH         the preferences database (default: the per-user data directory)\n"
-         "  --seed N             seed the random numbers; with --headless a run repeats exactly\n"
-         "  --log                write the debug log to stderr\n"
-         "  --safe-area L,T,R,B  inset the safe area by these pixels, as a phone's notch does\n"
-         "  --size WxH           window size in pixels (default: fit the display; headless "
-         "540x960)\n"
-         "  --fullscreen         start in fullscreen (F11 or Alt+Enter toggles it)\n"
-         "  --renderer KIND      auto, gpu or software (default auto: the GPU unless its driver "
-         "draws on the CPU)\n"
-         "  --bot P              play by itself, tapping the right answer with probability P\n"
-         "  --games N            with --bot: end the run after N finished games\n"
-         "  --stats              at the end, print the time to the first frame, what is still "
-         "live\n"
-         "                       (objects, widgets, voices, mixer channels) and the peak "
-         "memory;\n"
-         "                       --bot runs always print them\n"
-         "  --ads-config FILE    ad identifiers (default: the shipped config/ads.ini)\n"
-         "  --lang CODE          show the game in this language (de, fr, pt_BR, ...); default:\n"
-         "                       the system's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), else English\n"
-         "  --help               this text\n"
-         "\n"
-         "Exit codes: 0 done, 1 could not start or could not write a file (no display, an "
-         "unreadable\n"
-         "input, a full disk), 2 bad flag or value.\n";
+  RunOptions options;
+  Texts texts;
+  return Define(options, texts)->help();
 }
 
 }  // namespace app

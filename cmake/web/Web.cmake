@@ -21,6 +21,23 @@ if(MATHDRIFT_WEB_EXCEPTIONS)
   add_link_options(-fexceptions)
 endif()
 
+# Debian's header-only libraries are used as they are, from /usr/include. Each gets an include
+# folder of its own that holds only its headers, so that no other header of this machine can
+# reach the browser build.
+foreach(lib nlohmann_json:nlohmann CLI11:CLI)
+  string(REPLACE ":" ";" lib ${lib})
+  list(GET lib 0 name)
+  list(GET lib 1 folder)
+  if(NOT EXISTS /usr/include/${folder})
+    message(FATAL_ERROR "/usr/include/${folder} is missing: run scripts/web/install-deps.sh")
+  endif()
+  set(include_dir ${CMAKE_BINARY_DIR}/header-only/${name})
+  file(MAKE_DIRECTORY ${include_dir})
+  file(CREATE_LINK /usr/include/${folder} ${include_dir}/${folder} SYMBOLIC)
+  add_library(${name}::${name} INTERFACE IMPORTED)
+  set_target_properties(${name}::${name} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${include_dir})
+endforeach()
+
 # The libraries are static builds (scripts/web/build-libs.sh), which export only their
 # "-static" targets; the game links them under their usual names.
 foreach(lib SDL2_ttf SDL2_mixer SDL2_image)
