@@ -68,6 +68,36 @@ TEST(CommandLineTest, RejectsBadFlagsAndValuesWithAMessageNamingThem) {
   }
 }
 
+TEST(CommandLineTest, ReadsTheWindowFlagsAndTheLastOfARepeatedFlag) {
+  std::string error;
+  const auto o = Parse({"--size", "720x1280", "--fullscreen", "--renderer", "software",
+                        "--ads-config", "ads.ini", "--frames=5", "--frames", "9", "--help"},
+                       error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->width, 720);
+  EXPECT_EQ(o->height, 1280);
+  EXPECT_TRUE(o->sizeGiven);
+  EXPECT_TRUE(o->fullscreen);
+  EXPECT_EQ(o->renderer, "software");
+  EXPECT_EQ(o->adsConfigPath, "ads.ini");
+  EXPECT_EQ(o->frames, 9u);
+  EXPECT_TRUE(o->help);
+}
+
+TEST(CommandLineTest, HelpNamesEveryFlagWithItsValue) {
+  const std::string usage = app::UsageText();
+  EXPECT_NE(usage.find("Usage: mathdrift"), std::string::npos) << usage;
+  for (const char* flag :
+       {"--headless", "--frames N", "--input FILE", "--events FILE", "--events-log",
+        "--screenshot FILE", "--prefs PATH", "--seed N", "--log", "--safe-area L,T,R,B",
+        "--size WxH", "--fullscreen", "--renderer KIND", "--bot P", "--games N", "--stats",
+        "--ads-config FILE", "--lang CODE", "-h,--help"}) {
+    EXPECT_NE(usage.find(std::string("\n  ") + flag), std::string::npos) << flag << "\n" << usage;
+  }
+  EXPECT_NE(usage.find("shape whose expression equals it"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("\nExit codes: 0 done"), std::string::npos) << usage;
+}
+
 TEST(CommandLineTest, NoArgumentsOpenTheWindowWithDefaults) {
   std::string error;
   const auto o = Parse({}, error);
