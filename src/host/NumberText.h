@@ -1,8 +1,8 @@
 #pragma once
 // Decimal text for floats that reads the same in every build and every locale. Some standard
-// libraries the game is built with have no floating-point std::to_chars or std::from_chars, and
-// printf and strtod follow the process's locale, so these go through streams fixed to the
-// classic locale and take nothing from the C library's idea of a decimal point.
+// libraries the game is built with have no floating-point std::to_chars, and printf follows the
+// process's locale, so this goes through streams fixed to the classic locale and takes nothing
+// from the C library's idea of a decimal point.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +10,6 @@
 #include <locale>
 #include <sstream>
 #include <string>
-#include <string_view>
 
 namespace host {
 
@@ -116,25 +115,6 @@ inline std::string ShortestText(float value) {
   scientific += std::to_string(power);
 
   return sign + (scientific.size() < plain.size() ? scientific : plain);
-}
-
-/// Reads all of `text` as a decimal number in the C locale's form ("-12.5", "3e-2"). False,
-/// leaving `out` alone, when something is left over, nothing is there, or the number is out of
-/// a double's range. Any thread.
-inline bool ParseDecimal(std::string_view text, double& out) {
-  // Streams skip leading blanks and take a plus sign; a number written by a program has neither.
-  if (text.empty() || !(text[0] == '-' || text[0] == '.' || (text[0] >= '0' && text[0] <= '9'))) {
-    return false;
-  }
-  std::istringstream in{std::string(text)};
-  in.imbue(std::locale::classic());
-  double value = 0.0;
-  in >> value;
-  if (in.fail() || in.peek() != std::char_traits<char>::eof() || !std::isfinite(value)) {
-    return false;
-  }
-  out = value;
-  return true;
 }
 
 }  // namespace host

@@ -100,40 +100,4 @@ TEST_F(CommaLocale, TextKeepsTheDecimalPoint) {
   EXPECT_EQ(host::ShortestText(2.5e-9f), "2.5e-09");
 }
 
-TEST_F(CommaLocale, ParsingKeepsTheDecimalPoint) {
-  double value = 0.0;
-  ASSERT_TRUE(host::ParseDecimal("12.25", value));
-  EXPECT_EQ(value, 12.25);
-}
-
-struct ParseCase {
-  const char* name;
-  const char* text;
-  bool valid;
-  double value;
-};
-
-class ParseDecimalTest : public ::testing::TestWithParam<ParseCase> {};
-
-TEST_P(ParseDecimalTest, ReadsWholeNumbersOnly) {
-  double value = -7.0;
-  EXPECT_EQ(host::ParseDecimal(GetParam().text, value), GetParam().valid);
-  EXPECT_EQ(value, GetParam().valid ? GetParam().value : -7.0);
-  if (GetParam().valid) {
-    EXPECT_EQ(std::signbit(value), std::signbit(GetParam().value));
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ParseDecimalTest,
-    ::testing::Values(
-        ParseCase{"Whole", "270", true, 270.0}, ParseCase{"Fraction", "12.5", true, 12.5},
-        ParseCase{"NegativeZero", "-0", true, -0.0}, ParseCase{"Exponent", "3e-2", true, 0.03},
-        ParseCase{"CloseToHalfway", "0.1000000000000000055511151231257827", true, 0.1},
-        ParseCase{"Empty", "", false, 0.0}, ParseCase{"TrailingText", "1.5x", false, 0.0},
-        ParseCase{"TrailingSpace", "1.5 ", false, 0.0},
-        ParseCase{"LeadingSpace", " 1.5", false, 0.0}, ParseCase{"PlusSign", "+1", false, 0.0},
-        ParseCase{"NotANumber", "x", false, 0.0}, ParseCase{"OutOfRange", "1e400", false, 0.0}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 }  // namespace
