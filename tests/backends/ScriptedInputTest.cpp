@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{R"({"frame":1,"up":[1,2,3]})", "bad coordinates for \"up\": expected [x, y]"},
         BadLine{R"({"frame":1,"move":["a",2]})", "bad coordinates for \"move\": expected [x, y]"},
         BadLine{R"({"frame":1,"move":[1e999,2]})", "bad coordinates for \"move\": expected [x, y]"},
+        BadLine{R"({"frame":1,"move":[1,-1e39]})", "bad coordinates for \"move\": expected [x, y]"},
         BadLine{R"({"frame":1,"down":[1,1],"up":[1,1]})",
                 "more than one of \"down\", \"up\" and \"move\""},
         BadLine{R"({"frame":1,"tap":[1,1]})", "unknown key \"tap\""},

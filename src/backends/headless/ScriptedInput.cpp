@@ -1,6 +1,8 @@
 #include "backends/headless/ScriptedInput.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -48,8 +50,8 @@ class LineReader final : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
 
-  bool null() override { return Scalar(); }
-  bool boolean(bool) override { return Scalar(); }
+  bool null() override { return Unexpected(); }
+  bool boolean(bool) override { return Unexpected(); }
   bool number_integer(number_integer_t value) override {
     return Coordinate(static_cast<double>(value));
   }
@@ -63,7 +65,7 @@ class LineReader final : public nlohmann::json_sax<nlohmann::json> {
   }
   bool number_float(number_float_t value, const string_t&) override { return Coordinate(value); }
   bool string(string_t& value) override {
-    if (state_ != State::APP_VALUE) return Scalar();
+    if (state_ != State::APP_VALUE) return Unexpected();
     const auto* known = std::find_if(std::begin(APP_EVENTS), std::end(APP_EVENTS),
                                      [&](const AppEventName& e) { return e.name == value; });
     if (known == std::end(APP_EVENTS)) return Fail("unknown \"app\" event \"" + value + "\"");
@@ -71,13 +73,13 @@ class LineReader final : public nlohmann::json_sax<nlohmann::json> {
     state_ = State::MEMBERS;
     return true;
   }
-  bool binary(binary_t&) override { return Scalar(); }
+  bool binary(binary_t&) override { return Unexpected(); }
   bool start_object(std::size_t) override {
     if (state_ == State::START) {
       state_ = State::MEMBERS;
       return true;
     }
-    return Scalar();
+    return Unexpected();
   }
   bool key(string_t& key) override {
     key_ = key;
@@ -100,7 +102,7 @@ class LineReader final : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
   bool start_array(std::size_t) override {
-    if (state_ != State::POINT_VALUE) return Scalar();
+    if (state_ != State::POINT_VALUE) return Unexpected();
     state_ = State::POINT;
     coordinates_ = 0;
     return true;
@@ -137,8 +139,8 @@ class LineReader final : public nlohmann::json_sax<nlohmann::json> {
   }
   bool BadPoint() { return Fail("bad coordinates for \"" + key_ + "\": expected [x, y]"); }
 
-  // A value where the line's shape has none of its kind.
-  bool Scalar() {
+  // A value where the line's shape has none of that kind.
+  bool Unexpected() {
     switch (state_) {
       case State::START:
         return Fail("bad JSON: expected '{'");
@@ -157,8 +159,10 @@ class LineReader final : public nlohmann::json_sax<nlohmann::json> {
   }
 
   bool Coordinate(double value) {
-    if (state_ != State::POINT) return Scalar();
-    if (coordinates_ == 2) return BadPoint();
+    if (state_ != State::POINT) return Unexpected();
+    if (coordinates_ == 2 || std::fabs(value) > std::numeric_limits<float>::max()) {
+      return BadPoint();
+    }
     (coordinates_ == 0 ? point_.x : point_.y) = static_cast<float>(value);
     ++coordinates_;
     return true;
