@@ -54,10 +54,8 @@ void AppendMembers(std::string& out, const host::EventFields& fields) {
   }
 }
 
-}  // namespace
-
-std::string EventLog::Line(std::uint64_t frame, std::string_view type,
-                           const host::EventFields& fields) {
+// The line for an event of `type` in `frame`, without its newline.
+std::string Line(std::uint64_t frame, std::string_view type, const host::EventFields& fields) {
   std::string line = "{\"frame\":" + Dump(frame) + ",\"type\":" + Dump(type);
   if (!fields.Fields().empty()) {
     line += ',';
@@ -66,6 +64,8 @@ std::string EventLog::Line(std::uint64_t frame, std::string_view type,
   line += '}';
   return line;
 }
+
+}  // namespace
 
 void AddNumberText(host::EventFields& fields, std::string_view key, std::string_view text) {
   const nlohmann::json number = nlohmann::json::parse(text, nullptr, false);

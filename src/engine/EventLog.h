@@ -22,9 +22,6 @@ class EventLog final : public host::EventSink {
   bool IsListening() const { return file_.is_open() || capture_; }
 
   void Emit(std::string_view type, const host::EventFields& fields) override;
-  /// The line Emit writes for an event of `type` in `frame`, without its newline.
-  static std::string Line(std::uint64_t frame, std::string_view type,
-                          const host::EventFields& fields);
 
   /// Captured lines, oldest first.
   const std::vector<std::string>& Lines() const { return lines_; }
