@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/AdConfig.h"
+#include "engine/Angles.h"
 #include "engine/SqlitePreferences.h"
 
 namespace engine {
@@ -39,8 +40,9 @@ Engine::Engine(Backend& backend, EngineConfig config)
   sprites_.SetRenderer(backend_.GetRenderer());
 
   std::string warning;
-  auto prefs =
-      SqlitePreferences::Open(config_.prefsPath.empty() ? ":memory:" : config_.prefsPath, &warning);
+  auto prefs = SqlitePreferences::Open(
+      config_.prefsPath.empty() ? std::string(SqlitePreferences::MEMORY_PATH) : config_.prefsPath,
+      &warning);
   if (!warning.empty()) warnings << warning << '\n';
   prefs->SetWriteObserver([this](std::string_view key, const std::string& valueJson) {
     events_.Emit("pref", host::EventFields().Add("key", key).AddJson("value", valueJson));
@@ -298,7 +300,8 @@ void Engine::Draw(bool present) {
       // Turned in the screen's plane only: a stretched, turned blit.
       const host::Vec3 s = camera_.WorldToScreen(centre);
       const float w = 2.0f * hx * ppu, h = 2.0f * hy * ppu;
-      const float counterClockwise = 2.0f * std::atan2(rotation.z, rotation.w) * 57.2957795f;
+      const float counterClockwise =
+          2.0f * std::atan2(rotation.z, rotation.w) * DEGREES_PER_RADIAN<float>;
       renderer->DrawSprite(drawer->GetSprite(), {s.x - w * 0.5f, screen.y - s.y - h * 0.5f, w, h},
                            -counterClockwise, tint);
       continue;

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Angles.h"
 #include "engine/Engine.h"
 #include "engine/PhysicsWorld.h"
 
 namespace engine {
 
 namespace {
-constexpr float DEG = 3.14159265358979f / 180.0f;
+constexpr float DEG = RADIANS_PER_DEGREE<float>;
 }
 
 Rotation Rotation::FromEuler(host::Vec3 d) {
