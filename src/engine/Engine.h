@@ -18,6 +18,7 @@
 #include "engine/PhysicsWorld.h"
 #include "engine/SceneObject.h"
 #include "engine/SharedRandom.h"
+#include "engine/SoundStore.h"
 #include "engine/SpriteStore.h"
 #include "engine/Translations.h"
 #include "engine/WidgetSystem.h"
