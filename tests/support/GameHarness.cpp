@@ -43,7 +43,8 @@ void GameHarness::StartLikeMainMenu(const std::string& scene) {
   Host().GetScenes().RegisterScene("Harness.Players",
                                    [](host::Host& h) { content::AddPersistentPlayers(h); });
   engine_->StartScene("Harness.Players");
-  engine_->RunFrame();
+  // One frame for the players to begin in, with no wait after it: the scene starts at once.
+  engine_->StepFrame({});
   engine_->StartScene(scene);
 }
 
