@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/Backend.h"
 #include "host/GameObject.h"
