@@ -114,7 +114,37 @@ struct Run {
   backends::SdlBackend* window = nullptr;
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<app::Bot> bot;
+  engine::FrameLoopDef loop;
 };
+
+// What the run does around each of its frames, whoever drives them. The loop ends before a
+// frame once the frames asked for have run or the bot is done, and after a frame whose events
+// could not be written, as its events are what the run is for.
+engine::FrameLoopDef FrameLoopOf(Run& run) {
+  engine::FrameLoopDef loop;
+  loop.endFrame = run.options.frames;
+  if (app::Bot* bot = run.bot.get()) {
+    loop.beforeFrame = [bot] {
+      if (bot->Done()) return false;
+      bot->BeforeFrame();
+      return true;
+    };
+  }
+  loop.afterFrame = [&run] {
+    engine::Engine& engine = *run.engine;
+    if (engine.FramesRun() == 1) {
+      run.firstFrameSeconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count();
+      if (run.artAhead) run.artAhead->FirstFrameShown();
+    }
+    // The frame is on the screen; the slack before the next one draws a picture of the screens
+    // to come, so that their first frames do not wait for them.
+    if (run.window != nullptr) engine.DrawAhead();
+    // The file is flushed after every frame.
+    return engine.Events().FileError().empty();
+  };
+  return loop;
+}
 
 // Reads the command line and sets the run up. Returns READY, or the exit code of a run that
 // ends before its first frame.
@@ -244,32 +274,9 @@ int Start(Run& run, int argc, char** argv) {
 
   // Headless, nobody watches: only the picture asked for is drawn, once, at the end.
   if (run.headless) engine.SetDrawing(false);
+  run.loop = FrameLoopOf(run);
   engine.StartScene("MainMenu");
   return READY;
-}
-
-// One turn of the frame loop, whoever drives it. False once the run is over: before a frame
-// when it already was, or after a frame whose events could not be written.
-bool StepFrame(Run& run) {
-  engine::Engine& engine = *run.engine;
-  if (engine.QuitRequested()) return false;
-  if (run.options.frames != 0 && engine.FramesRun() >= run.options.frames) return false;
-  if (run.bot) {
-    if (run.bot->Done()) return false;
-    run.bot->BeforeFrame();
-  }
-  engine.RunFrame();
-  if (engine.FramesRun() == 1) {
-    run.firstFrameSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count();
-    if (run.artAhead) run.artAhead->FirstFrameShown();
-  }
-  // The frame is on the screen; the slack before the next one draws a picture of the screens
-  // to come, so that their first frames do not wait for them.
-  if (run.window != nullptr) engine.DrawAhead();
-  // The file is flushed after every frame; a write it refused ends the run, as its events are
-  // what the run is for.
-  return engine.Events().FileError().empty();
 }
 
 // What is left to do after the last frame. Returns the exit code.
@@ -315,7 +322,7 @@ int Finish(Run& run) {
 void BrowserFrame(void* arg) {
   Run& run = *static_cast<Run*>(arg);
   static bool firstFrame = true;
-  if (StepFrame(run)) {
+  if (run.engine->StepFrame(run.loop)) {
     if (firstFrame) app::ShowedFirstFrame();
     firstFrame = false;
     return;
@@ -338,8 +345,6 @@ int main(int argc, char** argv) {
     return 0;
   }
 #endif
-  while (StepFrame(*run)) {
-    run->backend->WaitForNextFrame(run->engine->GetApp().GetTargetFrameRate());
-  }
+  run->engine->RunLoop(run->loop);
   return Finish(*run);
 }

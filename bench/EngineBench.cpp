@@ -18,10 +18,7 @@ struct Rig {
     if (!backend) throw std::runtime_error(error);
     engine = std::make_unique<engine::Engine>(*backend, engine::EngineConfig{});
   }
-  void Frame() {
-    engine->RunFrame();
-    backend->WaitForNextFrame(60);
-  }
+  void Frame() { engine->RunFrames(1); }
   std::unique_ptr<backends::HeadlessBackend> backend;
   std::unique_ptr<engine::Engine> engine;
 };

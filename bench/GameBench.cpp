@@ -59,10 +59,7 @@ struct GameRig {
     engine->StartScene("Game");
     Frame();
   }
-  void Frame() {
-    engine->RunFrame();
-    backend->WaitForNextFrame(60);
-  }
+  void Frame() { engine->RunFrames(1); }
   // A game lasts a minute of virtual time; a long benchmark plays several.
   void KeepPlaying() {
     if (engine->GetScenes().ActiveSceneName() == "Game") return;

@@ -208,10 +208,7 @@ void BM_GameMainMenu(benchmark::State& state) {
   engine::Engine game(backend, config);
   content::InstallContent(game);
   game.StartScene("MainMenu");
-  auto frame = [&] {
-    game.RunFrame();
-    backend.WaitForNextFrame(60);
-  };
+  auto frame = [&] { game.RunFrames(1); };
   for (int i = 0; i < 60; ++i) frame();
   double pixels = 0.0;
   for (auto _ : state) {

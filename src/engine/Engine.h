@@ -1,23 +1,27 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/ApplicationState.h"
 #include "engine/Backend.h"
 #include "engine/EventLog.h"
+#include "engine/FrameClock.h"
 #include "engine/GuiPass.h"
 #include "engine/HouseAds.h"
 #include "engine/MemoryLog.h"
+#include "engine/ObjectSound.h"
 #include "engine/OrthoCamera.h"
 #include "engine/PhysicsWorld.h"
+#include "engine/PointerState.h"
+#include "engine/SceneLoader.h"
 #include "engine/SceneObject.h"
+#include "engine/SceneWorld.h"
 #include "engine/SharedRandom.h"
+#include "engine/SoundStore.h"
 #include "engine/SpriteStore.h"
 #include "engine/Translations.h"
 #include "engine/WidgetSystem.h"
@@ -61,19 +65,21 @@ struct EngineConfig {
   std::function<void()> afterPrefsWrite;
 };
 
-/// The host: owns every service, the objects of the scene, and the frame loop.
-class Engine final : public host::Host,
-                     private host::Clock,
-                     private host::Time,
-                     private host::Pointer,
-                     private host::World,
-                     private host::SceneManager,
-                     private host::Application {
- public:
-  static constexpr float FIXED_STEP = 1.0f / 50.0f;
-  static constexpr int MAX_STEPS_PER_FRAME = 4;
-  static constexpr float MAX_FRAME_SECONDS = 0.25f;
+/// What a run of frames does around each one; every part may be left empty.
+struct FrameLoopDef {
+  /// Asked before each frame; false ends the loop before that frame.
+  std::function<bool()> beforeFrame;
+  /// Called after each frame; false ends the loop after that frame.
+  std::function<bool()> afterFrame;
+  /// The loop ends before the frame of this number, once FramesRun() has reached it; 0 never.
+  std::uint64_t endFrame = 0;
+};
 
+/// The host: owns every service and the objects' world, and runs the frames. Every run's
+/// frames go through StepFrame, whoever drives them: the app's loop, a browser's frame
+/// callback, the tests' harness and the benchmarks.
+class Engine final : public host::Host {
+ public:
   Engine(Backend& backend, EngineConfig config);
   ~Engine() override;
   Engine(const Engine&) = delete;
@@ -84,10 +90,17 @@ class Engine final : public host::Host,
 
   /// Runs one frame; see the order at its definition.
   void RunFrame();
-  /// Runs frames until quit, or until `maxFrames` frames have run when it is not 0.
-  void Run(std::uint64_t maxFrames = 0);
+  /// One turn of the loop, for a host that paces the frames itself (a browser): unless the
+  /// loop is over (quit asked, `loop.endFrame` reached, `beforeFrame` says no), runs a frame
+  /// and then `afterFrame`. False when the loop is over, or `afterFrame` said so.
+  bool StepFrame(const FrameLoopDef& loop);
+  /// Turns the loop until it is over, waiting between frames as the backend paces them at
+  /// the target frame rate.
+  void RunLoop(const FrameLoopDef& loop);
+  /// Runs `count` frames, or fewer if a quit is asked for first, as RunLoop does.
+  void RunFrames(std::uint64_t count);
 
-  bool QuitRequested() const { return quit_; }
+  bool QuitRequested() const { return app_.QuitRequested(); }
 
   /// Whether frames are drawn; a headless run that nobody watches need not draw them.
   void SetDrawing(bool enabled) { drawing_ = enabled; }
@@ -97,22 +110,22 @@ class Engine final : public host::Host,
   /// Draws the last frame again without handing it to the screen, so that it can be read back
   /// (a screenshot). False when the backend has no renderer.
   bool RedrawForCapture();
-  std::uint64_t FramesRun() const { return frame_; }
+  std::uint64_t FramesRun() const { return clock_.FrameCount(); }
 
   // host::Host
-  host::Clock& GetClock() override { return *this; }
-  host::Time& GetTime() override { return *this; }
+  host::Clock& GetClock() override { return clock_; }
+  host::Time& GetTime() override { return clock_; }
   host::DebugLog& GetLog() override { return log_; }
   host::FloatRandom& GetRandom() override { return random_; }
-  host::Pointer& GetPointer() override { return *this; }
+  host::Pointer& GetPointer() override { return pointer_; }
   host::Camera& GetCamera() override { return camera_; }
-  host::Physics2D& GetPhysics() override { return *physics_; }
+  host::Physics2D& GetPhysics() override { return physics_; }
   host::Gui& GetGui() override { return gui_; }
   host::Ui& GetUi() override { return widgets_; }
-  host::World& GetWorld() override { return *this; }
-  host::SceneManager& GetScenes() override { return *this; }
+  host::World& GetWorld() override { return world_; }
+  host::SceneManager& GetScenes() override { return scenes_; }
   host::Preferences& GetPrefs() override { return *prefs_; }
-  host::Application& GetApp() override { return *this; }
+  host::Application& GetApp() override { return app_; }
   host::Ads& GetAds() override { return *ads_; }
   host::SpriteLibrary& GetSprites() override { return sprites_; }
   host::SoundLibrary& GetSounds() override { return sounds_; }
@@ -124,174 +137,54 @@ class Engine final : public host::Host,
   EventLog& Events() { return events_; }
   HouseAds& AdService() { return *ads_; }
   WidgetSystem& Widgets() { return widgets_; }
-  PhysicsWorld& Physics() { return *physics_; }
+  PhysicsWorld& Physics() { return physics_; }
   OrthoCamera& MainCamera() { return camera_; }
   AudioDevice& Audio() { return backend_.GetAudio(); }
   Backend& GetBackend() { return backend_; }
   SharedRandom& Random() { return random_; }
   /// The live objects, in the order made.
-  std::vector<SceneObject*> Objects() const;
+  std::vector<SceneObject*> Objects() const { return world_.Objects(); }
   /// Whether any asynchronous or immediate scene load is waiting.
-  bool LoadPending() const { return !immediateLoads_.empty() || !asyncLoads_.empty(); }
-
-  // Used by SceneObject and its components.
-  void OnScriptAdded(SceneObject& object, host::SceneBehaviour& script);
-  PhysicsBody& MakeBody(SceneObject& object, const host::BodyDef& def);
-  void OnScaleChanged(SceneObject& object);
-  /// A fresh voice id for a new sound source; ids are never handed out twice.
-  int NextVoice() {
-    ++liveVoices_;
-    return nextVoice_++;
-  }
-  /// Called as a sound source is destroyed: the device lets go of its voice.
-  void FreeVoice(int voice) {
-    backend_.GetAudio().FreeVoice(voice);
-    --liveVoices_;
-  }
+  bool LoadPending() const { return scenes_.Pending(); }
   /// Voices handed out whose sound source still exists.
-  std::size_t LiveVoices() const { return liveVoices_; }
-  void ReportSound(const std::string& source, const char* op);
+  std::size_t LiveVoices() const { return voices_.LiveCount(); }
 
  private:
-  struct PendingBegin {
-    host::ObjectId object;
-    host::SceneBehaviour* script;
-  };
-  using ScriptRef = std::pair<host::ObjectId, host::SceneBehaviour*>;
-  struct DelayedDestroy {
-    host::ObjectId object;
-    float secondsLeft;
-  };
-  struct RunningTask {
-    host::ObjectId owner;
-    std::unique_ptr<host::StepTask> task;
-  };
-  class Handle;
-  struct AsyncLoad {
-    std::string name;
-    std::shared_ptr<Handle> handle;
-    double secondsLeft;
-    std::uint64_t requestedFrame;
-  };
-
-  // host::Clock
-  std::uint32_t TickCount() override { return backend_.TickCount(); }
-  // host::Time
-  float DeltaTime() const override { return deltaTime_; }
-  float SmoothDeltaTime() const override { return smoothDeltaTime_; }
-  std::uint64_t FrameCount() const override { return frame_; }
-  float FixedDeltaTime() const override { return FIXED_STEP; }
-  // host::Pointer
-  bool WentDown() const override { return pointerDown_; }
-  bool WentUp() const override { return pointerUp_; }
-  bool IsHeld() const override { return pointerHeld_; }
-  host::Vec2 Position() const override { return pointerPosition_; }
-  // host::World
-  void RegisterTemplate(const std::string& name, host::TemplateBuilder builder) override;
-  bool HasTemplate(const std::string& name) const override;
-  host::GameObject* Instantiate(const std::string& templateName, host::Vec3 position) override;
-  host::GameObject& CreateObject(const std::string& name, const std::string& tag) override;
-  void Destroy(host::GameObject& object, float delaySeconds) override;
-  void DontDestroyOnLoad(host::GameObject& object) override;
-  bool Exists(host::ObjectId id) const override;
-  host::GameObject* Get(host::ObjectId id) const override;
-  host::GameObject* Find(const std::string& name) const override;
-  std::vector<host::GameObject*> FindAllWithTag(const std::string& tag) const override;
-  void StartStepTask(const host::SceneBehaviour& owner,
-                     std::unique_ptr<host::StepTask> task) override;
-  // host::SceneManager
-  void RegisterScene(const std::string& name, host::SceneBuilder builder) override;
-  void LoadScene(const std::string& name) override;
-  std::shared_ptr<const host::LoadHandle> LoadSceneAsync(const std::string& name) override;
-  const std::string& ActiveSceneName() const override { return activeScene_; }
-  // host::Application
-  void Quit() override { quit_ = true; }
-  void SetTargetFrameRate(int fps) override { targetFrameRate_ = fps > 0 ? fps : 60; }
-  int GetTargetFrameRate() const override { return targetFrameRate_; }
-  host::Rect SafeArea() const override;
-  float ScreenPixelWidth() const override { return backend_.ScreenSize().x; }
-  float ScreenPixelHeight() const override { return backend_.ScreenSize().y; }
-  void SetClearColor(host::Color color) override { clearColor_ = color; }
-  void SetSleepPolicy(host::SleepPolicy policy) override {
-    sleepPolicy_ = policy;
-    backend_.AllowScreenSleep(policy == host::SleepPolicy::SystemSetting);
-  }
-  host::SleepPolicy GetSleepPolicy() const override { return sleepPolicy_; }
-
   void ReadInput();
   void PressObjectUnderPointer();
   void DeliverAppEvent(host::AppEvent event);
-  void RunPendingBegins();
   void RunPhysicsSteps();
   void RunFrameHooks();
-  void ResumeStepTasks();
   void RunLabelPass();
   void Draw(bool present);
   /// The camera's half height for a screen of `screen` pixels, from the config.
   static float FittedOrthographicSize(const EngineConfig& config, host::Vec2 screen);
-  void ApplyDestroyRequests();
   void ApplySceneLoads();
   void ReplaceScene(const std::string& name);
-  void RemoveObject(host::ObjectId id);
-  void BeginMaking();
-  void EndMaking();
-  /// The scripts of live, not dying objects, as a snapshot the hooks may change under.
-  std::vector<ScriptRef> LiveScripts() const;
-  /// Whether the script's object is live and the script may get hooks.
-  bool MayRun(const ScriptRef& ref) const;
-  SceneObject* Live(host::ObjectId id) const;
 
   Backend& backend_;
   EngineConfig config_;
   MemoryLog log_;
   EventLog events_;
   SharedRandom random_;
+  FrameClock clock_;
+  ApplicationState app_;
+  PointerState pointer_;
   OrthoCamera camera_;
-  std::unique_ptr<PhysicsWorld> physics_;
+  PhysicsWorld physics_;
   GuiPass gui_;
   WidgetSystem widgets_;
   SpriteStore sprites_;
   SoundStore sounds_;
+  SoundVoices voices_;
   std::unique_ptr<host::Preferences> prefs_;
   std::unique_ptr<HouseAds> ads_;
   Translations texts_;
-
-  std::map<std::string, host::TemplateBuilder, std::less<>> templates_;
-  std::map<std::string, host::SceneBuilder, std::less<>> scenes_;
-  std::string activeScene_;
-  std::vector<std::string> immediateLoads_;
-  std::deque<AsyncLoad> asyncLoads_;
-
-  std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::map<host::ObjectId, SceneObject*> byId_;
-  host::ObjectId nextId_ = 1;
-  std::vector<std::vector<ScriptRef>> making_;
-  std::vector<PendingBegin> pendingBegins_;
-  std::vector<host::ObjectId> destroyNow_;
-  std::vector<DelayedDestroy> destroyLater_;
-  std::vector<RunningTask> tasks_;
-
-  std::uint64_t frame_ = 0;
-  bool firstFrame_ = true;
-  double lastFrameStart_ = 0;
-  float deltaTime_ = 1.0f / 60.0f;
-  float smoothDeltaTime_ = 1.0f / 60.0f;
-  float recentFrames_[8] = {};
-  int recentCount_ = 0;
-  int recentNext_ = 0;
-  double physicsAccumulator_ = 0;
-  int targetFrameRate_ = 60;
-  host::Color clearColor_{0.96f, 0.97f, 1.0f, 1.0f};
-  host::SleepPolicy sleepPolicy_ = host::SleepPolicy::SystemSetting;
-  bool quit_ = false;
+  SceneLoader scenes_;
+  // Last, so that the objects, whose scripts may reach every service above as they are torn
+  // down, go first.
+  SceneWorld world_;
   bool drawing_ = true;
-  int nextVoice_ = 1;
-  std::size_t liveVoices_ = 0;
-
-  bool pointerDown_ = false;
-  bool pointerUp_ = false;
-  bool pointerHeld_ = false;
-  host::Vec2 pointerPosition_;
 };
 
 }  // namespace engine

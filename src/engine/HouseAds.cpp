@@ -5,6 +5,9 @@
 #include <numbers>
 #include <utility>
 
+#include "engine/ShapeDrawing.h"
+#include "host/Utf8.h"
+
 namespace engine {
 namespace {
 
@@ -15,7 +18,6 @@ constexpr float BANNER_WIDTH_POINTS = 320.0f;
 constexpr float BANNER_HEIGHT_POINTS = 50.0f;
 constexpr float CLOSE_SIZE_POINTS = 40.0f;
 constexpr float CLOSE_MARGIN_POINTS = 12.0f;
-constexpr int CLOSE_SEGMENTS = 32;
 
 // Without real font metrics, an average glyph of a sans font is about this wide and a line
 // about this tall, in multiples of the font size.
@@ -52,71 +54,10 @@ float PointSize(host::Vec2 screenSize) {
   return screenSize.x / SCREEN_WIDTH_POINTS;
 }
 
-bool Contains(const host::Rect& rect, host::Vec2 point) {
-  return point.x >= rect.x && point.x < rect.x + rect.width && point.y >= rect.y &&
-         point.y < rect.y + rect.height;
-}
-
-// Drawing works top-left, y down; the rectangles the engine hit-tests are bottom-left, y up.
-host::Rect FlipY(const host::Rect& rect, float screenHeight) {
-  return {rect.x, screenHeight - rect.y - rect.height, rect.width, rect.height};
-}
-
-void AddTriangle(std::vector<Vertex>& out, host::Vec2 a, host::Vec2 b, host::Vec2 c,
-                 host::Color color) {
-  out.push_back({a.x, a.y, 0.0f, 0.0f, color});
-  out.push_back({b.x, b.y, 0.0f, 0.0f, color});
-  out.push_back({c.x, c.y, 0.0f, 0.0f, color});
-}
-
-// A rectangle in y-down pixels, shaded from `top` to `bottom`.
-void AddRect(std::vector<Vertex>& out, const host::Rect& rect, host::Color top,
-             host::Color bottom) {
-  const float left = rect.x;
-  const float right = rect.x + rect.width;
-  const float upper = rect.y;
-  const float lower = rect.y + rect.height;
-  out.push_back({left, upper, 0.0f, 0.0f, top});
-  out.push_back({right, upper, 0.0f, 0.0f, top});
-  out.push_back({right, lower, 0.0f, 0.0f, bottom});
-  out.push_back({left, upper, 0.0f, 0.0f, top});
-  out.push_back({right, lower, 0.0f, 0.0f, bottom});
-  out.push_back({left, lower, 0.0f, 0.0f, bottom});
-}
-
-void AddRect(std::vector<Vertex>& out, const host::Rect& rect, host::Color color) {
-  AddRect(out, rect, color, color);
-}
-
-void AddDisc(std::vector<Vertex>& out, host::Vec2 centre, float radius, host::Color color) {
-  const float step = 2.0f * std::numbers::pi_v<float> / CLOSE_SEGMENTS;
-  for (int i = 0; i < CLOSE_SEGMENTS; ++i) {
-    const float from = step * static_cast<float>(i);
-    const float to = step * static_cast<float>(i + 1);
-    AddTriangle(out, centre,
-                {centre.x + radius * std::cos(from), centre.y + radius * std::sin(from)},
-                {centre.x + radius * std::cos(to), centre.y + radius * std::sin(to)}, color);
-  }
-}
-
-// A bar from `centre` reaching `halfLength` along `direction` (unit length) both ways.
-void AddBar(std::vector<Vertex>& out, host::Vec2 centre, host::Vec2 direction, float halfLength,
-            float halfThickness, host::Color color) {
-  const host::Vec2 along{direction.x * halfLength, direction.y * halfLength};
-  const host::Vec2 across{-direction.y * halfThickness, direction.x * halfThickness};
-  const host::Vec2 a{centre.x - along.x - across.x, centre.y - along.y - across.y};
-  const host::Vec2 b{centre.x + along.x - across.x, centre.y + along.y - across.y};
-  const host::Vec2 c{centre.x + along.x + across.x, centre.y + along.y + across.y};
-  const host::Vec2 d{centre.x - along.x + across.x, centre.y - along.y + across.y};
-  AddTriangle(out, a, b, c, color);
-  AddTriangle(out, a, c, d, color);
-}
-
-std::size_t CodePoints(const std::string& text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
+using draw::AddBar;
+using draw::AddDisc;
+using draw::AddRect;
+using draw::Contains;
 
 }  // namespace
 
@@ -361,7 +302,7 @@ host::Rect HouseAds::CloseButtonRect(host::Vec2 screenSize) const {
 host::Vec2 HouseAds::TextSize(const std::string& text, int fontSize) const {
   if (textMeasure_ != nullptr) return textMeasure_->Measure(text, fontSize);
   const float size = static_cast<float>(fontSize);
-  return {static_cast<float>(CodePoints(text)) * ESTIMATED_GLYPH_WIDTH * size,
+  return {static_cast<float>(host::CodePointCount(text)) * ESTIMATED_GLYPH_WIDTH * size,
           ESTIMATED_LINE_HEIGHT * size};
 }
 
@@ -401,7 +342,7 @@ void HouseAds::Draw(Renderer& renderer, host::Vec2 screenSize) const {
 }
 
 void HouseAds::DrawBanner(Renderer& renderer, const Banner& banner, host::Vec2 screenSize) const {
-  const host::Rect bar = FlipY(BannerRect(screenSize, banner.position), screenSize.y);
+  const host::Rect bar = draw::ToYDown(BannerRect(screenSize, banner.position), screenSize.y);
   const float point = bar.height / BANNER_HEIGHT_POINTS;
   const float edge = std::max(1.0f, point);
   // The light edge faces the game, so it is on top for a bottom banner and below for a top one.
@@ -426,7 +367,7 @@ void HouseAds::DrawBanner(Renderer& renderer, const Banner& banner, host::Vec2 s
 
 void HouseAds::DrawInterstitial(Renderer& renderer, host::Vec2 screenSize) const {
   const float point = PointSize(screenSize);
-  const host::Rect close = FlipY(CloseButtonRect(screenSize), screenSize.y);
+  const host::Rect close = draw::ToYDown(CloseButtonRect(screenSize), screenSize.y);
   // The panel keeps clear of the close button above it and leaves the same gap below.
   const float reserved = close.y + close.height + CLOSE_MARGIN_POINTS * point;
   const float panelWidth = screenSize.x - 48.0f * point;

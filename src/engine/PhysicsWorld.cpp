@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "engine/Angles.h"
 
 namespace engine {
 namespace {
@@ -39,11 +40,11 @@ float NonNegative(float value) {
 }
 
 float ToRadians(float degrees) {
-  return static_cast<float>(static_cast<double>(degrees) * (std::numbers::pi / 180.0));
+  return static_cast<float>(static_cast<double>(degrees) * RADIANS_PER_DEGREE<double>);
 }
 
 float ToDegrees(float radians) {
-  return static_cast<float>(static_cast<double>(radians) * (180.0 / std::numbers::pi));
+  return static_cast<float>(static_cast<double>(radians) * DEGREES_PER_RADIAN<double>);
 }
 
 b2BodyType ToBox2D(host::BodyType type) {

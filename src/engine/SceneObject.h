@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ObjectSound.h"
+#include "engine/ObjectTransform.h"
 #include "host/GameObject.h"
 #include "host/SceneBehaviour.h"
 #include "host/Sound.h"
@@ -10,47 +12,10 @@
 
 namespace engine {
 
-class Engine;
 class PhysicsBody;
+class SceneWorld;
 
-/// A unit quaternion; the transform keeps its rotation this way so that turns about several
-/// axes compose without gimbal trouble.
-struct Rotation {
-  float w = 1, x = 0, y = 0, z = 0;
-
-  static Rotation FromEuler(host::Vec3 degrees);
-  host::Vec3 ToEuler() const;
-  Rotation operator*(const Rotation& o) const;
-  host::Vec3 Apply(host::Vec3 v) const;
-};
-
-class SceneObject;
-
-/// An object's transform. With a body, x, y and the turn about z live in the body.
-class ObjectTransform final : public host::Transform {
- public:
-  explicit ObjectTransform(SceneObject& owner) : owner_(owner) {}
-
-  host::Vec3 GetPosition() const override;
-  void SetPosition(host::Vec3 position) override;
-  host::Vec3 GetEulerAngles() const override;
-  void SetEulerAngles(host::Vec3 degrees) override;
-  void Rotate(host::Vec3 degrees) override;
-  host::Vec3 GetLocalScale() const override { return scale_; }
-  void SetLocalScale(host::Vec3 scale) override;
-  host::Bounds GetDrawnBounds() const override;
-
-  /// The rotation as drawn (with a body, its angle about z).
-  Rotation CurrentRotation() const;
-
- private:
-  friend class Engine;
-  SceneObject& owner_;
-  host::Vec3 position_;
-  Rotation rotation_;
-  host::Vec3 scale_{1, 1, 1};
-};
-
+/// How an object is drawn: its sprite, its tint and its place in the drawing order.
 class ObjectSpriteDrawer final : public host::SpriteDrawer {
  public:
   ObjectSpriteDrawer(const host::Sprite* sprite, host::Color color)
@@ -68,40 +33,10 @@ class ObjectSpriteDrawer final : public host::SpriteDrawer {
   int order_ = 0;
 };
 
-/// A sound source: keeps its own state and drives one voice of the audio device.
-class ObjectSound final : public host::SoundSource {
- public:
-  ObjectSound(Engine& engine, int voice, const host::SoundDef& def);
-  ~ObjectSound() override;
-
-  void SetVolume(float volume) override;
-  float GetVolume() const override { return volume_; }
-  void Play() override;
-  void Stop() override;
-  void Pause() override;
-  void Resume() override;
-  bool IsPlaying() const override;
-  void SetLoop(bool loop) override { loop_ = loop; }
-  bool IsLooping() const override { return loop_; }
-  void SetClip(const std::string& clipName) override { clip_ = clipName; }
-
- private:
-  void Report(const char* op);
-
-  Engine& engine_;
-  int voice_;
-  std::string clip_;
-  std::string reportAs_;
-  float volume_;
-  bool loop_;
-  bool started_ = false;
-  bool paused_ = false;
-};
-
 /// A scene object as the engine keeps it.
 class SceneObject final : public host::GameObject {
  public:
-  SceneObject(Engine& engine, host::ObjectId id, std::string name, std::string tag);
+  SceneObject(SceneWorld& world, host::ObjectId id, std::string name, std::string tag);
   ~SceneObject() override;
 
   host::ObjectId Id() const override { return id_; }
@@ -126,14 +61,14 @@ class SceneObject final : public host::GameObject {
   /// Whether the index-th script has had its onBegin.
   bool HasBegun(const host::SceneBehaviour* script) const;
   void MarkBegun(const host::SceneBehaviour* script);
+  /// Called by the transform: a body takes the new scale.
+  void OnScaleChanged();
 
   bool persistent = false;  ///< Survives scene loads.
   bool dying = false;       ///< Destroy requested for the end of this frame: no more hooks.
 
  private:
-  friend class Engine;
-  friend class ObjectTransform;
-  Engine& engine_;
+  SceneWorld& world_;
   host::ObjectId id_;
   std::string name_;
   std::string tag_;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/Backend.h"
-#include "host/Sound.h"
 #include "host/Sprites.h"
 
 namespace engine {
@@ -66,19 +65,6 @@ class SpriteStore final : public host::SpriteLibrary {
   std::unique_ptr<PreparingRenderer> drawing_;
   std::map<std::string, std::unique_ptr<SpriteAsset>, std::less<>> sprites_;
   std::vector<Waiting> waiting_;  ///< In the order defined.
-};
-
-/// The run's sound clips, handed to the audio device.
-class SoundStore final : public host::SoundLibrary {
- public:
-  explicit SoundStore(AudioDevice& audio) : audio_(audio) {}
-  void Register(const host::SoundClip& clip) override;
-  void Define(host::ClipDef def) override;
-  bool Has(const std::string& name) const { return durations_.count(name) != 0; }
-
- private:
-  AudioDevice& audio_;
-  std::map<std::string, double, std::less<>> durations_;
 };
 
 }  // namespace engine

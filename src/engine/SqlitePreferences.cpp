@@ -2,12 +2,7 @@
 
 #include <sqlite3.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -15,9 +10,9 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
-#include <system_error>
 #include <utility>
 
+#include "engine/StoreFiles.h"
 #include "host/NumberText.h"
 
 namespace engine {
@@ -43,12 +38,6 @@ constexpr const char* UPSERT_SQL =
     "ON CONFLICT(key) DO UPDATE SET "
     "kind = excluded.kind, int_value = excluded.int_value, real_value = excluded.real_value";
 
-// Files SQLite keeps beside the database. A file set aside takes them along, so the set can
-// still be opened together for a look, and a stale log can never replay into the fresh store.
-constexpr std::array<std::string_view, 3> COMPANION_SUFFIXES = {"-wal", "-shm", "-journal"};
-constexpr std::string_view CORRUPT_SUFFIX = ".corrupt-";
-constexpr int MAX_CORRUPT_COPIES = 10000;
-
 constexpr std::string_view RUN_ONLY = "; preferences will last for this run only";
 
 enum class Failure { NONE, UNREADABLE, UNAVAILABLE };
@@ -67,64 +56,6 @@ Failure Classify(int rc) {
     default:
       return Failure::UNAVAILABLE;
   }
-}
-
-// Why the file at `path` cannot be read, from the system itself; SQLite only says that it was
-// "unable to open database file". Empty when the file can be read.
-std::string ReadRefusal(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::close(fd);
-    return "";
-  }
-  return std::error_code(errno, std::generic_category()).message();
-}
-
-using Companions = std::array<bool, COMPANION_SUFFIXES.size()>;
-
-bool PathExists(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
-}
-
-Companions CompanionsOf(const std::string& path) {
-  Companions present{};
-  for (std::size_t i = 0; i < COMPANION_SUFFIXES.size(); ++i) {
-    present[i] = PathExists(path + std::string(COMPANION_SUFFIXES[i]));
-  }
-  return present;
-}
-
-// Renames the database and the companions it had before we looked at it to the first
-// "<path>.corrupt-<N>" that is free for all of them, so an earlier copy is never overwritten.
-// Companions that only our look at the file created hold nothing of the user's and are removed.
-bool MoveAside(const std::string& path, const Companions& hadBefore, std::string& movedTo,
-               std::string& error) {
-  for (int n = 1; n <= MAX_CORRUPT_COPIES; ++n) {
-    std::string candidate = path + std::string(CORRUPT_SUFFIX) + std::to_string(n);
-    if (PathExists(candidate) ||
-        std::any_of(COMPANION_SUFFIXES.begin(), COMPANION_SUFFIXES.end(),
-                    [&](auto suffix) { return PathExists(candidate + std::string(suffix)); })) {
-      continue;
-    }
-    std::error_code ec;
-    fs::rename(path, candidate, ec);
-    if (ec) {
-      error = ec.message();
-      return false;
-    }
-    for (std::size_t i = 0; i < COMPANION_SUFFIXES.size(); ++i) {
-      const std::string from = path + std::string(COMPANION_SUFFIXES[i]);
-      if (!PathExists(from)) continue;
-      if (hadBefore[i]) fs::rename(from, candidate + std::string(COMPANION_SUFFIXES[i]), ec);
-      // A log left beside the fresh store would be replayed into it.
-      if (!hadBefore[i] || ec) fs::remove(from, ec);
-    }
-    movedTo = std::move(candidate);
-    return true;
-  }
-  error = "no free name to move it to";
-  return false;
 }
 
 // The integrity report spans lines ("*** in database main ***", then one per fault); a

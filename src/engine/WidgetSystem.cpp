@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ShapeDrawing.h"
 #include "engine/TextLayout.h"
 #include "host/Sprites.h"
 
@@ -16,13 +17,8 @@ host::Rect AnyWidget::ScreenRect() const {
 
 namespace {
 
-bool Contains(const host::Rect& r, host::Vec2 p) {
-  return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
-}
-
-host::Rect ToYDown(const host::Rect& r, float screenHeight) {
-  return {r.x, screenHeight - (r.y + r.height), r.width, r.height};
-}
+using draw::Contains;
+using draw::ToYDown;
 
 host::Color Shade(host::Color c, float factor) {
   return {c.r * factor, c.g * factor, c.b * factor, c.a};
@@ -361,53 +357,5 @@ host::Widget* WidgetSystem::Find(const std::string& name) const {
   }
   return nullptr;
 }
-
-namespace draw {
-
-void FillRect(Renderer& renderer, const host::Rect& r, host::Color c) {
-  const std::vector<Vertex> v = {{r.x, r.y, 0, 0, c},
-                                 {r.x + r.width, r.y, 0, 0, c},
-                                 {r.x + r.width, r.y + r.height, 0, 0, c},
-                                 {r.x, r.y, 0, 0, c},
-                                 {r.x + r.width, r.y + r.height, 0, 0, c},
-                                 {r.x, r.y + r.height, 0, 0, c}};
-  renderer.DrawTriangles(nullptr, v);
-}
-
-void FillCircle(Renderer& renderer, host::Vec2 centre, float radius, host::Color c) {
-  constexpr int SEGMENTS = 32;
-  std::vector<Vertex> v;
-  v.reserve(SEGMENTS * 3);
-  for (int i = 0; i < SEGMENTS; ++i) {
-    const float a0 = 6.2831853f * static_cast<float>(i) / SEGMENTS;
-    const float a1 = 6.2831853f * static_cast<float>(i + 1) / SEGMENTS;
-    v.push_back({centre.x, centre.y, 0, 0, c});
-    v.push_back({centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0), 0, 0, c});
-    v.push_back({centre.x + radius * std::cos(a1), centre.y + radius * std::sin(a1), 0, 0, c});
-  }
-  renderer.DrawTriangles(nullptr, v);
-}
-
-void FillRoundedRect(Renderer& renderer, const host::Rect& r, float radius, host::Color c) {
-  radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
-  if (radius < 1.0f) {
-    FillRect(renderer, r, c);
-    return;
-  }
-  FillRect(renderer, {r.x + radius, r.y, r.width - 2 * radius, r.height}, c);
-  FillRect(renderer, {r.x, r.y + radius, radius, r.height - 2 * radius}, c);
-  FillRect(renderer, {r.x + r.width - radius, r.y + radius, radius, r.height - 2 * radius}, c);
-  FillCircle(renderer, {r.x + radius, r.y + radius}, radius, c);
-  FillCircle(renderer, {r.x + r.width - radius, r.y + radius}, radius, c);
-  FillCircle(renderer, {r.x + radius, r.y + r.height - radius}, radius, c);
-  FillCircle(renderer, {r.x + r.width - radius, r.y + r.height - radius}, radius, c);
-}
-
-void SpriteRect(Renderer& renderer, const host::Sprite* sprite, const host::Rect& r,
-                host::Color c) {
-  renderer.DrawSprite(sprite, r, 0.0f, c);
-}
-
-}  // namespace draw
 
 }  // namespace engine

@@ -79,14 +79,4 @@ class WidgetSystem final : public host::Ui {
   AnyWidget* captured_ = nullptr;
 };
 
-/// Plain shapes for widget and overlay drawing, in renderer coordinates (y down).
-namespace draw {
-void FillRect(Renderer& renderer, const host::Rect& rectYDown, host::Color color);
-void FillCircle(Renderer& renderer, host::Vec2 centreYDown, float radius, host::Color color);
-void FillRoundedRect(Renderer& renderer, const host::Rect& rectYDown, float radius,
-                     host::Color color);
-void SpriteRect(Renderer& renderer, const host::Sprite* sprite, const host::Rect& rectYDown,
-                host::Color tint);
-}  // namespace draw
-
 }  // namespace engine

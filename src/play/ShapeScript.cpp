@@ -5,21 +5,9 @@
 #include "core/PreferenceKeys.h"
 #include "core/Square.h"
 #include "core/Triangle.h"
+#include "host/Utf8.h"
 
 namespace game {
-namespace {
-
-// Characters, not bytes: the root and square signs take several UTF-8 bytes but one place on
-// the label.
-int CharacterCount(const std::string& utf8) {
-  int count = 0;
-  for (const char c : utf8) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-  }
-  return count;
-}
-
-}  // namespace
 
 void ShapeScript::onCreate() {
   host::Host& h = GetHost();
@@ -141,7 +129,8 @@ void ShapeScript::UploadPosition(float x, float y) {
 
 void ShapeScript::UpdateEq(const core::Equation& e) {
   eq = e;
-  if (shape != nullptr) shape->SetEquationLength(CharacterCount(e.ToString()));
+  if (shape != nullptr)
+    shape->SetEquationLength(static_cast<int>(host::CodePointCount(e.ToString())));
 }
 
 void ShapeScript::SetUp(bool isUp) {

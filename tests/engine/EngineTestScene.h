@@ -1,5 +1,6 @@
 #pragma once
 // A bare engine on the headless backend, with small scenes made up by each test.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -51,12 +52,7 @@ class Rig {
 
   host::Host& Host() { return *engine; }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      engine->RunFrame();
-      backend->WaitForNextFrame(60);
-    }
-  }
+  void Frames(int n) { engine->RunFrames(static_cast<std::uint64_t>(n)); }
 
   void Pointer(engine::PointerEvent::Kind kind, host::Vec2 p) {
     backend->Input().Add(engine->FramesRun(), {kind, p});

@@ -44,7 +44,8 @@ void GameHarness::StartLikeMainMenu(const std::string& scene) {
   Host().GetScenes().RegisterScene("Harness.Players",
                                    [](host::Host& h) { content::AddPersistentPlayers(h); });
   engine_->StartScene("Harness.Players");
-  engine_->RunFrame();
+  // One frame for the players to begin in, with no wait after it: the scene starts at once.
+  engine_->StepFrame({});
   engine_->StartScene(scene);
 }
 
@@ -53,16 +54,15 @@ void GameHarness::StartScene(const std::string& scene) {
 }
 
 void GameHarness::RunFrames(int frames) {
-  for (int i = 0; i < frames && !engine_->QuitRequested(); ++i) {
-    engine_->RunFrame();
-    backend_->WaitForNextFrame(engine_->GetApp().GetTargetFrameRate());
-  }
+  if (frames > 0) engine_->RunFrames(static_cast<std::uint64_t>(frames));
 }
 
 bool GameHarness::RunUntilScene(const std::string& scene, int maxFrames) {
-  for (int i = 0; i < maxFrames; ++i) {
-    if (SceneName() == scene) return true;
-    RunFrames(1);
+  if (maxFrames > 0) {
+    engine::FrameLoopDef loop;
+    loop.beforeFrame = [&] { return SceneName() != scene; };
+    loop.endFrame = engine_->FramesRun() + static_cast<std::uint64_t>(maxFrames);
+    engine_->RunLoop(loop);
   }
   return SceneName() == scene;
 }

@@ -20,18 +20,12 @@ std::unique_ptr<HeadlessBackend> HeadlessBackend::Create(const Options& options,
     return nullptr;
   }
   std::unique_ptr<HeadlessBackend> backend(new HeadlessBackend(options));
-  backend->text_ = TtfText::Create(options.fontPath, error);
-  if (!backend->text_) return nullptr;
+  const bool render = options.renderForScreenshots;
+  backend->drawing_ = OffscreenDrawing::Create(options.fontPath, render ? options.width : 0,
+                                               render ? options.height : 0, error);
+  if (!backend->drawing_) return nullptr;
   HeadlessBackend* self = backend.get();
   backend->audio_ = std::make_unique<SilentAudio>([self] { return self->NowSeconds(); });
-  if (options.renderForScreenshots) {
-    backend->renderer_ =
-        SurfaceRenderer::CreateSoftware(options.width, options.height, *self->text_);
-    if (!backend->renderer_) {
-      error = "cannot create the software renderer for screenshots";
-      return nullptr;
-    }
-  }
   return backend;
 }
 

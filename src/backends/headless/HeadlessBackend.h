@@ -6,8 +6,7 @@
 
 #include "backends/headless/ScriptedInput.h"
 #include "backends/headless/SilentAudio.h"
-#include "backends/sdl/SurfaceRenderer.h"
-#include "backends/sdl/TtfText.h"
+#include "backends/sdl/OffscreenDrawing.h"
 #include "engine/Backend.h"
 
 namespace backends {
@@ -54,8 +53,8 @@ class HeadlessBackend final : public engine::Backend {
 
   host::Vec2 ScreenSize() const override;
   /// The software renderer with renderForScreenshots, else nullptr.
-  engine::Renderer* GetRenderer() override { return renderer_.get(); }
-  engine::TextMeasure& GetTextMeasure() override { return *text_; }
+  engine::Renderer* GetRenderer() override { return drawing_->GetRenderer(); }
+  engine::TextMeasure& GetTextMeasure() override { return drawing_->Text(); }
   engine::AudioDevice& GetAudio() override { return *audio_; }
 
   /// The events PollInput hands out, by frame.
@@ -75,9 +74,8 @@ class HeadlessBackend final : public engine::Backend {
   ScriptedInput input_;
   bool screenSleepAllowed_ = true;
   std::vector<engine::PointerEvent> queued_;
-  std::unique_ptr<TtfText> text_;
+  std::unique_ptr<OffscreenDrawing> drawing_;
   std::unique_ptr<SilentAudio> audio_;
-  std::unique_ptr<SurfaceRenderer> renderer_;
 };
 
 }  // namespace backends

@@ -1,0 +1,20 @@
+# One static library per source folder, named after it, made of every .cpp file in the folder
+# (or in its SUBDIRS). PUBLIC and PRIVATE are what it links; every library gets the warnings.
+# A folder without sources is a mistake in the tree, not something to pass over.
+function(mathdrift_folder_library NAME)
+  cmake_parse_arguments(ARG "" "" "SUBDIRS;PUBLIC;PRIVATE" ${ARGN})
+  set(patterns)
+  if(ARG_SUBDIRS)
+    foreach(dir ${ARG_SUBDIRS})
+      list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    endforeach()
+  else()
+    set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  if(NOT sources)
+    message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR} holds no sources for the ${NAME} library")
+  endif()
+  add_library(${NAME} STATIC ${sources})
+  target_link_libraries(${NAME} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} mathdrift_warnings)
+endfunction()

@@ -1,0 +1,51 @@
+#include "engine/SceneLoader.h"
+
+namespace engine {
+
+class SceneLoader::Handle final : public host::LoadHandle {
+ public:
+  bool IsDone() const override { return done; }
+  bool done = false;
+};
+
+void SceneLoader::RegisterScene(const std::string& name, host::SceneBuilder builder) {
+  scenes_[name] = std::move(builder);
+}
+
+void SceneLoader::LoadScene(const std::string& name) {
+  immediateLoads_.push_back(name);
+}
+
+std::shared_ptr<const host::LoadHandle> SceneLoader::LoadSceneAsync(const std::string& name) {
+  auto handle = std::make_shared<Handle>();
+  // Only the head of the queue counts down; later loads wait their turn.
+  asyncLoads_.push_back({name, handle, asyncLoadSeconds_, time_.FrameCount()});
+  return handle;
+}
+
+const host::SceneBuilder* SceneLoader::Find(const std::string& name) const {
+  auto it = scenes_.find(name);
+  return it == scenes_.end() ? nullptr : &it->second;
+}
+
+std::optional<SceneLoader::DueLoad> SceneLoader::TakeDue() {
+  if (!immediateLoads_.empty()) {
+    DueLoad due{immediateLoads_.back(), {}};
+    immediateLoads_.clear();
+    return due;
+  }
+  if (asyncLoads_.empty()) return std::nullopt;
+  const std::uint64_t frame = time_.FrameCount();
+  AsyncLoad& head = asyncLoads_.front();
+  if (head.requestedFrame == frame) return std::nullopt;  // A load takes at least the next frame.
+  head.secondsLeft -= time_.DeltaTime();
+  if (head.secondsLeft > 1e-9) return std::nullopt;
+  const std::shared_ptr<Handle> handle = head.handle;
+  DueLoad due{head.name, [handle] { handle->done = true; }};
+  asyncLoads_.pop_front();
+  // The next load begins its own count once this one is done.
+  if (!asyncLoads_.empty()) asyncLoads_.front().requestedFrame = frame;
+  return due;
+}
+
+}  // namespace engine
