@@ -1,8 +1,6 @@
 #include <memory>
 
-#include "audio/MenuPlayer.h"
-#include "audio/MusicPlayer.h"
-#include "audio/SoundPlayer.h"
+#include "audio/PersistentPlayer.h"
 #include "content/Content.h"
 #include "content/Sounds.h"
 

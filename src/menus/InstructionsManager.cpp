@@ -1,8 +1,6 @@
 #include "menus/InstructionsManager.h"
 
-#include "audio/MenuPlayer.h"
-#include "audio/MusicPlayer.h"
-#include "audio/SoundPlayer.h"
+#include "audio/PersistentPlayer.h"
 #include "core/Constants.h"
 
 namespace game {

@@ -2,9 +2,7 @@
 
 #include <utility>
 
-#include "audio/MenuPlayer.h"
-#include "audio/MusicPlayer.h"
-#include "audio/SoundPlayer.h"
+#include "audio/PersistentPlayer.h"
 #include "core/Constants.h"
 #include "core/PreferenceKeys.h"
 

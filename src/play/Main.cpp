@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "audio/MenuPlayer.h"
-#include "audio/MusicPlayer.h"
-#include "audio/SoundPlayer.h"
+#include "audio/PersistentPlayer.h"
 #include "core/Constants.h"
 #include "core/Equation.h"
 #include "core/PreferenceKeys.h"

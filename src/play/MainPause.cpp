@@ -1,8 +1,6 @@
 // The game scene's head-up display, pause panel and sound switch; the rounds and the scoring
 // are in Main.cpp.
-#include "audio/MenuPlayer.h"
-#include "audio/MusicPlayer.h"
-#include "audio/SoundPlayer.h"
+#include "audio/PersistentPlayer.h"
 #include "core/Constants.h"
 #include "core/PreferenceKeys.h"
 #include "host/NumberText.h"

@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "GameSceneFixture.h"
-#include "audio/MusicPlayer.h"
-#include "audio/SoundPlayer.h"
+#include "audio/PersistentPlayer.h"
 #include "play/Main.h"
 #include "play/ShapeScript.h"
 #include "support/GameHarness.h"

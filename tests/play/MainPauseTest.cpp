@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "GameSceneFixture.h"
-#include "audio/MenuPlayer.h"
-#include "audio/MusicPlayer.h"
-#include "audio/SoundPlayer.h"
+#include "audio/PersistentPlayer.h"
 #include "core/Constants.h"
 #include "engine/GuiPass.h"
 #include "play/Main.h"
