@@ -13,7 +13,6 @@ namespace {
 using core::Constants;
 
 constexpr host::Color RED{1.0f, 0.0f, 0.0f, 1.0f};
-constexpr host::Color YELLOW{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 
 }  // namespace
 
@@ -25,7 +24,7 @@ void BestScoreMenu::onBegin() {
 
   menuScript = &CreateMenuButton(host, {"Menu", Constants::lightPink, RED, "Hexagon", 0.5, 0.55});
   PlaceButtonIcon(*menuImage, icon, 0.5, 0.55);
-  playScript = &CreateMenuButton(host, {"Play", YELLOW, RED, "Square2", 0.5, 0.28});
+  playScript = &CreateMenuButton(host, {"Play", Constants::yellow, RED, "Square2", 0.5, 0.28});
   PlaceButtonIcon(*playImage, icon, 0.5, 0.28);
 
   bestScoreValue->SetText(

@@ -14,8 +14,7 @@ using core::Constants;
 using core::PreferenceKeys;
 
 constexpr int FRAME_RATE = 60;
-// The host's yellow, and the amber the best-score button flashes.
-constexpr host::Color YELLOW{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+// The amber the best-score button flashes.
 constexpr host::Color AMBER{1.0f, 0.7f, 0.016f, 1.0f};
 constexpr host::Color GREEN{0.0f, 1.0f, 0.0f, 1.0f};
 
@@ -44,7 +43,7 @@ void MainMenu::onBegin() {
   optionsScript =
       &CreateMenuButton(host, {"Square", Constants::lightRed, darkRed, "Square2", 0.25, 0.48});
   PlaceButtonIcon(*settingsImage, icon, 0.25, 0.48);
-  statsScript = &CreateMenuButton(host, {"Stats", YELLOW, AMBER, "Square2", 0.75, 0.48});
+  statsScript = &CreateMenuButton(host, {"Stats", Constants::yellow, AMBER, "Square2", 0.75, 0.48});
   PlaceButtonIcon(*statsImage, icon, 0.75, 0.48);
   quitScript =
       &CreateMenuButton(host, {"Quit", Constants::lightGreen, GREEN, "Hexagon", 0.5, 0.26});

@@ -350,4 +350,41 @@ INSTANTIATE_TEST_SUITE_P(
                       SoundCase{"OnlyEffectsUp", 0.4f, 0.0f}, SoundCase{"BothSilent", 0.0f, 0.0f}),
     [](const ::testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
 
+// The scene's side of Main's contract is checked once, at set-up: a reference left unset stops
+// the scene there, by name, rather than somewhere later in the game.
+struct MissingReference {
+  const char* name;
+  std::function<void(game::Main&)> unset;
+};
+
+class MissingReferenceTest : public playtest::GameSceneTest,
+                             public ::testing::WithParamInterface<MissingReference> {};
+
+TEST_P(MissingReferenceTest, StopsTheFirstFrameNamingIt) {
+  run = std::make_unique<harness::GameHarness>();
+  run->StartLikeMainMenu("Game");
+  GetParam().unset(Main());
+  try {
+    run->RunFrames(1);
+    FAIL() << "the scene began without " << GetParam().name;
+  } catch (const std::logic_error& error) {
+    EXPECT_NE(std::string(error.what()).find(GetParam().name), std::string::npos) << error.what();
+  }
+  EXPECT_TRUE(Main().GetShapes().empty()) << "nothing was dealt";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameScene, MissingReferenceTest,
+    ::testing::Values(MissingReference{"currLevel", [](game::Main& m) { m.currLevel = nullptr; }},
+                      MissingReference{"panel", [](game::Main& m) { m.panel = nullptr; }},
+                      MissingReference{"goToMainMenu",
+                                       [](game::Main& m) { m.goToMainMenu = nullptr; }},
+                      MissingReference{"continueLevelImage",
+                                       [](game::Main& m) { m.continueLevelImage = nullptr; }},
+                      MissingReference{"incorrectClickedAudio",
+                                       [](game::Main& m) { m.incorrectClickedAudio = nullptr; }}),
+    [](const ::testing::TestParamInfo<MissingReference>& info) {
+      return std::string(info.param.name);
+    });
+
 }  // namespace
