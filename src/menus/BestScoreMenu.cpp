@@ -22,10 +22,10 @@ void BestScoreMenu::onBegin() {
   adManager.emplace(host.GetAds());
   const float icon = Constants::screenWidth / 6.0f;
 
-  menuScript = &CreateMenuButton(host, {"Menu", Constants::lightPink, RED, "Hexagon", 0.5, 0.55});
-  PlaceButtonIcon(*menuImage, icon, 0.5, 0.55);
-  playScript = &CreateMenuButton(host, {"Play", Constants::yellow, RED, "Square2", 0.5, 0.28});
-  PlaceButtonIcon(*playImage, icon, 0.5, 0.28);
+  menuScript = &buttons.Add(host, {"Menu", Constants::lightPink, RED, "Hexagon", 0.5, 0.55},
+                            *menuImage, icon, [this] { LoadMenu(); });
+  playScript = &buttons.Add(host, {"Play", Constants::yellow, RED, "Square2", 0.5, 0.28},
+                            *playImage, icon, [this] { LoadGame(); });
 
   bestScoreValue->SetText(
       std::to_string(host.GetPrefs().GetInt(core::PreferenceKeys::MAX_SCORE, 0)));
@@ -43,24 +43,17 @@ void BestScoreMenu::onFrame() {
   TintMenuButton(*menuScript, Constants::lightPink);
   TintMenuButton(*playScript, playScript->mainColor);
   if (std::exchange(backAsked, false)) LoadMenu();
-  host::GameObject* pressed = PressedObject(GetHost());
-  if (pressed == nullptr) return;
-  if (pressed->Name() == "Menu") LoadMenu();
-  if (pressed->Name() == "Play") LoadGame();
+  buttons.Press(PressedObject(GetHost()));
 }
 
 void BestScoreMenu::LoadMenu() {
-  if (!menuScript->isClickable) return;
-  DisarmMenuButtons({menuScript, playScript});
-  TintMenuButton(*menuScript, menuScript->flashColor);
+  if (!buttons.Take(*menuScript)) return;
   adManager->CloseBanner(banner);
   GetHost().GetScenes().LoadSceneAsync(std::string(Constants::MAIN_MENU));
 }
 
 void BestScoreMenu::LoadGame() {
-  if (!playScript->isClickable) return;
-  DisarmMenuButtons({menuScript, playScript});
-  TintMenuButton(*playScript, playScript->flashColor);
+  if (!buttons.Take(*playScript)) return;
   adManager->CloseBanner(banner);
   GetHost().GetScenes().LoadSceneAsync(std::string(Constants::GAME));
 }

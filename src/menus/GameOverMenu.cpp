@@ -32,12 +32,10 @@ void GameOverMenu::onBegin() {
   adManager.emplace(host.GetAds());
   const float icon = Constants::screenWidth / 6.0f;
 
-  circleScript =
-      &CreateMenuButton(host, {"Circle", Constants::lightPink, RED, "Hexagon", 0.5, 0.5});
-  PlaceButtonIcon(*replayImage, icon, 0.5, 0.5);
-  quitScript =
-      &CreateMenuButton(host, {"Triangle", Constants::lightGreen, GREEN, "Square2", 0.5, 0.28});
-  PlaceButtonIcon(*menuImage, icon, 0.5, 0.28);
+  circleScript = &buttons.Add(host, {"Circle", Constants::lightPink, RED, "Hexagon", 0.5, 0.5},
+                              *replayImage, icon, [this] { RestartGame(); });
+  quitScript = &buttons.Add(host, {"Triangle", Constants::lightGreen, GREEN, "Square2", 0.5, 0.28},
+                            *menuImage, icon, [this] { LoadMenu(); });
 
   host::Preferences& prefs = host.GetPrefs();
   currentScoreValue->SetText(std::to_string(prefs.GetInt(PreferenceKeys::CURR_SCORE, 0)));
@@ -58,24 +56,17 @@ void GameOverMenu::onFrame() {
   TintMenuButton(*circleScript, Constants::lightPink);
   TintMenuButton(*quitScript, Constants::lightGreen);
   if (std::exchange(backAsked, false)) LoadMenu();
-  host::GameObject* pressed = PressedObject(GetHost());
-  if (pressed == nullptr) return;
-  if (pressed->Name() == "Circle") RestartGame();
-  if (pressed->Name() == "Triangle") LoadMenu();
+  buttons.Press(PressedObject(GetHost()));
 }
 
 void GameOverMenu::RestartGame() {
-  if (!circleScript->isClickable) return;
-  DisarmMenuButtons({circleScript, quitScript});
-  TintMenuButton(*circleScript, circleScript->flashColor);
+  if (!buttons.Take(*circleScript)) return;
   adManager->CloseBanner(banner);
   PassInstructionsGate(*this, LoadNewGame());
 }
 
 void GameOverMenu::LoadMenu() {
-  if (!quitScript->isClickable) return;
-  DisarmMenuButtons({circleScript, quitScript});
-  TintMenuButton(*quitScript, quitScript->flashColor);
+  if (!buttons.Take(*quitScript)) return;
   adManager->CloseBanner(banner);
   GetHost().GetScenes().LoadSceneAsync(std::string(Constants::MAIN_MENU));
 }

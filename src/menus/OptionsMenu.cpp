@@ -34,8 +34,8 @@ void OptionsMenu::onBegin() {
   if (BANNER_ID.empty()) BANNER_ID = host.GetAds().Identifiers().optionsBanner;
   adManager.emplace(host.GetAds());
 
-  triangleScript =
-      &CreateMenuButton(host, {"Back", Constants::lightBlue, BLUE, "Square2", 0.5, 0.28});
+  triangleScript = &buttons.Add(host, {"Back", Constants::lightBlue, BLUE, "Square2", 0.5, 0.28},
+                                *backImage, Constants::screenWidth / 5.0f, [this] { LoadMenu(); });
   TintMenuButton(*triangleScript, triangleScript->mainColor);
 
   LayOut();
@@ -59,8 +59,6 @@ void OptionsMenu::onBegin() {
 void OptionsMenu::LayOut() {
   const float w = Constants::screenWidth;
   const float h = Constants::screenHeight;
-  PlaceButtonIcon(*backImage, w / 5.0f, 0.5, 0.28);
-
   title->SetPosition({0.5f * w, 0.95f * h});
   title->SetWidth(w);
   title->SetHeight(w / 10.0f);
@@ -87,15 +85,13 @@ void OptionsMenu::LayOut() {
 
 void OptionsMenu::onFrame() {
   // The sliders and the switch are worked through the widgets; only the button is hit-tested.
-  host::GameObject* pressed = PressedObject(GetHost());
+  const host::GameObject* pressed = PressedObject(GetHost());
   if (std::exchange(backAsked, false)) LoadMenu();
-  if (pressed != nullptr && pressed->Name() == "Back") LoadMenu();
+  buttons.Press(pressed);
 }
 
 void OptionsMenu::LoadMenu() {
-  if (!triangleScript->isClickable) return;
-  DisarmMenuButtons({triangleScript});
-  TintMenuButton(*triangleScript, triangleScript->flashColor);
+  if (!buttons.Take(*triangleScript)) return;
   adManager->CloseBanner(banner);
   GetHost().GetScenes().LoadSceneAsync(std::string(Constants::MAIN_MENU));
 }

@@ -4,6 +4,7 @@
 
 #include "ads/AdManager.h"
 #include "host/Host.h"
+#include "menus/MenuButtons.h"
 #include "menus/MenuShapeScript.h"
 
 namespace game {
@@ -46,6 +47,7 @@ class OptionsMenu final : public host::SceneBehaviour {
   void RequestBanner();
 
   MenuShapeScript* triangleScript = nullptr;
+  MenuButtons buttons;
   host::AdHandle banner;
   std::optional<AdManager> adManager;
   /// Back was pressed in this frame; handled with the frame's taps.
