@@ -1,5 +1,6 @@
 #include "menus/OptionsMenu.h"
 
+#include <string_view>
 #include <utility>
 
 #include "audio/PersistentPlayer.h"
@@ -45,12 +46,18 @@ void OptionsMenu::onBegin() {
   host::Preferences& prefs = host.GetPrefs();
   showInstructionsToggle->AddValueChangedListener([this](bool) { ShowInstructionsToggle(); });
   showInstructionsToggle->SetIsOn(prefs.GetInt(PreferenceKeys::SHOW_INSTRUCTIONS, 0) == 1);
-  gameVolumeSlider->AddValueChangedListener([this](float) { ValueChangeCheckGameVolume(); });
-  soundVolumeSlider->AddValueChangedListener([this](float) { ValueChangeCheckSoundVolume(); });
-  menuVolumeSlider->AddValueChangedListener([this](float) { ValueChangeCheckMenuVolume(); });
-  gameVolumeSlider->SetValue(prefs.GetFloat(PreferenceKeys::GAME_VOLUME, 1.0f));
-  soundVolumeSlider->SetValue(prefs.GetFloat(PreferenceKeys::SOUND_VOLUME, 1.0f));
-  menuVolumeSlider->SetValue(prefs.GetFloat(PreferenceKeys::MENU_VOLUME, 1.0f));
+  const VolumeSlider sliders[] = {
+      {*gameVolumeSlider, PreferenceKeys::GAME_VOLUME, &OptionsMenu::ValueChangeCheckGameVolume},
+      {*soundVolumeSlider, PreferenceKeys::SOUND_VOLUME, &OptionsMenu::ValueChangeCheckSoundVolume},
+      {*menuVolumeSlider, PreferenceKeys::MENU_VOLUME, &OptionsMenu::ValueChangeCheckMenuVolume},
+  };
+  for (const VolumeSlider& volume : sliders) {
+    volume.slider.AddValueChangedListener(
+        [this, changed = volume.changed](float) { (this->*changed)(); });
+  }
+  for (const VolumeSlider& volume : sliders) {
+    volume.slider.SetValue(prefs.GetFloat(volume.key, 1.0f));
+  }
 
   host.GetAds().Initialize(host.GetAds().Identifiers().application);
   RequestBanner();
@@ -96,25 +103,26 @@ void OptionsMenu::LoadMenu() {
   GetHost().GetScenes().LoadSceneAsync(std::string(Constants::MAIN_MENU));
 }
 
+void OptionsMenu::StoreVolume(const host::Slider& slider, std::string_view key,
+                              host::SoundSource& sound) {
+  const float value = slider.GetValue();
+  GetHost().GetPrefs().SetFloat(key, value);
+  sound.SetVolume(value);
+}
+
 void OptionsMenu::ValueChangeCheckGameVolume() {
-  const float value = gameVolumeSlider->GetValue();
-  GetHost().GetPrefs().SetFloat(PreferenceKeys::GAME_VOLUME, value);
-  MusicPlayer::Instance()->Sound().SetVolume(value);
+  StoreVolume(*gameVolumeSlider, PreferenceKeys::GAME_VOLUME, MusicPlayer::Instance()->Sound());
 }
 
 void OptionsMenu::ValueChangeCheckSoundVolume() {
-  const float value = soundVolumeSlider->GetValue();
-  GetHost().GetPrefs().SetFloat(PreferenceKeys::SOUND_VOLUME, value);
   host::SoundSource& click = SoundPlayer::Instance()->Sound();
-  click.SetVolume(value);
+  StoreVolume(*soundVolumeSlider, PreferenceKeys::SOUND_VOLUME, click);
   // The player hears the new level at once.
   click.Play();
 }
 
 void OptionsMenu::ValueChangeCheckMenuVolume() {
-  const float value = menuVolumeSlider->GetValue();
-  GetHost().GetPrefs().SetFloat(PreferenceKeys::MENU_VOLUME, value);
-  MenuPlayer::Instance()->Sound().SetVolume(value);
+  StoreVolume(*menuVolumeSlider, PreferenceKeys::MENU_VOLUME, MenuPlayer::Instance()->Sound());
 }
 
 void OptionsMenu::ShowInstructionsToggle() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ads/AdManager.h"
 #include "host/Host.h"
@@ -40,6 +41,15 @@ class OptionsMenu final : public host::SceneBehaviour {
  private:
   void LayOut();
   void LoadMenu();
+  /// A volume slider, the preference it is stored under and its handler.
+  struct VolumeSlider {
+    host::Slider& slider;
+    std::string_view key;
+    void (OptionsMenu::*changed)();
+  };
+  /// What every volume slider does when it moves: stores its value under `key` and sets it
+  /// on `sound`.
+  void StoreVolume(const host::Slider& slider, std::string_view key, host::SoundSource& sound);
   void ValueChangeCheckGameVolume();
   void ValueChangeCheckSoundVolume();
   void ValueChangeCheckMenuVolume();
