@@ -10,6 +10,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameSceneFixture.h"
@@ -187,6 +188,29 @@ TEST_F(GameRound, ARoundIsDealtInOrderOnTheCentreLineAndReported) {
   EXPECT_FALSE(shapes.front()->IsGoingUp());
   EXPECT_TRUE(shapes.back()->IsGoingUp());
   run->Release(ScreenOf(*shapes.front()));
+}
+
+TEST_F(GameRound, OnlyTheOutermostShapesAreToldWhereToGo) {
+  Start();
+  // Each shape draws its own directions when it is made; only the first and the last are then
+  // turned toward the middle, so over many rounds the middle ones head every way.
+  std::array<std::set<std::pair<bool, bool>>, 4> seen;
+  for (int round = 0; round < 40; ++round) {
+    // Looked at before any physics step, whose edge test could turn them.
+    run->Press(ScreenOf(Pick(false)));
+    const std::vector<game::ShapeScript*>& shapes = Main().GetShapes();
+    ASSERT_EQ(shapes.size(), 4u);
+    for (std::size_t a = 0; a < shapes.size(); ++a) {
+      seen[a].insert({shapes[a]->IsGoingRight(), shapes[a]->IsGoingUp()});
+    }
+    run->Release(ScreenOf(*shapes.front()));
+  }
+  for (const auto& [right, up] : seen.front()) EXPECT_FALSE(up);
+  for (const auto& [right, up] : seen.back()) EXPECT_TRUE(up);
+  for (std::size_t a = 1; a < 3; ++a) {
+    SCOPED_TRACE("shape " + std::to_string(a));
+    EXPECT_EQ(seen[a].size(), 4u) << "both ways on both axes";
+  }
 }
 
 TEST_F(GameRound, ATapShowsTheFlashColourAndPlaysTheClickOfItsKind) {
