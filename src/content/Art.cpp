@@ -21,10 +21,11 @@ using art::Picture;
 // Every picture, in the order they are defined.
 const std::vector<Picture>& Pictures() {
   static const std::vector<Picture> pictures = [] {
-    std::vector<Picture> all = art::ShapePictures();
-    for (std::vector<Picture> more :
-         {art::IconPictures(), art::PanelPictures(), std::vector<Picture>{art::TitlePicture()},
-          art::BackdropPictures()}) {
+    std::vector<Picture> all;
+    for (std::vector<Picture> (*kind)() :
+         {art::ShapePictures, art::IconPictures, art::PanelPictures, art::TitlePictures,
+          art::BackdropPictures}) {
+      const std::vector<Picture> more = kind();
       all.insert(all.end(), more.begin(), more.end());
     }
     return all;

@@ -146,7 +146,7 @@ struct Picture {
 std::vector<Picture> ShapePictures();
 std::vector<Picture> IconPictures();
 std::vector<Picture> PanelPictures();
-Picture TitlePicture();
+std::vector<Picture> TitlePictures();
 std::vector<Picture> BackdropPictures();
 
 }  // namespace content::art

@@ -118,8 +118,8 @@ host::SpriteImage DrawTitle(Canvas& canvas) {
 
 }  // namespace
 
-Picture TitlePicture() {
-  return {"Title", TITLE_WIDTH, TITLE_HEIGHT, 1.0f, DrawTitle};
+std::vector<Picture> TitlePictures() {
+  return {{"Title", TITLE_WIDTH, TITLE_HEIGHT, 1.0f, DrawTitle}};
 }
 
 }  // namespace content::art
