@@ -1,7 +1,5 @@
 #include "menus/BestScoreMenu.h"
 
-#include <utility>
-
 #include "core/Constants.h"
 #include "core/PreferenceKeys.h"
 #include "menus/GameOverMenu.h"
@@ -24,6 +22,7 @@ void BestScoreMenu::onBegin() {
 
   menuScript = &buttons.Add(host, {"Menu", Constants::lightPink, RED, "Hexagon", 0.5, 0.55},
                             *menuImage, icon, [this] { LoadMenu(); });
+  buttons.SetBackButton(*menuScript);
   playScript = &buttons.Add(host, {"Play", Constants::yellow, RED, "Square2", 0.5, 0.28},
                             *playImage, icon, [this] { LoadGame(); });
 
@@ -42,7 +41,6 @@ void BestScoreMenu::onFrame() {
   // Re-tinted every frame, so a flash lasts until the next one.
   TintMenuButton(*menuScript, Constants::lightPink);
   TintMenuButton(*playScript, playScript->mainColor);
-  if (std::exchange(backAsked, false)) LoadMenu();
   buttons.Press(PressedObject(GetHost()));
 }
 
@@ -63,8 +61,7 @@ void BestScoreMenu::RequestBanner() {
 }
 
 void BestScoreMenu::onAppEvent(host::AppEvent event) {
-  // Acted on where the frame's taps are, so that the key and the button take one path.
-  if (event == host::AppEvent::Back) backAsked = true;
+  buttons.OnAppEvent(event);
 }
 
 }  // namespace game

@@ -40,8 +40,6 @@ class BestScoreMenu final : public host::SceneBehaviour {
   MenuButtons buttons;
   host::AdHandle banner;
   std::optional<AdManager> adManager;
-  /// Back was pressed in this frame; handled with the frame's taps.
-  bool backAsked = false;
 };
 
 }  // namespace game

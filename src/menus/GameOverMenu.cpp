@@ -1,7 +1,5 @@
 #include "menus/GameOverMenu.h"
 
-#include <utility>
-
 #include "core/Constants.h"
 #include "core/PreferenceKeys.h"
 
@@ -36,6 +34,7 @@ void GameOverMenu::onBegin() {
                               *replayImage, icon, [this] { RestartGame(); });
   quitScript = &buttons.Add(host, {"Triangle", Constants::lightGreen, GREEN, "Square2", 0.5, 0.28},
                             *menuImage, icon, [this] { LoadMenu(); });
+  buttons.SetBackButton(*quitScript);
 
   host::Preferences& prefs = host.GetPrefs();
   currentScoreValue->SetText(std::to_string(prefs.GetInt(PreferenceKeys::CURR_SCORE, 0)));
@@ -55,7 +54,6 @@ void GameOverMenu::onFrame() {
   // Re-tinted every frame, so a flash lasts until the next one.
   TintMenuButton(*circleScript, Constants::lightPink);
   TintMenuButton(*quitScript, Constants::lightGreen);
-  if (std::exchange(backAsked, false)) LoadMenu();
   buttons.Press(PressedObject(GetHost()));
 }
 
@@ -80,8 +78,7 @@ std::unique_ptr<LoadNewGameTask> GameOverMenu::LoadNewGame() {
 }
 
 void GameOverMenu::onAppEvent(host::AppEvent event) {
-  // Acted on where the frame's taps are, so that the key and the button take one path.
-  if (event == host::AppEvent::Back) backAsked = true;
+  buttons.OnAppEvent(event);
 }
 
 }  // namespace game

@@ -1,7 +1,5 @@
 #include "menus/MainMenu.h"
 
-#include <utility>
-
 #include "audio/PersistentPlayer.h"
 #include "core/Constants.h"
 #include "core/PreferenceKeys.h"
@@ -46,6 +44,7 @@ void MainMenu::onBegin() {
                              *statsImage, icon, [this] { OpenStats(); });
   quitScript = &buttons.Add(host, {"Quit", Constants::lightGreen, GREEN, "Hexagon", 0.5, 0.26},
                             *quitImage, icon, [this] { QuitGame(); });
+  buttons.SetBackButton(*quitScript);
 
   titleImage->SetPosition({0.5f * w, 0.9f * h});
   titleImage->SetWidth(w);
@@ -90,7 +89,6 @@ void MainMenu::StartMenuMusic() {
 }
 
 void MainMenu::onFrame() {
-  if (std::exchange(backAsked, false)) QuitGame();
   buttons.Press(PressedObject(GetHost()));
 }
 
@@ -128,8 +126,7 @@ std::unique_ptr<LoadNewGameTask> MainMenu::LoadNewGame() {
 }
 
 void MainMenu::onAppEvent(host::AppEvent event) {
-  // Acted on where the frame's taps are, so that the key and the button take one path.
-  if (event == host::AppEvent::Back) backAsked = true;
+  buttons.OnAppEvent(event);
 }
 
 }  // namespace game

@@ -13,7 +13,16 @@ MenuShapeScript& MenuButtons::Add(host::Host& host, const MenuButtonSetup& setup
   return button;
 }
 
-void MenuButtons::Press(const host::GameObject* pressed) const {
+void MenuButtons::OnAppEvent(host::AppEvent event) {
+  if (event == host::AppEvent::Back) backAsked = true;
+}
+
+void MenuButtons::Press(const host::GameObject* pressed) {
+  if (std::exchange(backAsked, false)) {
+    for (const Entry& entry : entries) {
+      if (entry.button == backButton) entry.action();
+    }
+  }
   if (pressed == nullptr) return;
   for (const Entry& entry : entries) {
     // By name, as the screens have always told their buttons apart.

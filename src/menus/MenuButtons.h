@@ -19,9 +19,18 @@ class MenuButtons {
   MenuShapeScript& Add(host::Host& host, const MenuButtonSetup& setup, host::Widget& icon,
                        float iconSide, std::function<void()> action);
 
-  /// Runs the action of the button that `pressed` is named after; nothing for nullptr or for
-  /// any other name. Pass PressedObject, once a frame.
-  void Press(const host::GameObject* pressed) const;
+  /// Makes the Back key start `button`'s action, as a press on it would; `button` must be one
+  /// of these.
+  void SetBackButton(const MenuShapeScript& button) { backButton = &button; }
+
+  /// Pass every app event the screen gets: Back is kept for the next Press, so that the key and
+  /// the button take one path, where the frame's taps are.
+  void OnAppEvent(host::AppEvent event);
+
+  /// Runs the back button's action if Back came since the last call, then the action of the
+  /// button that `pressed` is named after (nothing for nullptr or any other name). Pass
+  /// PressedObject, once a frame.
+  void Press(const host::GameObject* pressed);
 
   /// The start of every button's action: false, with nothing done, once `button` is no longer
   /// clickable; otherwise every button of the screen is disarmed and `button` shows its flash
@@ -34,6 +43,8 @@ class MenuButtons {
     std::function<void()> action;
   };
   std::vector<Entry> entries;
+  const MenuShapeScript* backButton = nullptr;
+  bool backAsked = false;
 };
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "menus/OptionsMenu.h"
 
 #include <string_view>
-#include <utility>
 
 #include "audio/PersistentPlayer.h"
 #include "core/Constants.h"
@@ -37,6 +36,7 @@ void OptionsMenu::onBegin() {
 
   triangleScript = &buttons.Add(host, {"Back", Constants::lightBlue, BLUE, "Square2", 0.5, 0.28},
                                 *backImage, Constants::screenWidth / 5.0f, [this] { LoadMenu(); });
+  buttons.SetBackButton(*triangleScript);
   TintMenuButton(*triangleScript, triangleScript->mainColor);
 
   LayOut();
@@ -92,9 +92,7 @@ void OptionsMenu::LayOut() {
 
 void OptionsMenu::onFrame() {
   // The sliders and the switch are worked through the widgets; only the button is hit-tested.
-  const host::GameObject* pressed = PressedObject(GetHost());
-  if (std::exchange(backAsked, false)) LoadMenu();
-  buttons.Press(pressed);
+  buttons.Press(PressedObject(GetHost()));
 }
 
 void OptionsMenu::LoadMenu() {
@@ -142,8 +140,7 @@ void OptionsMenu::RequestBanner() {
 }
 
 void OptionsMenu::onAppEvent(host::AppEvent event) {
-  // Acted on where the frame's taps are, so that the key and the button take one path.
-  if (event == host::AppEvent::Back) backAsked = true;
+  buttons.OnAppEvent(event);
 }
 
 }  // namespace game
