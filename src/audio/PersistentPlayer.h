@@ -54,6 +54,12 @@ class MusicPlayer final : public PersistentPlayer<MusicPlayer> {
 class SoundPlayer final : public PersistentPlayer<SoundPlayer> {
  public:
   static constexpr std::string_view VOLUME_KEY = core::PreferenceKeys::SOUND_VOLUME;
+
+  /// Plays the click on the registered player; nothing before one exists (a scene started on
+  /// its own, as tests and tools do, has none).
+  static void PlayClick() {
+    if (SoundPlayer* player = Instance()) player->Sound().Play();
+  }
 };
 
 }  // namespace game

@@ -124,7 +124,7 @@ void OptionsMenu::ValueChangeCheckMenuVolume() {
 }
 
 void OptionsMenu::ShowInstructionsToggle() {
-  SoundPlayer::Instance()->Sound().Play();
+  SoundPlayer::PlayClick();
   host::DebugLog& log = GetHost().GetLog();
   if (showInstructionsToggle->IsOn()) {
     log.Write("ON");

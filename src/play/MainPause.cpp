@@ -46,10 +46,6 @@ void SetClickVolume(float volume) {
   if (host::SoundSource* click = Click()) click->SetVolume(volume);
 }
 
-void PlayClick() {
-  if (host::SoundSource* click = Click()) click->Play();
-}
-
 host::SoundSource* Music() {
   MusicPlayer* player = MusicPlayer::Instance();
   return player != nullptr ? &player->Sound() : nullptr;
@@ -167,7 +163,7 @@ void Main::ReportPause(bool paused, Cause cause) {
 void Main::PauseOnClick(Cause cause) {
   if (leaving) return;
   // Nobody hears a hidden game; a click held until it comes back would sound out of place.
-  if (cause != Cause::Hidden) PlayClick();
+  if (cause != Cause::Hidden) SoundPlayer::PlayClick();
   isPauseOn = !isPauseOn;
   ReportPause(isPauseOn, cause);
   host::Host& h = GetHost();
@@ -188,7 +184,7 @@ void Main::PauseOnClick(Cause cause) {
 
 void Main::ContinueGame(Cause cause) {
   if (leaving) return;
-  PlayClick();
+  SoundPlayer::PlayClick();
   if (!isPauseOn) {
     isPauseOn = true;
     ReportPause(true, cause);
@@ -208,7 +204,7 @@ void Main::GoToMainMenu() {
   // One tap starts the one move; the panel stays as it is until the scene goes.
   if (leaving) return;
   leaving = true;
-  PlayClick();
+  SoundPlayer::PlayClick();
   // The banner would otherwise outlive the scene, hidden and never used again.
   adManager->CloseBanner(banner);
   GetHost().GetScenes().LoadSceneAsync(std::string(core::Constants::MAIN_MENU));
@@ -236,7 +232,7 @@ void Main::SoundOnClick() {
     incorrectClickedAudio->SetVolume(effects);
   }
   // Silent after muting: the click's own volume is 0 by now.
-  PlayClick();
+  SoundPlayer::PlayClick();
 }
 
 void Main::SetShapesPaused(bool paused) {
