@@ -1,38 +1,34 @@
 #include <memory>
+#include <string>
 
-#include "audio/MenuPlayer.h"
-#include "audio/MusicPlayer.h"
-#include "audio/SoundPlayer.h"
+#include "audio/PersistentPlayer.h"
 #include "content/Content.h"
 #include "content/Sounds.h"
 
 namespace content {
+namespace {
+
+// A player's template: its one sound source, then the script that keeps one instance.
+template <class Player>
+void RegisterPlayerTemplate(host::World& world, const std::string& name, const char* clip,
+                            bool loop, const std::string& reportAs) {
+  host::SoundDef sound;
+  sound.clip = clip;
+  sound.loop = loop;
+  sound.reportAs = reportAs;
+  world.RegisterTemplate(name, [sound](host::GameObject& object, host::Host&) {
+    object.AddSound(sound);
+    object.AddScript(std::make_unique<Player>());
+  });
+}
+
+}  // namespace
 
 void RegisterPlayerTemplates(host::Host& host) {
   host::World& world = host.GetWorld();
-  world.RegisterTemplate("MenuPlayer", [](host::GameObject& object, host::Host&) {
-    host::SoundDef music;
-    music.clip = MENU_MUSIC_CLIP;
-    music.loop = true;
-    music.reportAs = "menu";
-    object.AddSound(music);
-    object.AddScript(std::make_unique<game::MenuPlayer>());
-  });
-  world.RegisterTemplate("MusicPlayer", [](host::GameObject& object, host::Host&) {
-    host::SoundDef music;
-    music.clip = GAME_MUSIC_CLIP;
-    music.loop = true;
-    music.reportAs = "music";
-    object.AddSound(music);
-    object.AddScript(std::make_unique<game::MusicPlayer>());
-  });
-  world.RegisterTemplate("SoundPlayer", [](host::GameObject& object, host::Host&) {
-    host::SoundDef click;
-    click.clip = CLICK_CLIP;
-    click.reportAs = "sound";
-    object.AddSound(click);
-    object.AddScript(std::make_unique<game::SoundPlayer>());
-  });
+  RegisterPlayerTemplate<game::MenuPlayer>(world, "MenuPlayer", MENU_MUSIC_CLIP, true, "menu");
+  RegisterPlayerTemplate<game::MusicPlayer>(world, "MusicPlayer", GAME_MUSIC_CLIP, true, "music");
+  RegisterPlayerTemplate<game::SoundPlayer>(world, "SoundPlayer", CLICK_CLIP, false, "sound");
 }
 
 void AddPersistentPlayers(host::Host& host) {

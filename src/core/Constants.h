@@ -72,6 +72,8 @@ struct Constants {
   static constexpr host::Color lightBlue{0.51f, 0.823f, 1.0f, 1.0f};
   static constexpr host::Color lightGreen{0.0f, 1.0f, 0.066f, 1.0f};
   static constexpr host::Color lightRed{1.0f, 0.49f, 0.411f, 1.0f};
+  /// The host engine's stock yellow, which the game borrows rather than mixes its own.
+  static constexpr host::Color yellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 
   /// Scene names as the host loads them.
   static constexpr std::string_view MAIN_MENU = "MainMenu";

@@ -1,7 +1,5 @@
 #include "menus/BestScoreMenu.h"
 
-#include <utility>
-
 #include "core/Constants.h"
 #include "core/PreferenceKeys.h"
 #include "menus/GameOverMenu.h"
@@ -13,7 +11,6 @@ namespace {
 using core::Constants;
 
 constexpr host::Color RED{1.0f, 0.0f, 0.0f, 1.0f};
-constexpr host::Color YELLOW{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 
 }  // namespace
 
@@ -23,10 +20,11 @@ void BestScoreMenu::onBegin() {
   adManager.emplace(host.GetAds());
   const float icon = Constants::screenWidth / 6.0f;
 
-  menuScript = &CreateMenuButton(host, {"Menu", Constants::lightPink, RED, "Hexagon", 0.5, 0.55});
-  PlaceButtonIcon(*menuImage, icon, 0.5, 0.55);
-  playScript = &CreateMenuButton(host, {"Play", YELLOW, RED, "Square2", 0.5, 0.28});
-  PlaceButtonIcon(*playImage, icon, 0.5, 0.28);
+  menuScript = &buttons.Add(host, {"Menu", Constants::lightPink, RED, "Hexagon", 0.5, 0.55},
+                            *menuImage, icon, [this] { LoadMenu(); });
+  buttons.SetBackButton(*menuScript);
+  playScript = &buttons.Add(host, {"Play", Constants::yellow, RED, "Square2", 0.5, 0.28},
+                            *playImage, icon, [this] { LoadGame(); });
 
   bestScoreValue->SetText(
       std::to_string(host.GetPrefs().GetInt(core::PreferenceKeys::MAX_SCORE, 0)));
@@ -43,25 +41,17 @@ void BestScoreMenu::onFrame() {
   // Re-tinted every frame, so a flash lasts until the next one.
   TintMenuButton(*menuScript, Constants::lightPink);
   TintMenuButton(*playScript, playScript->mainColor);
-  if (std::exchange(backAsked, false)) LoadMenu();
-  host::GameObject* pressed = PressedObject(GetHost());
-  if (pressed == nullptr) return;
-  if (pressed->Name() == "Menu") LoadMenu();
-  if (pressed->Name() == "Play") LoadGame();
+  buttons.Press(PressedObject(GetHost()));
 }
 
 void BestScoreMenu::LoadMenu() {
-  if (!menuScript->isClickable) return;
-  DisarmMenuButtons({menuScript, playScript});
-  TintMenuButton(*menuScript, menuScript->flashColor);
+  if (!buttons.Take(*menuScript)) return;
   adManager->CloseBanner(banner);
   GetHost().GetScenes().LoadSceneAsync(std::string(Constants::MAIN_MENU));
 }
 
 void BestScoreMenu::LoadGame() {
-  if (!playScript->isClickable) return;
-  DisarmMenuButtons({menuScript, playScript});
-  TintMenuButton(*playScript, playScript->flashColor);
+  if (!buttons.Take(*playScript)) return;
   adManager->CloseBanner(banner);
   GetHost().GetScenes().LoadSceneAsync(std::string(Constants::GAME));
 }
@@ -71,8 +61,7 @@ void BestScoreMenu::RequestBanner() {
 }
 
 void BestScoreMenu::onAppEvent(host::AppEvent event) {
-  // Acted on where the frame's taps are, so that the key and the button take one path.
-  if (event == host::AppEvent::Back) backAsked = true;
+  buttons.OnAppEvent(event);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "ads/AdManager.h"
 #include "host/Host.h"
+#include "menus/MenuButtons.h"
 #include "menus/MenuShapeScript.h"
 
 namespace game {
@@ -36,10 +37,9 @@ class BestScoreMenu final : public host::SceneBehaviour {
 
   MenuShapeScript* menuScript = nullptr;
   MenuShapeScript* playScript = nullptr;
+  MenuButtons buttons;
   host::AdHandle banner;
   std::optional<AdManager> adManager;
-  /// Back was pressed in this frame; handled with the frame's taps.
-  bool backAsked = false;
 };
 
 }  // namespace game

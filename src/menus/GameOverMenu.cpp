@@ -1,7 +1,5 @@
 #include "menus/GameOverMenu.h"
 
-#include <utility>
-
 #include "core/Constants.h"
 #include "core/PreferenceKeys.h"
 
@@ -32,12 +30,11 @@ void GameOverMenu::onBegin() {
   adManager.emplace(host.GetAds());
   const float icon = Constants::screenWidth / 6.0f;
 
-  circleScript =
-      &CreateMenuButton(host, {"Circle", Constants::lightPink, RED, "Hexagon", 0.5, 0.5});
-  PlaceButtonIcon(*replayImage, icon, 0.5, 0.5);
-  quitScript =
-      &CreateMenuButton(host, {"Triangle", Constants::lightGreen, GREEN, "Square2", 0.5, 0.28});
-  PlaceButtonIcon(*menuImage, icon, 0.5, 0.28);
+  circleScript = &buttons.Add(host, {"Circle", Constants::lightPink, RED, "Hexagon", 0.5, 0.5},
+                              *replayImage, icon, [this] { RestartGame(); });
+  quitScript = &buttons.Add(host, {"Triangle", Constants::lightGreen, GREEN, "Square2", 0.5, 0.28},
+                            *menuImage, icon, [this] { LoadMenu(); });
+  buttons.SetBackButton(*quitScript);
 
   host::Preferences& prefs = host.GetPrefs();
   currentScoreValue->SetText(std::to_string(prefs.GetInt(PreferenceKeys::CURR_SCORE, 0)));
@@ -57,25 +54,17 @@ void GameOverMenu::onFrame() {
   // Re-tinted every frame, so a flash lasts until the next one.
   TintMenuButton(*circleScript, Constants::lightPink);
   TintMenuButton(*quitScript, Constants::lightGreen);
-  if (std::exchange(backAsked, false)) LoadMenu();
-  host::GameObject* pressed = PressedObject(GetHost());
-  if (pressed == nullptr) return;
-  if (pressed->Name() == "Circle") RestartGame();
-  if (pressed->Name() == "Triangle") LoadMenu();
+  buttons.Press(PressedObject(GetHost()));
 }
 
 void GameOverMenu::RestartGame() {
-  if (!circleScript->isClickable) return;
-  DisarmMenuButtons({circleScript, quitScript});
-  TintMenuButton(*circleScript, circleScript->flashColor);
+  if (!buttons.Take(*circleScript)) return;
   adManager->CloseBanner(banner);
   PassInstructionsGate(*this, LoadNewGame());
 }
 
 void GameOverMenu::LoadMenu() {
-  if (!quitScript->isClickable) return;
-  DisarmMenuButtons({circleScript, quitScript});
-  TintMenuButton(*quitScript, quitScript->flashColor);
+  if (!buttons.Take(*quitScript)) return;
   adManager->CloseBanner(banner);
   GetHost().GetScenes().LoadSceneAsync(std::string(Constants::MAIN_MENU));
 }
@@ -89,8 +78,7 @@ std::unique_ptr<LoadNewGameTask> GameOverMenu::LoadNewGame() {
 }
 
 void GameOverMenu::onAppEvent(host::AppEvent event) {
-  // Acted on where the frame's taps are, so that the key and the button take one path.
-  if (event == host::AppEvent::Back) backAsked = true;
+  buttons.OnAppEvent(event);
 }
 
 }  // namespace game

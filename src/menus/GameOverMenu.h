@@ -6,6 +6,7 @@
 #include "ads/AdManager.h"
 #include "host/Host.h"
 #include "menus/LoadNewGameTask.h"
+#include "menus/MenuButtons.h"
 #include "menus/MenuShapeScript.h"
 
 namespace game {
@@ -55,10 +56,9 @@ class GameOverMenu final : public host::SceneBehaviour {
 
   MenuShapeScript* circleScript = nullptr;
   MenuShapeScript* quitScript = nullptr;
+  MenuButtons buttons;
   host::AdHandle banner;
   std::optional<AdManager> adManager;
-  /// Back was pressed in this frame; handled with the frame's taps.
-  bool backAsked = false;
 };
 
 }  // namespace game

@@ -1,8 +1,6 @@
 #include "menus/InstructionsManager.h"
 
-#include "audio/MenuPlayer.h"
-#include "audio/MusicPlayer.h"
-#include "audio/SoundPlayer.h"
+#include "audio/PersistentPlayer.h"
 #include "core/Constants.h"
 
 namespace game {
@@ -14,10 +12,6 @@ void PlaceButton(host::Button& button, const host::Camera& camera, float x, floa
   button.SetPosition({screen.x, screen.y});
   button.SetWidth(side);
   button.SetHeight(side);
-}
-
-void PlayClick() {
-  SoundPlayer::Instance()->Sound().Play();
 }
 
 }  // namespace
@@ -53,7 +47,7 @@ bool InstructionsManager::IsPastLastPage() const {
 }
 
 void InstructionsManager::NextInstruction() {
-  PlayClick();
+  SoundPlayer::PlayClick();
   // The game is already loading; the page on show stays as it is until the scene goes.
   if (isGameLoading || IsPastLastPage()) return;
   ++counter;
@@ -66,7 +60,7 @@ void InstructionsManager::NextInstruction() {
 }
 
 void InstructionsManager::PreviousInstruction() {
-  PlayClick();
+  SoundPlayer::PlayClick();
   // Going back while the game loads would show a page the player is about to lose.
   if (counter == 0 || isGameLoading || IsPastLastPage()) return;
   planes[static_cast<std::size_t>(counter)].DisableInstructionPage();
@@ -78,12 +72,12 @@ void InstructionsManager::CloseModal() {
   // A second tap before the scene changes only clicks: one game, or the main menu, is on its
   // way already.
   if (isGameLoading || leaving) {
-    PlayClick();
+    SoundPlayer::PlayClick();
     return;
   }
   isGameLoading = true;
   GetHost().GetLog().Write("Clicked on close");
-  PlayClick();
+  SoundPlayer::PlayClick();
   // The switch stays as it is: the pages come again before every game until it is turned off.
   GetHost().GetWorld().StartStepTask(*this, LoadNewGame());
 }
@@ -100,7 +94,7 @@ void InstructionsManager::onAppEvent(host::AppEvent event) {
   }
   if (leaving) return;
   leaving = true;
-  PlayClick();
+  SoundPlayer::PlayClick();
   GetHost().GetScenes().LoadSceneAsync(std::string(core::Constants::MAIN_MENU));
 }
 

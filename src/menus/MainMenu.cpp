@@ -1,10 +1,6 @@
 #include "menus/MainMenu.h"
 
-#include <utility>
-
-#include "audio/MenuPlayer.h"
-#include "audio/MusicPlayer.h"
-#include "audio/SoundPlayer.h"
+#include "audio/PersistentPlayer.h"
 #include "core/Constants.h"
 #include "core/PreferenceKeys.h"
 
@@ -16,8 +12,7 @@ using core::Constants;
 using core::PreferenceKeys;
 
 constexpr int FRAME_RATE = 60;
-// The host's yellow, and the amber the best-score button flashes.
-constexpr host::Color YELLOW{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+// The amber the best-score button flashes.
 constexpr host::Color AMBER{1.0f, 0.7f, 0.016f, 1.0f};
 constexpr host::Color GREEN{0.0f, 1.0f, 0.0f, 1.0f};
 
@@ -40,17 +35,16 @@ void MainMenu::onBegin() {
   const float h = Constants::screenHeight;
   const float icon = w / 6.0f;
 
-  playScript =
-      &CreateMenuButton(host, {"Circle", Constants::lightBlue, darkBlue, "Hexagon", 0.5, 0.7});
-  PlaceButtonIcon(*playImage, icon, 0.5, 0.7);
+  playScript = &buttons.Add(host, {"Circle", Constants::lightBlue, darkBlue, "Hexagon", 0.5, 0.7},
+                            *playImage, icon, [this] { PlayGame(); });
   optionsScript =
-      &CreateMenuButton(host, {"Square", Constants::lightRed, darkRed, "Square2", 0.25, 0.48});
-  PlaceButtonIcon(*settingsImage, icon, 0.25, 0.48);
-  statsScript = &CreateMenuButton(host, {"Stats", YELLOW, AMBER, "Square2", 0.75, 0.48});
-  PlaceButtonIcon(*statsImage, icon, 0.75, 0.48);
-  quitScript =
-      &CreateMenuButton(host, {"Quit", Constants::lightGreen, GREEN, "Hexagon", 0.5, 0.26});
-  PlaceButtonIcon(*quitImage, icon, 0.5, 0.26);
+      &buttons.Add(host, {"Square", Constants::lightRed, darkRed, "Square2", 0.25, 0.48},
+                   *settingsImage, icon, [this] { OpenOptionsWindow(); });
+  statsScript = &buttons.Add(host, {"Stats", Constants::yellow, AMBER, "Square2", 0.75, 0.48},
+                             *statsImage, icon, [this] { OpenStats(); });
+  quitScript = &buttons.Add(host, {"Quit", Constants::lightGreen, GREEN, "Hexagon", 0.5, 0.26},
+                            *quitImage, icon, [this] { QuitGame(); });
+  buttons.SetBackButton(*quitScript);
 
   titleImage->SetPosition({0.5f * w, 0.9f * h});
   titleImage->SetWidth(w);
@@ -95,51 +89,32 @@ void MainMenu::StartMenuMusic() {
 }
 
 void MainMenu::onFrame() {
-  if (std::exchange(backAsked, false)) QuitGame();
-  host::GameObject* pressed = PressedObject(GetHost());
-  if (pressed == nullptr) return;
-  const std::string& name = pressed->Name();
-  if (name == "Square") OpenOptionsWindow();
-  if (name == "Circle") PlayGame();
-  if (name == "Quit") QuitGame();
-  if (name == "Stats") OpenStats();
+  buttons.Press(PressedObject(GetHost()));
 }
 
 void MainMenu::PlayGame() {
-  if (!playScript->isClickable) return;
-  DisarmButtons();
-  TintMenuButton(*playScript, playScript->flashColor);
+  if (!buttons.Take(*playScript)) return;
   PassInstructionsGate(*this, LoadNewGame());
   // The gate's loads are asynchronous, so the banner still goes in this very frame.
   adManager->CloseBanner(banner);
 }
 
 void MainMenu::OpenOptionsWindow() {
-  if (!optionsScript->isClickable) return;
-  DisarmButtons();
-  TintMenuButton(*optionsScript, optionsScript->flashColor);
+  if (!buttons.Take(*optionsScript)) return;
   adManager->CloseBanner(banner);
   GetHost().GetScenes().LoadSceneAsync(std::string(Constants::OPTIONS_MENU));
 }
 
 void MainMenu::OpenStats() {
-  if (!statsScript->isClickable) return;
-  DisarmButtons();
-  TintMenuButton(*statsScript, statsScript->flashColor);
+  if (!buttons.Take(*statsScript)) return;
   adManager->CloseBanner(banner);
   GetHost().GetScenes().LoadSceneAsync(std::string(BEST_SCORE_SCENE));
 }
 
 void MainMenu::QuitGame() {
-  if (!quitScript->isClickable) return;
-  DisarmButtons();
-  TintMenuButton(*quitScript, quitScript->flashColor);
+  if (!buttons.Take(*quitScript)) return;
   adManager->CloseBanner(banner);
   GetHost().GetApp().Quit();
-}
-
-void MainMenu::DisarmButtons() {
-  DisarmMenuButtons({playScript, optionsScript, statsScript, quitScript});
 }
 
 void MainMenu::RequestBanner() {
@@ -151,8 +126,7 @@ std::unique_ptr<LoadNewGameTask> MainMenu::LoadNewGame() {
 }
 
 void MainMenu::onAppEvent(host::AppEvent event) {
-  // Acted on where the frame's taps are, so that the key and the button take one path.
-  if (event == host::AppEvent::Back) backAsked = true;
+  buttons.OnAppEvent(event);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "ads/AdManager.h"
 #include "host/Host.h"
 #include "menus/LoadNewGameTask.h"
+#include "menus/MenuButtons.h"
 #include "menus/MenuShapeScript.h"
 
 namespace game {
@@ -44,8 +45,6 @@ class MainMenu final : public host::SceneBehaviour {
   void OpenOptionsWindow();
   void OpenStats();
   void QuitGame();
-  /// Every action that leaves the screen calls this first.
-  void DisarmButtons();
   void RequestBanner();
   std::unique_ptr<LoadNewGameTask> LoadNewGame();
   void WriteMissingPreferences();
@@ -55,10 +54,9 @@ class MainMenu final : public host::SceneBehaviour {
   MenuShapeScript* optionsScript = nullptr;
   MenuShapeScript* playScript = nullptr;
   MenuShapeScript* statsScript = nullptr;
+  MenuButtons buttons;
   host::AdHandle banner;
   std::optional<AdManager> adManager;
-  /// Back was pressed in this frame; handled with the frame's taps.
-  bool backAsked = false;
 };
 
 }  // namespace game

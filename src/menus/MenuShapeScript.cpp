@@ -136,12 +136,6 @@ void TintMenuButton(MenuShapeScript& button, host::Color color) {
   }
 }
 
-void DisarmMenuButtons(std::initializer_list<MenuShapeScript*> buttons) {
-  for (MenuShapeScript* button : buttons) {
-    if (button != nullptr) button->isClickable = false;
-  }
-}
-
 host::GameObject* PressedObject(host::Host& host) {
   host::Pointer& pointer = host.GetPointer();
   if (!pointer.WentDown()) return nullptr;

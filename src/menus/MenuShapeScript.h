@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -92,11 +91,6 @@ MenuShapeScript& CreateMenuButton(host::Host& host, const MenuButtonSetup& setup
 
 /// Tints a button's sprite.
 void TintMenuButton(MenuShapeScript& button, host::Color color);
-
-/// Makes every button of a screen unclickable for the rest of the scene. A button that has
-/// started the move to another screen calls it: until the scene changes, a second tap on it or
-/// on another one would start a second load of a scene already on its way.
-void DisarmMenuButtons(std::initializer_list<MenuShapeScript*> buttons);
 
 /// The object whose collider lies under the pointer in a frame in which the pointer went
 /// down, or nullptr (no press this frame, or nothing there). The menus' hit test.

@@ -1,10 +1,8 @@
 #include "menus/OptionsMenu.h"
 
-#include <utility>
+#include <string_view>
 
-#include "audio/MenuPlayer.h"
-#include "audio/MusicPlayer.h"
-#include "audio/SoundPlayer.h"
+#include "audio/PersistentPlayer.h"
 #include "core/Constants.h"
 #include "core/PreferenceKeys.h"
 
@@ -36,8 +34,9 @@ void OptionsMenu::onBegin() {
   if (BANNER_ID.empty()) BANNER_ID = host.GetAds().Identifiers().optionsBanner;
   adManager.emplace(host.GetAds());
 
-  triangleScript =
-      &CreateMenuButton(host, {"Back", Constants::lightBlue, BLUE, "Square2", 0.5, 0.28});
+  triangleScript = &buttons.Add(host, {"Back", Constants::lightBlue, BLUE, "Square2", 0.5, 0.28},
+                                *backImage, Constants::screenWidth / 5.0f, [this] { LoadMenu(); });
+  buttons.SetBackButton(*triangleScript);
   TintMenuButton(*triangleScript, triangleScript->mainColor);
 
   LayOut();
@@ -47,12 +46,18 @@ void OptionsMenu::onBegin() {
   host::Preferences& prefs = host.GetPrefs();
   showInstructionsToggle->AddValueChangedListener([this](bool) { ShowInstructionsToggle(); });
   showInstructionsToggle->SetIsOn(prefs.GetInt(PreferenceKeys::SHOW_INSTRUCTIONS, 0) == 1);
-  gameVolumeSlider->AddValueChangedListener([this](float) { ValueChangeCheckGameVolume(); });
-  soundVolumeSlider->AddValueChangedListener([this](float) { ValueChangeCheckSoundVolume(); });
-  menuVolumeSlider->AddValueChangedListener([this](float) { ValueChangeCheckMenuVolume(); });
-  gameVolumeSlider->SetValue(prefs.GetFloat(PreferenceKeys::GAME_VOLUME, 1.0f));
-  soundVolumeSlider->SetValue(prefs.GetFloat(PreferenceKeys::SOUND_VOLUME, 1.0f));
-  menuVolumeSlider->SetValue(prefs.GetFloat(PreferenceKeys::MENU_VOLUME, 1.0f));
+  const VolumeSlider sliders[] = {
+      {*gameVolumeSlider, PreferenceKeys::GAME_VOLUME, &OptionsMenu::ValueChangeCheckGameVolume},
+      {*soundVolumeSlider, PreferenceKeys::SOUND_VOLUME, &OptionsMenu::ValueChangeCheckSoundVolume},
+      {*menuVolumeSlider, PreferenceKeys::MENU_VOLUME, &OptionsMenu::ValueChangeCheckMenuVolume},
+  };
+  for (const VolumeSlider& volume : sliders) {
+    volume.slider.AddValueChangedListener(
+        [this, changed = volume.changed](float) { (this->*changed)(); });
+  }
+  for (const VolumeSlider& volume : sliders) {
+    volume.slider.SetValue(prefs.GetFloat(volume.key, 1.0f));
+  }
 
   host.GetAds().Initialize(host.GetAds().Identifiers().application);
   RequestBanner();
@@ -61,8 +66,6 @@ void OptionsMenu::onBegin() {
 void OptionsMenu::LayOut() {
   const float w = Constants::screenWidth;
   const float h = Constants::screenHeight;
-  PlaceButtonIcon(*backImage, w / 5.0f, 0.5, 0.28);
-
   title->SetPosition({0.5f * w, 0.95f * h});
   title->SetWidth(w);
   title->SetHeight(w / 10.0f);
@@ -89,42 +92,39 @@ void OptionsMenu::LayOut() {
 
 void OptionsMenu::onFrame() {
   // The sliders and the switch are worked through the widgets; only the button is hit-tested.
-  host::GameObject* pressed = PressedObject(GetHost());
-  if (std::exchange(backAsked, false)) LoadMenu();
-  if (pressed != nullptr && pressed->Name() == "Back") LoadMenu();
+  buttons.Press(PressedObject(GetHost()));
 }
 
 void OptionsMenu::LoadMenu() {
-  if (!triangleScript->isClickable) return;
-  DisarmMenuButtons({triangleScript});
-  TintMenuButton(*triangleScript, triangleScript->flashColor);
+  if (!buttons.Take(*triangleScript)) return;
   adManager->CloseBanner(banner);
   GetHost().GetScenes().LoadSceneAsync(std::string(Constants::MAIN_MENU));
 }
 
+void OptionsMenu::StoreVolume(const host::Slider& slider, std::string_view key,
+                              host::SoundSource& sound) {
+  const float value = slider.GetValue();
+  GetHost().GetPrefs().SetFloat(key, value);
+  sound.SetVolume(value);
+}
+
 void OptionsMenu::ValueChangeCheckGameVolume() {
-  const float value = gameVolumeSlider->GetValue();
-  GetHost().GetPrefs().SetFloat(PreferenceKeys::GAME_VOLUME, value);
-  MusicPlayer::Instance()->Sound().SetVolume(value);
+  StoreVolume(*gameVolumeSlider, PreferenceKeys::GAME_VOLUME, MusicPlayer::Instance()->Sound());
 }
 
 void OptionsMenu::ValueChangeCheckSoundVolume() {
-  const float value = soundVolumeSlider->GetValue();
-  GetHost().GetPrefs().SetFloat(PreferenceKeys::SOUND_VOLUME, value);
   host::SoundSource& click = SoundPlayer::Instance()->Sound();
-  click.SetVolume(value);
+  StoreVolume(*soundVolumeSlider, PreferenceKeys::SOUND_VOLUME, click);
   // The player hears the new level at once.
   click.Play();
 }
 
 void OptionsMenu::ValueChangeCheckMenuVolume() {
-  const float value = menuVolumeSlider->GetValue();
-  GetHost().GetPrefs().SetFloat(PreferenceKeys::MENU_VOLUME, value);
-  MenuPlayer::Instance()->Sound().SetVolume(value);
+  StoreVolume(*menuVolumeSlider, PreferenceKeys::MENU_VOLUME, MenuPlayer::Instance()->Sound());
 }
 
 void OptionsMenu::ShowInstructionsToggle() {
-  SoundPlayer::Instance()->Sound().Play();
+  SoundPlayer::PlayClick();
   host::DebugLog& log = GetHost().GetLog();
   if (showInstructionsToggle->IsOn()) {
     log.Write("ON");
@@ -140,8 +140,7 @@ void OptionsMenu::RequestBanner() {
 }
 
 void OptionsMenu::onAppEvent(host::AppEvent event) {
-  // Acted on where the frame's taps are, so that the key and the button take one path.
-  if (event == host::AppEvent::Back) backAsked = true;
+  buttons.OnAppEvent(event);
 }
 
 }  // namespace game

@@ -1,9 +1,11 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ads/AdManager.h"
 #include "host/Host.h"
+#include "menus/MenuButtons.h"
 #include "menus/MenuShapeScript.h"
 
 namespace game {
@@ -39,6 +41,15 @@ class OptionsMenu final : public host::SceneBehaviour {
  private:
   void LayOut();
   void LoadMenu();
+  /// A volume slider, the preference it is stored under and its handler.
+  struct VolumeSlider {
+    host::Slider& slider;
+    std::string_view key;
+    void (OptionsMenu::*changed)();
+  };
+  /// What every volume slider does when it moves: stores its value under `key` and sets it
+  /// on `sound`.
+  void StoreVolume(const host::Slider& slider, std::string_view key, host::SoundSource& sound);
   void ValueChangeCheckGameVolume();
   void ValueChangeCheckSoundVolume();
   void ValueChangeCheckMenuVolume();
@@ -46,10 +57,9 @@ class OptionsMenu final : public host::SceneBehaviour {
   void RequestBanner();
 
   MenuShapeScript* triangleScript = nullptr;
+  MenuButtons buttons;
   host::AdHandle banner;
   std::optional<AdManager> adManager;
-  /// Back was pressed in this frame; handled with the frame's taps.
-  bool backAsked = false;
 };
 
 }  // namespace game

@@ -1,12 +1,12 @@
 #include "play/Main.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 
-#include "audio/MenuPlayer.h"
-#include "audio/MusicPlayer.h"
-#include "audio/SoundPlayer.h"
+#include "audio/PersistentPlayer.h"
 #include "core/Constants.h"
 #include "core/Equation.h"
 #include "core/PreferenceKeys.h"
@@ -18,10 +18,6 @@ namespace {
 // The tag that the answer-shape template gives its objects; taps on anything else are ignored.
 constexpr std::string_view SHAPE_TAG = "Shape";
 
-void Show(host::Label* label, const std::string& text) {
-  if (label != nullptr) label->SetText(text);
-}
-
 // The seconds left as the labels show them: truncated toward zero, so the last second of the
 // game and the frame that ends it both read 0.
 std::string WholeSeconds(float seconds) {
@@ -31,12 +27,47 @@ std::string WholeSeconds(float seconds) {
 }  // namespace
 
 Main::Main()
-    : colors{core::Constants::lightBlue, core::Constants::lightGreen,
-             core::Constants::lightRed,  host::Color{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f},
-             core::Constants::lightPink, core::Constants::lightOrange,
+    : colors{core::Constants::lightBlue, core::Constants::lightGreen, core::Constants::lightRed,
+             core::Constants::yellow,    core::Constants::lightPink,  core::Constants::lightOrange,
              core::Constants::lightGrey} {}
 
+void Main::RequireSceneReferences() const {
+  const std::pair<std::string_view, const void*> references[] = {
+      {"currLevel", currLevel},
+      {"currScore", currScore},
+      {"timeLeft", timeLeft},
+      {"currAnswer", currAnswer},
+      {"levelImage", levelImage},
+      {"scoreImage", scoreImage},
+      {"timeImage", timeImage},
+      {"answerImage", answerImage},
+      {"pauseButton", pauseButton},
+      {"soundButton", soundButton},
+      {"panel", panel},
+      {"continueGame", continueGame},
+      {"goToMainMenu", goToMainMenu},
+      {"continueScoreValue", continueScoreValue},
+      {"continueTimeValue", continueTimeValue},
+      {"continueAnswerValue", continueAnswerValue},
+      {"continueLevelValue", continueLevelValue},
+      {"continueScoreName", continueScoreName},
+      {"continueScoreImage", continueScoreImage},
+      {"continueTimeImage", continueTimeImage},
+      {"continueAnswerImage", continueAnswerImage},
+      {"continueLevelImage", continueLevelImage},
+      {"correctClickedAudio", correctClickedAudio},
+      {"incorrectClickedAudio", incorrectClickedAudio},
+  };
+  for (const auto& [name, reference] : references) {
+    if (reference == nullptr) {
+      throw std::logic_error("Main: the game scene gave no " + std::string(name));
+    }
+  }
+}
+
 void Main::onBegin() {
+  // Once, here: everything after takes the scene's references as given.
+  RequireSceneReferences();
   host::Host& h = GetHost();
   adManager.emplace(h.GetAds());
 
@@ -56,21 +87,20 @@ void Main::onBegin() {
   h.GetPrefs().SetInt(core::PreferenceKeys::SCORE, score);
 
   isPauseOn = false;
-  if (pauseButton != nullptr) pauseButton->AddClickListener([this] { PauseOnClick(); });
-  if (soundButton != nullptr) soundButton->AddClickListener([this] { SoundOnClick(); });
+  pauseButton->AddClickListener([this] { PauseOnClick(); });
+  soundButton->AddClickListener([this] { SoundOnClick(); });
   PlaceSwitches();
 
   PrepareAudio();
 
-  if (continueGame != nullptr) continueGame->AddClickListener([this] { ContinueGame(); });
-  if (goToMainMenu != nullptr) goToMainMenu->AddClickListener([this] { GoToMainMenu(); });
+  continueGame->AddClickListener([this] { ContinueGame(); });
+  goToMainMenu->AddClickListener([this] { GoToMainMenu(); });
   SizePausePanel();
 
   ShowSoundSwitch();
   const float effects = h.GetPrefs().GetFloat(core::PreferenceKeys::SOUND_VOLUME, 1.0f);
-  if (correctClickedAudio != nullptr) correctClickedAudio->SetVolume(effects);
-  const float effectsAgain = h.GetPrefs().GetFloat(core::PreferenceKeys::SOUND_VOLUME, 1.0f);
-  if (incorrectClickedAudio != nullptr) incorrectClickedAudio->SetVolume(effectsAgain);
+  correctClickedAudio->SetVolume(effects);
+  incorrectClickedAudio->SetVolume(effects);
 
   h.GetApp().SetSleepPolicy(host::SleepPolicy::NeverSleep);
 
@@ -86,7 +116,7 @@ void Main::onFrame() {
     return;
   }
   time -= GetHost().GetTime().DeltaTime();
-  Show(timeLeft, WholeSeconds(time));
+  timeLeft->SetText(WholeSeconds(time));
   if (time < 0.0f) EndGame();
   // Also in the frame that ends the game: the load takes effect only after the frame.
   CheckForHits();
@@ -112,7 +142,7 @@ void Main::CreateShapes() {
   host::Host& h = GetHost();
   const int value = GenerateAnswer(level);
   answer = std::to_string(value);
-  Show(currAnswer, answer);
+  currAnswer->SetText(answer);
 
   const int n = core::Constants::GetNumberOfQuestions(level);
   const int correctIndex = rand->Next(n);
@@ -226,7 +256,7 @@ void Main::LevelUpOrDown(host::GameObject& shape) {
     if (level != core::Constants::MAX_LEVEL) ++level;
     consecutive = 0;
   }
-  Show(currLevel, std::to_string(level));
+  currLevel->SetText(std::to_string(level));
 }
 
 void Main::UpdateScore(host::GameObject& shape) {
@@ -235,7 +265,7 @@ void Main::UpdateScore(host::GameObject& shape) {
   } else {
     score -= level;
   }
-  Show(currScore, std::to_string(score));
+  currScore->SetText(std::to_string(score));
 }
 
 void Main::FlashShape(host::GameObject& shape) {
@@ -245,7 +275,7 @@ void Main::FlashShape(host::GameObject& shape) {
 void Main::PopShapeSound(host::GameObject& shape) {
   host::SoundSource* click =
       shape.GetScript<ShapeScript>()->IsCorrect() ? correctClickedAudio : incorrectClickedAudio;
-  if (click != nullptr) click->Play();
+  click->Play();
 }
 
 void Main::UpdateMaxScore(int finalScore) {

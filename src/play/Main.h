@@ -14,7 +14,8 @@ class ShapeScript;
 /// The controller of the game scene "Game": deals rounds of four answer shapes, counts the
 /// minute down, scores taps, moves the level, and runs the head-up display, the pause panel,
 /// the sound switch and the scene's ads. The scene builder sets every scene reference below
-/// before the script is attached; all of them must outlive the scene's first frame.
+/// before the script is attached, sprites aside; all of them must outlive the scene's first
+/// frame. A reference left unset stops the scene's first onBegin with std::logic_error.
 class Main final : public host::SceneBehaviour {
  public:
   /// Builds the table of body colours; everything else waits for onBegin.
@@ -114,6 +115,8 @@ class Main final : public host::SceneBehaviour {
   void EndGame();
 
   // Set-up, pause and sound.
+  /// Throws std::logic_error naming the first scene reference left unset.
+  void RequireSceneReferences() const;
   void LayOutHud();
   void PlaceSwitches();
   void PrepareAudio();

@@ -1,8 +1,6 @@
 // The game scene's head-up display, pause panel and sound switch; the rounds and the scoring
 // are in Main.cpp.
-#include "audio/MenuPlayer.h"
-#include "audio/MusicPlayer.h"
-#include "audio/SoundPlayer.h"
+#include "audio/PersistentPlayer.h"
 #include "core/Constants.h"
 #include "core/PreferenceKeys.h"
 #include "host/NumberText.h"
@@ -19,40 +17,18 @@ float H() {
   return core::Constants::screenHeight;
 }
 
-void Place(host::Widget* widget, float x, float y) {
-  if (widget != nullptr) widget->SetPosition({x, y});
+void SetSide(host::Widget& widget, float side) {
+  widget.SetWidth(side);
+  widget.SetHeight(side);
 }
 
-void SetSide(host::Widget* widget, float side) {
-  if (widget == nullptr) return;
-  widget->SetWidth(side);
-  widget->SetHeight(side);
+void Scale(host::Widget& widget, float s) {
+  widget.SetScale({s, s, 1.0f});
 }
 
-void Scale(host::Widget* widget, float s) {
-  if (widget != nullptr) widget->SetScale({s, s, 1.0f});
-}
-
-void Fill(host::Label* label, const std::string& text, float fontSize) {
-  if (label == nullptr) return;
-  label->SetText(text);
-  label->SetFontSize(fontSize);
-}
-
-void FontSize(host::Label* label, float fontSize) {
-  if (label != nullptr) label->SetFontSize(fontSize);
-}
-
-void Text(host::Label* label, const std::string& text) {
-  if (label != nullptr) label->SetText(text);
-}
-
-void Picture(host::Button* button, const host::Sprite* sprite) {
-  if (button != nullptr) button->SetSprite(sprite);
-}
-
-void Volume(host::SoundSource* sound, float volume) {
-  if (sound != nullptr) sound->SetVolume(volume);
+void Fill(host::Label& label, const std::string& text, float fontSize) {
+  label.SetText(text);
+  label.SetFontSize(fontSize);
 }
 
 // The shortest text that reads back as the same float: a full minute shows as "60".
@@ -65,8 +41,9 @@ host::SoundSource* Click() {
   return player != nullptr ? &player->Sound() : nullptr;
 }
 
-void PlayClick() {
-  if (host::SoundSource* click = Click()) click->Play();
+// The click may be absent: the game scene does not bring the persistent players itself.
+void SetClickVolume(float volume) {
+  if (host::SoundSource* click = Click()) click->SetVolume(volume);
 }
 
 host::SoundSource* Music() {
@@ -79,34 +56,34 @@ host::SoundSource* Music() {
 void Main::LayOutHud() {
   const float font = W() / 14.4f;
   const float icon = W() / 10.0f;
-  Fill(currLevel, std::to_string(level), font);
-  Place(currLevel, 0.1f * W(), 0.15f * H());
-  Place(levelImage, 0.1f * W(), 0.21f * H());
-  SetSide(levelImage, icon);
-  Fill(currScore, std::to_string(score), font);
-  Place(currScore, 0.88f * W(), 0.15f * H());
-  Place(scoreImage, 0.88f * W(), 0.21f * H());
-  SetSide(scoreImage, icon);
-  Fill(timeLeft, FloatText(time), font);
-  Place(timeLeft, 0.9f * W(), 0.85f * H());
-  Place(timeImage, 0.9f * W(), 0.91f * H());
-  SetSide(timeImage, icon);
-  Fill(currAnswer, answer, font);
-  Place(currAnswer, 0.1f * W(), 0.85f * H());
-  Place(answerImage, 0.1f * W(), 0.91f * H());
-  SetSide(answerImage, icon);
+  Fill(*currLevel, std::to_string(level), font);
+  currLevel->SetPosition({0.1f * W(), 0.15f * H()});
+  levelImage->SetPosition({0.1f * W(), 0.21f * H()});
+  SetSide(*levelImage, icon);
+  Fill(*currScore, std::to_string(score), font);
+  currScore->SetPosition({0.88f * W(), 0.15f * H()});
+  scoreImage->SetPosition({0.88f * W(), 0.21f * H()});
+  SetSide(*scoreImage, icon);
+  Fill(*timeLeft, FloatText(time), font);
+  timeLeft->SetPosition({0.9f * W(), 0.85f * H()});
+  timeImage->SetPosition({0.9f * W(), 0.91f * H()});
+  SetSide(*timeImage, icon);
+  Fill(*currAnswer, answer, font);
+  currAnswer->SetPosition({0.1f * W(), 0.85f * H()});
+  answerImage->SetPosition({0.1f * W(), 0.91f * H()});
+  SetSide(*answerImage, icon);
 }
 
 void Main::PlaceSwitches() {
-  Place(pauseButton, 0.1f * W(), 0.55f * H());
-  Scale(pauseButton, W() / 7.2f);
-  Place(soundButton, 0.9f * W(), 0.55f * H());
-  Scale(soundButton, W() / 7.2f);
+  pauseButton->SetPosition({0.1f * W(), 0.55f * H()});
+  Scale(*pauseButton, W() / 7.2f);
+  soundButton->SetPosition({0.9f * W(), 0.55f * H()});
+  Scale(*soundButton, W() / 7.2f);
 }
 
 void Main::PrepareAudio() {
   const host::Preferences& prefs = GetHost().GetPrefs();
-  Volume(Click(), prefs.GetFloat(core::PreferenceKeys::SOUND_VOLUME, 0.0f));
+  SetClickVolume(prefs.GetFloat(core::PreferenceKeys::SOUND_VOLUME, 0.0f));
   if (MenuPlayer* menu = MenuPlayer::Instance()) menu->Sound().Stop();
   // Music that runs on from the instructions must not start over.
   if (host::SoundSource* music = Music(); music != nullptr && !music->IsPlaying()) music->Play();
@@ -114,13 +91,13 @@ void Main::PrepareAudio() {
 
 void Main::SizePausePanel() {
   const float font = W() / 12.0f;
-  FontSize(continueScoreName, font);
-  FontSize(continueScoreValue, font);
-  FontSize(continueAnswerValue, font);
-  FontSize(continueTimeValue, font);
-  FontSize(continueLevelValue, font);
-  Scale(goToMainMenu, W() / 6.0f);
-  Scale(continueGame, W() / 3.5f);
+  continueScoreName->SetFontSize(font);
+  continueScoreValue->SetFontSize(font);
+  continueAnswerValue->SetFontSize(font);
+  continueTimeValue->SetFontSize(font);
+  continueLevelValue->SetFontSize(font);
+  Scale(*goToMainMenu, W() / 6.0f);
+  Scale(*continueGame, W() / 3.5f);
 }
 
 void Main::ShowSoundSwitch() {
@@ -128,29 +105,29 @@ void Main::ShowSoundSwitch() {
   // Either volume up counts as sound on; the music's is read only when the effects are silent.
   isSoundOn = prefs.GetFloat(core::PreferenceKeys::SOUND_VOLUME, 0.0f) != 0.0f ||
               prefs.GetFloat(core::PreferenceKeys::GAME_VOLUME, 0.0f) != 0.0f;
-  Picture(soundButton, isSoundOn ? soundOnSprite : soundOffSprite);
+  soundButton->SetSprite(isSoundOn ? soundOnSprite : soundOffSprite);
 }
 
 void Main::LayOutPausePanel() {
   const float icon = 0.125f * W();
-  Place(continueGame, 0.5f * W(), 0.55f * H());
-  Place(goToMainMenu, 0.5f * W(), 0.85f * H());
-  Place(continueScoreImage, 0.2f * W(), 0.25f * H());
-  SetSide(continueScoreImage, icon);
-  Place(continueScoreValue, 0.2f * W(), 0.15f * H());
-  Text(continueScoreValue, std::to_string(score));
-  Place(continueTimeImage, 0.4f * W(), 0.25f * H());
-  SetSide(continueTimeImage, icon);
-  Place(continueTimeValue, 0.4f * W(), 0.15f * H());
-  Text(continueTimeValue, std::to_string(static_cast<int>(time)));
-  Place(continueAnswerImage, 0.6f * W(), 0.25f * H());
-  SetSide(continueAnswerImage, icon);
-  Place(continueAnswerValue, 0.6f * W(), 0.15f * H());
-  Text(continueAnswerValue, answer);
-  Place(continueLevelImage, 0.8f * W(), 0.25f * H());
-  SetSide(continueLevelImage, icon);
-  Place(continueLevelValue, 0.8f * W(), 0.15f * H());
-  Text(continueLevelValue, std::to_string(level));
+  continueGame->SetPosition({0.5f * W(), 0.55f * H()});
+  goToMainMenu->SetPosition({0.5f * W(), 0.85f * H()});
+  continueScoreImage->SetPosition({0.2f * W(), 0.25f * H()});
+  SetSide(*continueScoreImage, icon);
+  continueScoreValue->SetPosition({0.2f * W(), 0.15f * H()});
+  continueScoreValue->SetText(std::to_string(score));
+  continueTimeImage->SetPosition({0.4f * W(), 0.25f * H()});
+  SetSide(*continueTimeImage, icon);
+  continueTimeValue->SetPosition({0.4f * W(), 0.15f * H()});
+  continueTimeValue->SetText(std::to_string(static_cast<int>(time)));
+  continueAnswerImage->SetPosition({0.6f * W(), 0.25f * H()});
+  SetSide(*continueAnswerImage, icon);
+  continueAnswerValue->SetPosition({0.6f * W(), 0.15f * H()});
+  continueAnswerValue->SetText(answer);
+  continueLevelImage->SetPosition({0.8f * W(), 0.25f * H()});
+  SetSide(*continueLevelImage, icon);
+  continueLevelValue->SetPosition({0.8f * W(), 0.15f * H()});
+  continueLevelValue->SetText(std::to_string(level));
 }
 
 void Main::onAppEvent(host::AppEvent event) {
@@ -186,20 +163,20 @@ void Main::ReportPause(bool paused, Cause cause) {
 void Main::PauseOnClick(Cause cause) {
   if (leaving) return;
   // Nobody hears a hidden game; a click held until it comes back would sound out of place.
-  if (cause != Cause::Hidden) PlayClick();
+  if (cause != Cause::Hidden) SoundPlayer::PlayClick();
   isPauseOn = !isPauseOn;
   ReportPause(isPauseOn, cause);
   host::Host& h = GetHost();
   if (isPauseOn) {
-    Picture(pauseButton, playSprite);
-    if (panel != nullptr) panel->SetVisible(true);
+    pauseButton->SetSprite(playSprite);
+    panel->SetVisible(true);
     LayOutPausePanel();
     h.GetAds().HideBanner(banner);
     h.GetApp().SetSleepPolicy(host::SleepPolicy::SystemSetting);
   } else {
     SetShapesPaused(false);
-    Picture(pauseButton, pauseSprite);
-    if (panel != nullptr) panel->SetVisible(false);
+    pauseButton->SetSprite(pauseSprite);
+    panel->SetVisible(false);
     h.GetApp().SetSleepPolicy(host::SleepPolicy::NeverSleep);
     h.GetAds().ShowBanner(banner);
   }
@@ -207,7 +184,7 @@ void Main::PauseOnClick(Cause cause) {
 
 void Main::ContinueGame(Cause cause) {
   if (leaving) return;
-  PlayClick();
+  SoundPlayer::PlayClick();
   if (!isPauseOn) {
     isPauseOn = true;
     ReportPause(true, cause);
@@ -215,8 +192,8 @@ void Main::ContinueGame(Cause cause) {
   }
   ReportPause(false, cause);
   SetShapesPaused(false);
-  Picture(pauseButton, pauseSprite);
-  if (panel != nullptr) panel->SetVisible(false);
+  pauseButton->SetSprite(pauseSprite);
+  panel->SetVisible(false);
   // The screen may go on sleeping as the system likes: only the pause button's resume keeps
   // it awake again.
   GetHost().GetAds().ShowBanner(banner);
@@ -227,7 +204,7 @@ void Main::GoToMainMenu() {
   // One tap starts the one move; the panel stays as it is until the scene goes.
   if (leaving) return;
   leaving = true;
-  PlayClick();
+  SoundPlayer::PlayClick();
   // The banner would otherwise outlive the scene, hidden and never used again.
   adManager->CloseBanner(banner);
   GetHost().GetScenes().LoadSceneAsync(std::string(core::Constants::MAIN_MENU));
@@ -237,24 +214,25 @@ void Main::SoundOnClick() {
   isSoundOn = !isSoundOn;
   const host::Preferences& prefs = GetHost().GetPrefs();
   if (!isSoundOn) {
-    Picture(soundButton, soundOffSprite);
+    soundButton->SetSprite(soundOffSprite);
     // Paused, not stopped, so that switching back on goes on where the music was.
     if (host::SoundSource* music = Music()) {
       music->Pause();
       music->SetVolume(prefs.GetFloat(core::PreferenceKeys::GAME_VOLUME, 0.0f));
     }
-    Volume(Click(), 0.0f);
-    Volume(correctClickedAudio, 0.0f);
-    Volume(incorrectClickedAudio, 0.0f);
+    SetClickVolume(0.0f);
+    correctClickedAudio->SetVolume(0.0f);
+    incorrectClickedAudio->SetVolume(0.0f);
   } else {
-    Picture(soundButton, soundOnSprite);
-    Volume(Click(), prefs.GetFloat(core::PreferenceKeys::SOUND_VOLUME, 0.0f));
+    soundButton->SetSprite(soundOnSprite);
+    const float effects = prefs.GetFloat(core::PreferenceKeys::SOUND_VOLUME, 0.0f);
+    SetClickVolume(effects);
     if (host::SoundSource* music = Music()) music->Resume();
-    Volume(correctClickedAudio, prefs.GetFloat(core::PreferenceKeys::SOUND_VOLUME, 0.0f));
-    Volume(incorrectClickedAudio, prefs.GetFloat(core::PreferenceKeys::SOUND_VOLUME, 0.0f));
+    correctClickedAudio->SetVolume(effects);
+    incorrectClickedAudio->SetVolume(effects);
   }
   // Silent after muting: the click's own volume is 0 by now.
-  PlayClick();
+  SoundPlayer::PlayClick();
 }
 
 void Main::SetShapesPaused(bool paused) {

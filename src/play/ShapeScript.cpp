@@ -33,11 +33,9 @@ void ShapeScript::onBegin() {
     shapeLength = s;
     shape->SetShapeLength(s);
   }
-  const host::Preferences& prefs = GetHost().GetPrefs();
-  if (corr != nullptr) corr->SetVolume(prefs.GetFloat(core::PreferenceKeys::SOUND_VOLUME, 0.0f));
-  if (incorr != nullptr) {
-    incorr->SetVolume(prefs.GetFloat(core::PreferenceKeys::SOUND_VOLUME, 0.0f));
-  }
+  const float effects = GetHost().GetPrefs().GetFloat(core::PreferenceKeys::SOUND_VOLUME, 0.0f);
+  if (corr != nullptr) corr->SetVolume(effects);
+  if (incorr != nullptr) incorr->SetVolume(effects);
   if (host::SpriteDrawer* drawer = GetGameObject().GetSpriteDrawer()) drawer->SetColor(color);
 }
 

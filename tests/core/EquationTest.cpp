@@ -169,15 +169,37 @@ INSTANTIATE_TEST_SUITE_P(Levels, EquationQuotientTest,
                                   std::to_string(info.param.answer);
                          });
 
-TEST_F(EquationTest, WrongRootIsPushedByEveryOffsetOfTheLevel) {
-  std::set<int> underRoot;
-  for (std::uint32_t tick : TicksWithSign(3, false, 51, ROOT, 200)) {
-    const Equation e = Make(tick, 3, false, 51);
-    EXPECT_EQ(e.ToString(), ROOT_UTF8 + std::to_string(e.GetFirst()));
-    underRoot.insert(e.GetFirst());
+class WrongTextTest : public EquationTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(WrongTextTest, WrongEquationTakesEveryPossibleTextAndNoOther) {
+  const TextCase& c = GetParam();
+  std::set<std::string> seen;
+  for (std::uint32_t tick : TicksWithSign(c.level, false, c.answer, c.sign, 200)) {
+    const Equation e = Make(tick, c.level, false, c.answer);
+    seen.insert(e.ToString());
+    EXPECT_NE(Evaluate(e), c.answer) << e.ToString();
   }
-  EXPECT_EQ(underRoot, (std::set<int>{2605, 2606, 2607, 2608}));
+  EXPECT_EQ(seen, c.texts);
 }
+
+std::set<std::string> Roots(int from, int to) {
+  std::set<std::string> texts;
+  for (int n = from; n <= to; ++n) texts.insert(ROOT_UTF8 + std::to_string(n));
+  return texts;
+}
+
+// A wrong root shows only its first operand, pushed by every offset of its level's range. The
+// other operators show a second operand that is pushed pass after pass with no bound, so their
+// wrong texts make no finite row.
+INSTANTIATE_TEST_SUITE_P(Roots, WrongTextTest,
+                         ::testing::Values(TextCase{3, 51, ROOT, Roots(2605, 2608)},
+                                           TextCase{3, 99, ROOT, Roots(9805, 9808)},
+                                           TextCase{4, 100, ROOT, Roots(10008, 10015)},
+                                           TextCase{4, 196, ROOT, Roots(38424, 38431)}),
+                         [](const auto& info) {
+                           return "level" + std::to_string(info.param.level) + "_answer" +
+                                  std::to_string(info.param.answer);
+                         });
 
 TEST_F(EquationTest, RightEvaluatesToTheAnswerAndWrongNeverDoesAtEveryLevel) {
   const std::map<int, std::set<char16_t>> signsOfLevel = {

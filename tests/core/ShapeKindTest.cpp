@@ -30,15 +30,13 @@ struct KindCase {
   float largest;
   float menuSize;
   float upOf30;
-  int smallestFont;  // with a 4-character text
-  int largestFont;
 };
 
 const KindCase KINDS[] = {
-    {"Circle", Make<Circle>, 0.2f, 0.3f, 0.48f, -15.0f, 80, 84},
-    {"Square", Make<Square>, 0.2f, 0.4f, 0.33f, -15.0f, 82, 89},
-    {"Triangle", Make<Triangle>, 0.35f, 0.45f, 0.2f, -10.0f, 74, 76},
-    {"Hexagon", Make<Hexagon>, 0.2f, 0.4f, 0.4f, -15.0f, 82, 89},
+    {"Circle", Make<Circle>, 0.2f, 0.3f, 0.48f, -15.0f},
+    {"Square", Make<Square>, 0.2f, 0.4f, 0.33f, -15.0f},
+    {"Triangle", Make<Triangle>, 0.35f, 0.45f, 0.2f, -10.0f},
+    {"Hexagon", Make<Hexagon>, 0.2f, 0.4f, 0.4f, -15.0f},
 };
 
 TEST(ShapeKindTest, RandomSizesSpanTheClosedRangeOfTheKind) {
@@ -49,18 +47,6 @@ TEST(ShapeKindTest, RandomSizesSpanTheClosedRangeOfTheKind) {
     EXPECT_EQ(shape->CreateRandomSize(), kind.largest) << kind.name;
     const std::vector<std::pair<float, float>> asked(2, {kind.smallest, kind.largest});
     EXPECT_EQ(random.requests, asked) << kind.name;
-  }
-}
-
-TEST(ShapeKindTest, DrawnEndSizesGiveTheEndFontSizes) {
-  for (const KindCase& kind : KINDS) {
-    ScriptedFloatRandom random({End::LOWER, End::UPPER});
-    const auto shape = kind.make(random);
-    shape->SetEquationLength(4);
-    shape->SetShapeLength(shape->CreateRandomSize());
-    EXPECT_EQ(shape->GenerateFontSize(), kind.smallestFont) << kind.name;
-    shape->SetShapeLength(shape->CreateRandomSize());
-    EXPECT_EQ(shape->GenerateFontSize(), kind.largestFont) << kind.name;
   }
 }
 
@@ -96,7 +82,9 @@ TEST_P(FontSizeTest, GrowsWithSizeAndShrinksWithText) {
 }
 
 // Sizes are written as float literals where they stand for drawn sizes, which are single
-// precision; the kind compares them with its single-precision bound.
+// precision; the kind compares them with its single-precision bound. Each kind's two end sizes,
+// which RandomSizesSpanTheClosedRangeOfTheKind shows are drawn exactly, have a row with a
+// 4-character text.
 INSTANTIATE_TEST_SUITE_P(
     Examples, FontSizeTest,
     ::testing::Values(
@@ -112,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"Triangle", Make<Triangle>, 0.4, 4, 76},
         // A double a hair above the float bound already grows the label by one.
         FontCase{"Triangle", Make<Triangle>, 0.35, 4, 75},
+        FontCase{"Triangle", Make<Triangle>, 0.45f, 4, 76},
+        FontCase{"Hexagon", Make<Hexagon>, 0.2f, 4, 82},
         FontCase{"Hexagon", Make<Hexagon>, 0.4f, 4, 89},
         // Five sevenths of the way up a square's range: the single-precision quotient is exactly
         // 5, where double precision would round up to 6.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/MenuPlayer.h"
+#include "audio/PersistentPlayer.h"
 #include "support/GameHarness.h"
 
 namespace {

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/MenuPlayer.h"
-#include "audio/MusicPlayer.h"
+#include "audio/PersistentPlayer.h"
 #include "support/GameHarness.h"
 
 namespace {

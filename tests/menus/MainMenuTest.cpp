@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/MenuPlayer.h"
-#include "audio/MusicPlayer.h"
-#include "audio/SoundPlayer.h"
+#include "audio/PersistentPlayer.h"
 #include "core/Constants.h"
 #include "menus/MenuShapeScript.h"
 #include "support/GameHarness.h"

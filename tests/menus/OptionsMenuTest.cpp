@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/MenuPlayer.h"
-#include "audio/MusicPlayer.h"
-#include "audio/SoundPlayer.h"
+#include "audio/PersistentPlayer.h"
 #include "support/GameHarness.h"
 
 namespace {

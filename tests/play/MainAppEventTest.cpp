@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GameSceneFixture.h"
-#include "audio/MusicPlayer.h"
+#include "audio/PersistentPlayer.h"
 #include "support/GameHarness.h"
 
 namespace {

@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "GameSceneFixture.h"
-#include "audio/MusicPlayer.h"
-#include "audio/SoundPlayer.h"
+#include "audio/PersistentPlayer.h"
 #include "play/Main.h"
 #include "play/ShapeScript.h"
 #include "support/GameHarness.h"
@@ -117,6 +116,36 @@ TEST_F(GameEnd, TheGameEndDestroysTheBanner) {
   SpendTheMinute();
   QuarterSecondFrame();
   EXPECT_TRUE(run->Engine().AdService().BannerUnitId(banner).empty());
+}
+
+TEST_F(GameEnd, ATapInTheLastFrameIsScoredAfterTheScoresAreStored) {
+  Start(AdsOff());
+  SpendTheMinute();
+  ASSERT_EQ(run->SceneName(), "Game");
+  ASSERT_EQ(Main().GetTime(), 0.0f);
+
+  std::optional<int> scoreInTheLastFrame;
+  const game::Main* main = &Main();
+  run->Host().GetWorld().CreateObject("Probe").AddScript(
+      std::make_unique<FrameProbe>([&] { scoreInTheLastFrame = main->GetScore(); }));
+  run->ClearEvents();
+  // The time a frame of a 60 Hz screen takes passes before the frame with the press.
+  run->Backend().WaitForNextFrame(60);
+  run->Press(ScreenOf(Pick(true)));
+  ASSERT_EQ(run->SceneName(), "GameOver2");
+
+  EXPECT_EQ(scoreInTheLastFrame, 2) << "the tap still counts on the scene's way out";
+  const std::vector<std::string> events = run->Events();
+  std::vector<std::string> order;
+  for (const std::string& line : events) {
+    const std::string type = harness::JsonValue(line, "type");
+    if (type == "end" || type == "tap")
+      order.push_back(type + " " + harness::JsonValue(line, "score"));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"end 0", "tap 2"}));
+  const host::Preferences& prefs = run->Host().GetPrefs();
+  EXPECT_EQ(prefs.GetInt("currScore", 12345), 0);
+  EXPECT_FALSE(prefs.HasKey("maxScore")) << "the tap's 2 came too late to be a best";
 }
 
 struct StoredScoreCase {

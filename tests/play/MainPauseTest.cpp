@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "GameSceneFixture.h"
-#include "audio/MenuPlayer.h"
-#include "audio/MusicPlayer.h"
-#include "audio/SoundPlayer.h"
+#include "audio/PersistentPlayer.h"
 #include "core/Constants.h"
 #include "engine/GuiPass.h"
 #include "play/Main.h"
@@ -121,6 +119,93 @@ TEST_F(GameScene, SetUpLaysOutTheHudAndStartsMusicAndAds) {
   ASSERT_GE(ops.size(), setUp.size());
   EXPECT_EQ(std::vector<std::string>(ops.begin(), ops.begin() + 6), setUp);
   EXPECT_TRUE(BannerShown());
+}
+
+// What a widget of the game scene is given by the screen's width: a label's font size, an
+// image's side, or a button's scale.
+struct Sized {
+  const char* name;
+  enum class By { Font, Side, Scale } by;
+  float widthOver;  // the size is the screen's width over this
+};
+
+void ExpectSizes(const std::function<host::Widget&(const std::string&)>& widget,
+                 const std::vector<Sized>& sizes) {
+  const float w = core::Constants::screenWidth;
+  for (const Sized& s : sizes) {
+    SCOPED_TRACE(s.name);
+    const float size = w / s.widthOver;
+    host::Widget& it = widget(s.name);
+    switch (s.by) {
+      case Sized::By::Font:
+        EXPECT_FLOAT_EQ(dynamic_cast<host::Label&>(it).GetFontSize(), size);
+        break;
+      case Sized::By::Side:
+        EXPECT_FLOAT_EQ(it.GetSize().x, size);
+        EXPECT_FLOAT_EQ(it.GetSize().y, size);
+        break;
+      case Sized::By::Scale:
+        EXPECT_FLOAT_EQ(it.GetScale().x, size);
+        EXPECT_FLOAT_EQ(it.GetScale().y, size);
+        break;
+    }
+  }
+}
+
+TEST_F(GameScene, TheHudIsSizedByTheScreenWidth) {
+  Start();
+  using By = Sized::By;
+  ExpectSizes([this](const std::string& name) -> host::Widget& { return Widget(name); },
+              {{"currLevel", By::Font, 14.4f},
+               {"currScore", By::Font, 14.4f},
+               {"timeLeft", By::Font, 14.4f},
+               {"currAnswer", By::Font, 14.4f},
+               {"levelImage", By::Side, 10.0f},
+               {"scoreImage", By::Side, 10.0f},
+               {"timeImage", By::Side, 10.0f},
+               {"answerImage", By::Side, 10.0f},
+               {"pauseButton", By::Scale, 7.2f},
+               {"soundButton", By::Scale, 7.2f}});
+}
+
+TEST_F(GameScene, ThePausePanelLaysOutItsButtonsIconsAndValues) {
+  Start();
+  TapShape(true);
+  Press("pauseButton");
+  ASSERT_TRUE(Widget("panel").IsShown());
+  const float w = core::Constants::screenWidth, h = core::Constants::screenHeight;
+  struct Placed {
+    const char* name;
+    float x, y;
+  };
+  for (const Placed p :
+       {Placed{"continueGame", 0.5f, 0.55f}, Placed{"goToMainMenu", 0.5f, 0.85f},
+        Placed{"continueScoreImage", 0.2f, 0.25f}, Placed{"continueScoreValue", 0.2f, 0.15f},
+        Placed{"continueTimeImage", 0.4f, 0.25f}, Placed{"continueTimeValue", 0.4f, 0.15f},
+        Placed{"continueAnswerImage", 0.6f, 0.25f}, Placed{"continueAnswerValue", 0.6f, 0.15f},
+        Placed{"continueLevelImage", 0.8f, 0.25f}, Placed{"continueLevelValue", 0.8f, 0.15f}}) {
+    SCOPED_TRACE(p.name);
+    EXPECT_NEAR(Widget(p.name).GetPosition().x, p.x * w, 1e-3f);
+    EXPECT_NEAR(Widget(p.name).GetPosition().y, p.y * h, 1e-3f);
+  }
+  using By = Sized::By;
+  ExpectSizes([this](const std::string& name) -> host::Widget& { return Widget(name); },
+              {{"continueScoreName", By::Font, 12.0f},
+               {"continueScoreValue", By::Font, 12.0f},
+               {"continueTimeValue", By::Font, 12.0f},
+               {"continueAnswerValue", By::Font, 12.0f},
+               {"continueLevelValue", By::Font, 12.0f},
+               {"continueScoreImage", By::Side, 8.0f},
+               {"continueTimeImage", By::Side, 8.0f},
+               {"continueAnswerImage", By::Side, 8.0f},
+               {"continueLevelImage", By::Side, 8.0f},
+               {"goToMainMenu", By::Scale, 6.0f},
+               {"continueGame", By::Scale, 3.5f}});
+  // The values are those of the moment of the pause, the time in whole seconds.
+  EXPECT_EQ(Text("continueScoreValue"), std::to_string(Main().GetScore()));
+  EXPECT_EQ(Text("continueTimeValue"), std::to_string(static_cast<int>(Main().GetTime())));
+  EXPECT_EQ(Text("continueAnswerValue"), Main().GetAnswer());
+  EXPECT_EQ(Text("continueLevelValue"), std::to_string(Main().GetLevel()));
 }
 
 TEST_F(GameScene, PauseStopsTimeTapsAndShapesAndShowsThePanel) {
@@ -351,5 +436,42 @@ INSTANTIATE_TEST_SUITE_P(
                       SoundCase{"BothStored", 0.5f, 0.8f}, SoundCase{"OnlyMusicUp", 0.0f, 0.3f},
                       SoundCase{"OnlyEffectsUp", 0.4f, 0.0f}, SoundCase{"BothSilent", 0.0f, 0.0f}),
     [](const ::testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
+
+// The scene's side of Main's contract is checked once, at set-up: a reference left unset stops
+// the scene there, by name, rather than somewhere later in the game.
+struct MissingReference {
+  const char* name;
+  std::function<void(game::Main&)> unset;
+};
+
+class MissingReferenceTest : public playtest::GameSceneTest,
+                             public ::testing::WithParamInterface<MissingReference> {};
+
+TEST_P(MissingReferenceTest, StopsTheFirstFrameNamingIt) {
+  run = std::make_unique<harness::GameHarness>();
+  run->StartLikeMainMenu("Game");
+  GetParam().unset(Main());
+  try {
+    run->RunFrames(1);
+    FAIL() << "the scene began without " << GetParam().name;
+  } catch (const std::logic_error& error) {
+    EXPECT_NE(std::string(error.what()).find(GetParam().name), std::string::npos) << error.what();
+  }
+  EXPECT_TRUE(Main().GetShapes().empty()) << "nothing was dealt";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameScene, MissingReferenceTest,
+    ::testing::Values(MissingReference{"currLevel", [](game::Main& m) { m.currLevel = nullptr; }},
+                      MissingReference{"panel", [](game::Main& m) { m.panel = nullptr; }},
+                      MissingReference{"goToMainMenu",
+                                       [](game::Main& m) { m.goToMainMenu = nullptr; }},
+                      MissingReference{"continueLevelImage",
+                                       [](game::Main& m) { m.continueLevelImage = nullptr; }},
+                      MissingReference{"incorrectClickedAudio",
+                                       [](game::Main& m) { m.incorrectClickedAudio = nullptr; }}),
+    [](const ::testing::TestParamInfo<MissingReference>& info) {
+      return std::string(info.param.name);
+    });
 
 }  // namespace

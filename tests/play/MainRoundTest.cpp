@@ -10,6 +10,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameSceneFixture.h"
@@ -189,6 +190,29 @@ TEST_F(GameRound, ARoundIsDealtInOrderOnTheCentreLineAndReported) {
   run->Release(ScreenOf(*shapes.front()));
 }
 
+TEST_F(GameRound, OnlyTheOutermostShapesAreToldWhereToGo) {
+  Start();
+  // Each shape draws its own directions when it is made; only the first and the last are then
+  // turned toward the middle, so over many rounds the middle ones head every way.
+  std::array<std::set<std::pair<bool, bool>>, 4> seen;
+  for (int round = 0; round < 40; ++round) {
+    // Looked at before any physics step, whose edge test could turn them.
+    run->Press(ScreenOf(Pick(false)));
+    const std::vector<game::ShapeScript*>& shapes = Main().GetShapes();
+    ASSERT_EQ(shapes.size(), 4u);
+    for (std::size_t a = 0; a < shapes.size(); ++a) {
+      seen[a].insert({shapes[a]->IsGoingRight(), shapes[a]->IsGoingUp()});
+    }
+    run->Release(ScreenOf(*shapes.front()));
+  }
+  for (const auto& [right, up] : seen.front()) EXPECT_FALSE(up);
+  for (const auto& [right, up] : seen.back()) EXPECT_TRUE(up);
+  for (std::size_t a = 1; a < 3; ++a) {
+    SCOPED_TRACE("shape " + std::to_string(a));
+    EXPECT_EQ(seen[a].size(), 4u) << "both ways on both axes";
+  }
+}
+
 TEST_F(GameRound, ATapShowsTheFlashColourAndPlaysTheClickOfItsKind) {
   struct Case {
     bool correct;
@@ -333,17 +357,20 @@ TEST_F(GameRound, AFullMinuteOfTapsFollowsTheRulesToTheGameOverScreen) {
   ASSERT_TRUE(run->RunUntilScene("GameOver2", 120));
   EXPECT_GT(taps, 50);
 
-  // Replay the events against the rules: every tap is scored at the level it leaves, deals a
-  // round at that level, and the game ends once with the last score.
-  int level = 1, score = 0, consecutive = 0;
-  int tapsSeen = 0, ends = 0, endScore = 0;
+  // How each tap is scored is LevelRuns' and how the end is stored StoredScores'; over a whole
+  // minute, every tap is taken, answered by one round at the level it left, and the game ends
+  // once with the score of the last tap before it.
+  int tapsSeen = 0, ends = 0;
+  std::string level = "1", score = "0", endScore;
+  std::set<std::string> levels;
   bool roundDue = true;
   for (const std::string& line : run->Events()) {
     const std::string type = harness::JsonValue(line, "type");
     if (type == "round") {
       EXPECT_TRUE(roundDue) << line;
       roundDue = false;
-      EXPECT_EQ(std::stoi(harness::JsonValue(line, "level")), level) << line;
+      EXPECT_EQ(harness::JsonValue(line, "level"), level) << line;
+      levels.insert(level);
       const std::string shapes = harness::JsonValue(line, "shapes");
       int right = 0;
       for (std::size_t at = shapes.find("\"correct\":true"); at != std::string::npos;
@@ -354,33 +381,19 @@ TEST_F(GameRound, AFullMinuteOfTapsFollowsTheRulesToTheGameOverScreen) {
     } else if (type == "tap") {
       EXPECT_FALSE(roundDue) << line;
       ++tapsSeen;
-      const bool correct = harness::JsonValue(line, "correct") == "true";
-      if (correct) {
-        consecutive = consecutive <= 0 ? 1 : consecutive + 1;
-      } else {
-        consecutive = consecutive >= 0 ? -1 : consecutive - 1;
-      }
-      if (consecutive == 3) {
-        level = std::min(level + 1, 4);
-        consecutive = 0;
-      } else if (consecutive == -3) {
-        level = std::max(level - 1, 1);
-        consecutive = 0;
-      }
-      score += correct ? 2 * level : -level;
-      EXPECT_EQ(std::stoi(harness::JsonValue(line, "level")), level) << line;
-      EXPECT_EQ(std::stoi(harness::JsonValue(line, "score")), score) << line;
-      EXPECT_EQ(std::stoi(harness::JsonValue(line, "consecutive")), consecutive) << line;
+      level = harness::JsonValue(line, "level");
+      score = harness::JsonValue(line, "score");
       roundDue = true;
     } else if (type == "end") {
       ++ends;
-      endScore = std::stoi(harness::JsonValue(line, "score"));
-      EXPECT_EQ(endScore, score);
+      endScore = harness::JsonValue(line, "score");
+      EXPECT_EQ(endScore, score) << line;
     }
   }
   EXPECT_EQ(tapsSeen, taps);
   EXPECT_EQ(ends, 1);
-  EXPECT_EQ(run->Host().GetPrefs().GetInt("currScore", 12345), endScore);
+  EXPECT_GT(levels.size(), 1u) << "the pattern's runs of three move the level";
+  EXPECT_EQ(std::to_string(run->Host().GetPrefs().GetInt("currScore", 12345)), endScore);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/Art.h"
@@ -362,6 +364,75 @@ TEST_F(AnswerShape, TheFirstContactSetsTheRotationFree) {
   }
   high.GetGameObject().GetBody()->SetPosition({low.GetX() + 0.05f, low.GetY()});
   QuarterSecondFrame();
+  EXPECT_FALSE(low.GetGameObject().GetBody()->IsRotationFrozen());
+  EXPECT_FALSE(high.GetGameObject().GetBody()->IsRotationFrozen());
+}
+
+// Runs a check at every physics step, after the scripts that were made before it.
+class StepProbe final : public host::SceneBehaviour {
+ public:
+  explicit StepProbe(std::function<void()> check) : check_(std::move(check)) {}
+  void onPhysicsStep() override { check_(); }
+
+ private:
+  std::function<void()> check_;
+};
+
+TEST_F(AnswerShape, EachPhysicsStepDriftsByTheSpeedTimesTheSmoothedFrameTime) {
+  Start();
+  // A middle shape, inside the band, with the others standing still out of its way.
+  game::ShapeScript& shape = *Shapes()[1];
+  for (game::ShapeScript* other : Shapes()) other->SetIsPaused(other != &shape);
+  struct Step {
+    host::Vec2 at;
+    float smoothed;
+    bool right, up;
+  };
+  std::vector<Step> steps;
+  run->Host().GetWorld().CreateObject("Probe").AddScript(std::make_unique<StepProbe>([&] {
+    steps.push_back({{shape.GetX(), shape.GetY()},
+                     run->Host().GetTime().SmoothDeltaTime(),
+                     shape.IsGoingRight(),
+                     shape.IsGoingUp()});
+  }));
+  // Frames of 1/40 s: one physics step each mostly, each of the fixed 1/50 s, while the
+  // smoothed frame time draws near 1/40.
+  for (int frame = 0; frame < 12; ++frame) {
+    run->Backend().WaitForNextFrame(40);
+    run->Engine().RunFrame();
+  }
+  ASSERT_GE(steps.size(), 10u);
+  EXPECT_GT(std::abs(steps.back().smoothed - 0.02f), 0.003f) << "not the fixed step";
+  for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i));
+    const Step& s = steps[i];
+    const float dx = (s.right ? 1.0f : -1.0f) * shape.GetVelocityX() * s.smoothed;
+    const float dy = (s.up ? 1.0f : -1.0f) * shape.GetVelocityY() * s.smoothed;
+    EXPECT_NEAR(steps[i + 1].at.x - s.at.x, dx, 1e-5f);
+    EXPECT_NEAR(steps[i + 1].at.y - s.at.y, dy, 1e-5f);
+  }
+}
+
+TEST_F(AnswerShape, AContactLeavesBothShapesDirectionsAlone) {
+  Start();
+  // Frames that make no edge test follow, so nothing but the contact could turn a shape.
+  while (run->Engine().FramesRun() % 4 != 1) run->RunFrames(1);
+  game::ShapeScript& low = *Shapes()[1];
+  game::ShapeScript& high = *Shapes()[2];
+  high.GetGameObject().GetBody()->SetPosition({low.GetX() + 0.05f, low.GetY()});
+  low.SetRight(true);
+  low.SetUp(true);
+  high.SetRight(false);
+  high.SetUp(false);
+  for (int frame = 0; frame < 3; ++frame) {
+    ASSERT_NE(run->Engine().FramesRun() % 4, 0u);
+    QuarterSecondFrame();
+    EXPECT_TRUE(low.IsGoingRight());
+    EXPECT_TRUE(low.IsGoingUp());
+    EXPECT_FALSE(high.IsGoingRight());
+    EXPECT_FALSE(high.IsGoingUp());
+  }
+  // The contact did happen: it set both shapes' rotation free.
   EXPECT_FALSE(low.GetGameObject().GetBody()->IsRotationFrozen());
   EXPECT_FALSE(high.GetGameObject().GetBody()->IsRotationFrozen());
 }

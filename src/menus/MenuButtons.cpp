@@ -1,0 +1,40 @@
+#include "menus/MenuButtons.h"
+
+#include <utility>
+
+namespace game {
+
+MenuShapeScript& MenuButtons::Add(host::Host& host, const MenuButtonSetup& setup,
+                                  host::Widget& icon, float iconSide,
+                                  std::function<void()> action) {
+  MenuShapeScript& button = CreateMenuButton(host, setup);
+  PlaceButtonIcon(icon, iconSide, setup.x, setup.y);
+  entries.push_back({&button, std::move(action)});
+  return button;
+}
+
+void MenuButtons::OnAppEvent(host::AppEvent event) {
+  if (event == host::AppEvent::Back) backAsked = true;
+}
+
+void MenuButtons::Press(const host::GameObject* pressed) {
+  if (std::exchange(backAsked, false)) {
+    for (const Entry& entry : entries) {
+      if (entry.button == backButton) entry.action();
+    }
+  }
+  if (pressed == nullptr) return;
+  for (const Entry& entry : entries) {
+    // By name, as the screens have always told their buttons apart.
+    if (pressed->Name() == entry.button->GetGameObject().Name()) entry.action();
+  }
+}
+
+bool MenuButtons::Take(MenuShapeScript& button) const {
+  if (!button.isClickable) return false;
+  for (const Entry& entry : entries) entry.button->isClickable = false;
+  TintMenuButton(button, button.flashColor);
+  return true;
+}
+
+}  // namespace game
