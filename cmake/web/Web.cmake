@@ -11,6 +11,30 @@ set(MATHDRIFT_TESTS OFF)
 set(MATHDRIFT_BENCH OFF)
 # Where the packed font sits in the module's file system.
 set(MATHDRIFT_WEB_PACKED_FONT "/fonts/DejaVuSans.ttf")
+
+# A first visit downloads the font, and DejaVu Sans whole is a quarter of it: the page packs
+# only the blocks the game's texts are written in (font-ranges.txt: Latin, Greek, Cyrillic,
+# punctuation, arrows and the mathematical signs), outlines and hinting untouched, so every
+# glyph it keeps draws as it does on the desktop. web.font_covers_texts fails when a
+# catalogue uses a character outside them.
+find_program(MATHDRIFT_WEB_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+execute_process(COMMAND ${MATHDRIFT_WEB_PYTHON} -c "import fontTools.subset"
+                RESULT_VARIABLE no_fonttools OUTPUT_QUIET ERROR_QUIET)
+if(NOT MATHDRIFT_WEB_PYTHON OR no_fonttools)
+  message(FATAL_ERROR "Debian's python3 with fontTools is missing: run scripts/web/install-deps.sh")
+endif()
+set(MATHDRIFT_WEB_FONT_RANGES ${CMAKE_CURRENT_LIST_DIR}/font-ranges.txt)
+set(MATHDRIFT_WEB_PACKED_FONT_FILE ${CMAKE_BINARY_DIR}/fonts/DejaVuSans.ttf)
+add_custom_command(
+  OUTPUT ${MATHDRIFT_WEB_PACKED_FONT_FILE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
+  COMMAND ${MATHDRIFT_WEB_PYTHON} -m fontTools.subset ${MATHDRIFT_WEB_FONT_FILE}
+          --unicodes-file=${MATHDRIFT_WEB_FONT_RANGES} --layout-features=* --notdef-outline
+          --drop-tables+=FFTM
+          --output-file=${MATHDRIFT_WEB_PACKED_FONT_FILE}
+  DEPENDS ${MATHDRIFT_WEB_FONT_FILE} ${MATHDRIFT_WEB_FONT_RANGES}
+  COMMENT "Cutting the label font down to the scripts of the game's texts")
+add_custom_target(mathdrift_web_font DEPENDS ${MATHDRIFT_WEB_PACKED_FONT_FILE})
 # The data folder where the game looks for it from its executable's folder, which SDL names
 # "/" in a browser.
 cmake_path(ABSOLUTE_PATH MATHDRIFT_DATA_FROM_BIN BASE_DIRECTORY / NORMALIZE
@@ -66,10 +90,11 @@ function(mathdrift_web_executable target)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/library-funcs.json"
     -lidbfs.js
     "SHELL:--pre-js ${web}/Storage.js"
-    "SHELL:--preload-file ${MATHDRIFT_WEB_FONT_FILE}@${MATHDRIFT_WEB_PACKED_FONT}"
+    "SHELL:--preload-file ${MATHDRIFT_WEB_PACKED_FONT_FILE}@${MATHDRIFT_WEB_PACKED_FONT}"
     "SHELL:--preload-file ${MATHDRIFT_BUILD_DATA_DIR}@${MATHDRIFT_WEB_DATA_DIR}")
+  add_dependencies(${target} mathdrift_web_font)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/Storage.js
-               ${PROJECT_SOURCE_DIR}/config/ads.ini)
+               ${PROJECT_SOURCE_DIR}/config/ads.ini ${MATHDRIFT_WEB_PACKED_FONT_FILE})
   # The catalogues are known only once po/ is read, after app/.
   # (A deferred call reads its arguments when it runs, so the name is written into it now.)
   cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]

@@ -9,6 +9,7 @@ PACKAGES=(
   gettext                    # the catalogues of the texts, compiled at build time
   nlohmann-json3-dev libcli11-dev # header-only: JSON and the command line, used as they are
   chromium fonts-dejavu-core # the browser tests; the label font packed into the game
+  python3-fonttools          # cutting that font down to the scripts the texts use
 )
 
 SOURCES_FILE=/etc/apt/sources.list.d/mathdrift-deb-src.sources
