@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,15 @@ class WindowRun {
   void Resize(int width, int height) {
     SDL_SetWindowSize(backend_->Window(), width, height);
     Frames(1);
+  }
+  // A mouse press or release at a device point of the window, on or off the canvas.
+  void Press(Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
   }
   // A mouse click at a canvas point (pixels from the lower-left), sent to the window.
   void Click(host::Vec2 canvas) {
@@ -298,6 +308,55 @@ TEST(WindowResize, AShrunkGameEndingOnAGrownWindowKeepsItsWayBack) {
   run.Click(run.ObjectPoint("Triangle"));
   run.Frames(3);
   EXPECT_EQ(run.Engine().GetScenes().ActiveSceneName(), "MainMenu");
+}
+
+// A player who never stops: the window is resized to any shape, from a sliver to larger than
+// any screen, hidden and shown again, and pressed anywhere, bands and edges included, on every
+// screen those presses reach. Nothing may crash, the canvas stays as it was, no more than one
+// banner is ever live, and once it is over a click still does what it should.
+TEST(WindowResize, AStormOfResizesHidesAndPressesLeavesTheGamePlayable) {
+  WindowRun run(540, 960);
+  ASSERT_TRUE(run.Ok()) << run.error;
+  const host::Vec2 canvas = run.Canvas();
+  std::mt19937 random(20261223);
+  const auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const std::vector<Size> shapes = {{1, 1},     {40, 2000},  {2000, 40},   {320, 480},
+                                    {720, 720}, {1366, 768}, {2560, 1440}, {1080, 2400}};
+  int width = 540, height = 960;
+  std::map<std::string, int> scenes;
+  for (int step = 0; step < 900; ++step) {
+    const int what = pick(0, 99);
+    if (what < 8) {
+      const Size size = pick(0, 1) == 0 ? shapes[static_cast<std::size_t>(pick(0, 7))]
+                                        : Size{pick(1, 2000), pick(1, 2000)};
+      width = size.width;
+      height = size.height;
+      SDL_SetWindowSize(run.Backend().Window(), width, height);
+    } else if (what < 10) {
+      SDL_HideWindow(run.Backend().Window());
+      run.Frames(pick(1, 5));
+      SDL_ShowWindow(run.Backend().Window());
+    } else if (what < 60) {
+      // Aimed a little past the window's edges too: SDL may hand those on.
+      const int x = pick(-20, width + 20), y = pick(-20, height + 20);
+      run.Press(SDL_MOUSEBUTTONDOWN, x, y);
+      if (pick(0, 3) != 0) run.Frames(pick(0, 2));
+      run.Press(SDL_MOUSEBUTTONUP, x + pick(-30, 30), y + pick(-30, 30));
+    }
+    run.Frames(1);
+    ++scenes[run.Engine().GetScenes().ActiveSceneName()];
+    ASSERT_EQ(run.Canvas(), canvas) << "step " << step;
+    ASSERT_LE(run.Engine().AdService().LiveBannerCount(), 1u)
+        << "step " << step << " on " << run.Engine().GetScenes().ActiveSceneName();
+  }
+  EXPECT_GT(scenes.size(), 1u) << "the presses never left the first screen";
+
+  run.Resize(1920, 1080);
+  run.Go("Game");
+  run.Click(run.Widget("pauseButton")->GetPosition());
+  EXPECT_TRUE(run.Engine().GetWorld().Find("Main")->GetScript<game::Main>()->IsPauseOn());
 }
 
 }  // namespace
