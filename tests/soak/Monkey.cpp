@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Constants.h"
 #include "play/ShapeScript.h"
 
@@ -351,8 +353,11 @@ void Monkey::Check(MonkeyReport& report) {
 
 void Monkey::CheckRound(const std::string& line, MonkeyReport& report) {
   ++report.rounds;
-  const int level = std::atoi(harness::JsonValue(line, "level").c_str());
-  const int answer = std::atoi(harness::JsonValue(line, "answer").c_str());
+  const nlohmann::json round = nlohmann::json::parse(line, nullptr, false);
+  if (round.is_discarded() || !round.is_object())
+    return Fault("a round that is no JSON: " + line, report);
+  const int level = round.value("level", 0);
+  const int answer = round.value("answer", 0);
   if (level < 1 || level > 4) return Fault("a round of level " + std::to_string(level), report);
   ++report.roundsByLevel[level];
   const int* range = core::Constants::LEVEL_MIN_MAX[level - 1];
@@ -361,17 +366,16 @@ void Monkey::CheckRound(const std::string& line, MonkeyReport& report) {
               "'s range or prime: " + line,
           report);
   }
+  const nlohmann::json shapesDealt = round.value("shapes", nlohmann::json::array());
   std::set<std::string> texts;
   int shapes = 0;
   int marked = 0;
   int right = 0;
-  for (std::size_t at = line.find("{\"text\":"); at != std::string::npos;
-       at = line.find("{\"text\":", at + 1)) {
-    const std::string shape = line.substr(at, line.find('}', at) - at + 1);
-    const std::string text = harness::JsonValue(shape, "text");
+  for (const nlohmann::json& shape : shapesDealt) {
+    const std::string text = shape.value("text", "");
     ++shapes;
     texts.insert(text);
-    const bool correct = harness::JsonValue(shape, "correct") == "true";
+    const bool correct = shape.value("correct", false);
     marked += correct ? 1 : 0;
     std::string sign;
     const std::optional<bool> equal = ReadsAs(text, answer, sign);

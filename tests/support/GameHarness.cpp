@@ -99,9 +99,8 @@ void GameHarness::TapWorld(host::Vec3 world) {
 
 std::vector<std::string> GameHarness::Events(const std::string& type) const {
   std::vector<std::string> out;
-  const std::string needle = "\"type\":\"" + type + "\"";
   for (const std::string& line : engine_->Events().Lines()) {
-    if (type.empty() || line.find(needle) != std::string::npos) out.push_back(line);
+    if (type.empty() || JsonValue(line, "type") == type) out.push_back(line);
   }
   return out;
 }
