@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "EngineTestScene.h"
 
 namespace {
@@ -237,8 +239,9 @@ TEST(SceneLoadTest, TheAdsASceneLeavesBehindGoWithIt) {
   EXPECT_EQ(service.LiveInterstitialCount(), 1u);
   int released = 0;
   for (const std::string& line : rig.engine->Events().Lines()) {
-    if (line.find("\"op\":\"release_") != std::string::npos) {
-      EXPECT_NE(line.find("\"screen\":\"WithAds\""), std::string::npos) << line;
+    const nlohmann::json event = nlohmann::json::parse(line);
+    if (event.value("op", "").rfind("release_", 0) == 0) {
+      EXPECT_EQ(event.value("screen", ""), "WithAds") << line;
       ++released;
     }
   }

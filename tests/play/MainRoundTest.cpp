@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "GameSceneFixture.h"
 #include "core/Constants.h"
 #include "play/Main.h"
@@ -371,11 +373,10 @@ TEST_F(GameRound, AFullMinuteOfTapsFollowsTheRulesToTheGameOverScreen) {
       roundDue = false;
       EXPECT_EQ(harness::JsonValue(line, "level"), level) << line;
       levels.insert(level);
-      const std::string shapes = harness::JsonValue(line, "shapes");
       int right = 0;
-      for (std::size_t at = shapes.find("\"correct\":true"); at != std::string::npos;
-           at = shapes.find("\"correct\":true", at + 1)) {
-        ++right;
+      const nlohmann::json round = nlohmann::json::parse(line);
+      for (const auto& shape : round.at("shapes")) {
+        right += shape.at("correct").get<bool>() ? 1 : 0;
       }
       EXPECT_EQ(right, 1) << line;
     } else if (type == "tap") {
