@@ -118,12 +118,7 @@ class WindowRun {
     const host::Vec2 device =
         backend_->View().ToDevice(host::Vec2{canvas.x, Canvas().y - canvas.y});
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event event{};
-      event.type = type;
-      event.button.button = SDL_BUTTON_LEFT;
-      event.button.x = static_cast<int>(std::lround(device.x));
-      event.button.y = static_cast<int>(std::lround(device.y));
-      SDL_PushEvent(&event);
+      Press(type, static_cast<int>(std::lround(device.x)), static_cast<int>(std::lround(device.y)));
       Frames(1);
     }
   }
