@@ -1,5 +1,5 @@
 #pragma once
-#include "backends/sdl/CanvasView.h"
+#include "backends/software/CanvasView.h"
 #include "engine/Backend.h"
 
 namespace backends {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "backends/sdl/CanvasRenderer.h"
-#include "backends/sdl/CanvasView.h"
 #include "backends/sdl/MixerAudio.h"
 #include "backends/sdl/TtfText.h"
+#include "backends/software/CanvasView.h"
 #include "engine/Backend.h"
 #include "host/Sprites.h"
 

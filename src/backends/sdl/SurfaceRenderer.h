@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "backends/sdl/CanvasRenderer.h"
-#include "backends/sdl/DamageRegion.h"
-#include "backends/sdl/FrameRecord.h"
-#include "backends/sdl/SpriteCache.h"
 #include "backends/sdl/SurfaceTarget.h"
 #include "backends/sdl/TextMasks.h"
+#include "backends/software/DamageRegion.h"
+#include "backends/software/FrameRecord.h"
+#include "backends/software/SpriteCache.h"
 
 struct SDL_Window;
 

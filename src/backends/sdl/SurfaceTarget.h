@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/PixelImage.h"
-#include "backends/sdl/Raster.h"
+#include "backends/software/PixelImage.h"
+#include "backends/software/Raster.h"
 #include "host/Types.h"
 
 struct SDL_Surface;

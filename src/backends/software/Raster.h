@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "backends/sdl/PixelImage.h"
+#include "backends/software/PixelImage.h"
 #include "host/Types.h"
 
 namespace backends {

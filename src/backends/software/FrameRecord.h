@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/CanvasView.h"
-#include "backends/sdl/Raster.h"
-#include "backends/sdl/TriangleRaster.h"
+#include "backends/software/CanvasView.h"
+#include "backends/software/Raster.h"
+#include "backends/software/TriangleRaster.h"
 #include "host/Sprites.h"
 
 namespace backends {

@@ -1,4 +1,4 @@
-#include "backends/sdl/DamageRegion.h"
+#include "backends/software/DamageRegion.h"
 
 #include <algorithm>
 #include <cmath>

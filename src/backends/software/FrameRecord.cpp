@@ -1,4 +1,4 @@
-#include "backends/sdl/FrameRecord.h"
+#include "backends/software/FrameRecord.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "backends/sdl/Raster.h"
+#include "backends/software/Raster.h"
 
 namespace backends {
 

@@ -1,4 +1,4 @@
-#include "backends/sdl/Raster.h"
+#include "backends/software/Raster.h"
 
 #include <cmath>
 #include <limits>

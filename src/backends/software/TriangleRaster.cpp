@@ -1,4 +1,4 @@
-#include "backends/sdl/TriangleRaster.h"
+#include "backends/software/TriangleRaster.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "backends/sdl/CanvasView.h"
+#include "backends/software/CanvasView.h"
 
 #include <algorithm>
 #include <cmath>

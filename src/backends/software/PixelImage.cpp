@@ -1,4 +1,4 @@
-#include "backends/sdl/PixelImage.h"
+#include "backends/software/PixelImage.h"
 
 #include <algorithm>
 #include <cmath>

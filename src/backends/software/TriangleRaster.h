@@ -2,8 +2,8 @@
 // Triangles for the software renderer: plain or textured, with colours at the corners.
 #include <cstdint>
 
-#include "backends/sdl/PixelImage.h"
-#include "backends/sdl/Raster.h"
+#include "backends/software/PixelImage.h"
+#include "backends/software/Raster.h"
 
 namespace backends {
 

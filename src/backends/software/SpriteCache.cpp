@@ -1,4 +1,4 @@
-#include "backends/sdl/SpriteCache.h"
+#include "backends/software/SpriteCache.h"
 
 #include <algorithm>
 #include <functional>

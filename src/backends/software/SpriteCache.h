@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "backends/sdl/PixelImage.h"
+#include "backends/software/PixelImage.h"
 #include "host/Sprites.h"
 
 namespace backends {
