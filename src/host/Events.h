@@ -20,26 +20,20 @@ class EventFields {
   /// shortest that reads back as that double; either is null when it is not a finite number.
   using Value = std::variant<std::int64_t, bool, double, float, std::string, Records>;
 
-  EventFields& Add(std::string_view key, std::int64_t value) { return Put(key, value); }
-  EventFields& Add(std::string_view key, int value) {
-    return Put(key, static_cast<std::int64_t>(value));
-  }
-  EventFields& Add(std::string_view key, bool value) { return Put(key, value); }
-  EventFields& Add(std::string_view key, double value) { return Put(key, value); }
-  EventFields& Add(std::string_view key, float value) { return Put(key, value); }
-  EventFields& Add(std::string_view key, std::string_view value) {
-    return Put(key, std::string(value));
-  }
-  EventFields& Add(std::string_view key, const char* value) {
-    return Add(key, std::string_view(value));
-  }
-  EventFields& Add(std::string_view key, Records records) { return Put(key, std::move(records)); }
+  EventFields& Add(std::string_view key, std::int64_t value);
+  EventFields& Add(std::string_view key, int value);
+  EventFields& Add(std::string_view key, bool value);
+  EventFields& Add(std::string_view key, double value);
+  EventFields& Add(std::string_view key, float value);
+  EventFields& Add(std::string_view key, std::string_view value);
+  EventFields& Add(std::string_view key, const char* value);
+  EventFields& Add(std::string_view key, Records records);
 
   /// The fields, oldest first.
   const std::vector<EventField>& Fields() const { return fields_; }
 
  private:
-  inline EventFields& Put(std::string_view key, Value value);
+  EventFields& Put(std::string_view key, Value value);
 
   std::vector<EventField> fields_;
 };
@@ -50,9 +44,35 @@ struct EventField {
   EventFields::Value value;
 };
 
+// Defined once EventField is complete: a record holds fields that hold records, and some
+// standard libraries instantiate a vector's members as soon as a body inside the class needs them.
 inline EventFields& EventFields::Put(std::string_view key, Value value) {
   fields_.push_back(EventField{std::string(key), std::move(value)});
   return *this;
+}
+inline EventFields& EventFields::Add(std::string_view key, std::int64_t value) {
+  return Put(key, value);
+}
+inline EventFields& EventFields::Add(std::string_view key, int value) {
+  return Put(key, static_cast<std::int64_t>(value));
+}
+inline EventFields& EventFields::Add(std::string_view key, bool value) {
+  return Put(key, value);
+}
+inline EventFields& EventFields::Add(std::string_view key, double value) {
+  return Put(key, value);
+}
+inline EventFields& EventFields::Add(std::string_view key, float value) {
+  return Put(key, value);
+}
+inline EventFields& EventFields::Add(std::string_view key, std::string_view value) {
+  return Put(key, std::string(value));
+}
+inline EventFields& EventFields::Add(std::string_view key, const char* value) {
+  return Add(key, std::string_view(value));
+}
+inline EventFields& EventFields::Add(std::string_view key, Records records) {
+  return Put(key, std::move(records));
 }
 
 /// What happens in a run, for replays, tests and soak runs. The host stamps every event

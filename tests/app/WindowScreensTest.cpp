@@ -25,7 +25,6 @@ namespace {
 
 struct Rgb {
   int r, g, b;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
 // A screenshot read back as a player would see it.
@@ -128,7 +127,7 @@ class WindowRun {
     const host::Vec3 s = engine_->GetCamera().WorldToScreen(object->GetTransform().GetPosition());
     return {s.x, s.y};
   }
-  host::Widget* Widget(const std::string& name) { return engine_->Widgets().Find(name); }
+  host::Widget* Widget(const std::string& name) { return engine_->GetUi().Find(name); }
   // A widget's drawn rectangle in device pixels.
   host::Rect DeviceRect(const host::Widget& widget) {
     const host::Vec2 size{widget.GetSize().x * widget.GetScale().x,
@@ -343,7 +342,7 @@ TEST(WindowResize, AStormOfResizesHidesAndPressesLeavesTheGamePlayable) {
     run.Frames(1);
     ++scenes[run.Engine().GetScenes().ActiveSceneName()];
     ASSERT_EQ(run.Canvas(), canvas) << "step " << step;
-    ASSERT_LE(run.Engine().AdService().LiveBannerCount(), 1u)
+    ASSERT_LE(run.Engine().GetAds().LiveBannerCount(), 1u)
         << "step " << step << " on " << run.Engine().GetScenes().ActiveSceneName();
   }
   EXPECT_GT(scenes.size(), 1u) << "the presses never left the first screen";
