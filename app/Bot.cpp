@@ -34,7 +34,7 @@ void Bot::BeforeFrame() {
     --cooldown_;
     return;
   }
-  engine::HouseAds& ads = engine_.AdService();
+  engine::HouseAds& ads = engine_.GetAds();
   if (ads.IsInterstitialOpen()) {
     // Looks at the ad for a moment, then closes it as a player would.
     const host::Rect close = ads.CloseButtonRect(engine_.GetBackend().ScreenSize());
@@ -92,7 +92,7 @@ bool Bot::TapObject(const std::string& name) {
 }
 
 bool Bot::TapWidget(const std::string& name) {
-  host::Widget* widget = engine_.Widgets().Find(name);
+  host::Widget* widget = engine_.GetUi().Find(name);
   if (widget == nullptr || !widget->IsShown()) return false;
   Press(widget->GetPosition());
   return true;

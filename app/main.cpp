@@ -141,7 +141,7 @@ engine::FrameLoopDef FrameLoopOf(Run& run) {
     // to come, so that their first frames do not wait for them.
     if (run.window != nullptr) engine.DrawAhead();
     // The file is flushed after every frame.
-    return engine.Events().FileError().empty();
+    return engine.GetEvents().FileError().empty();
   };
   return loop;
 }
@@ -259,7 +259,7 @@ int Start(Run& run, int argc, char** argv) {
       !engine::Translations::IsEnglish(options.language)) {
     std::cerr << "mathdrift: no texts in '" << options.language << "' here; showing English\n";
   }
-  if (!options.eventsPath.empty() && !engine.Events().OpenFile(options.eventsPath)) {
+  if (!options.eventsPath.empty() && !engine.GetEvents().OpenFile(options.eventsPath)) {
     std::cerr << "mathdrift: cannot write the events file " << options.eventsPath << '\n';
     return EXIT_CANNOT_START;
   }
@@ -283,9 +283,9 @@ int Start(Run& run, int argc, char** argv) {
 int Finish(Run& run) {
   engine::Engine& engine = *run.engine;
   const app::RunOptions& options = run.options;
-  if (!engine.Events().Close()) {
+  if (!engine.GetEvents().Close()) {
     std::cerr << "mathdrift: cannot write the events file " << options.eventsPath << ": "
-              << engine.Events().FileError() << '\n';
+              << engine.GetEvents().FileError() << '\n';
     return EXIT_WRITE_FAILED;
   }
 
@@ -303,9 +303,9 @@ int Finish(Run& run) {
     app::RunReport report;
     report.firstFrameSeconds = run.firstFrameSeconds;
     report.objects = engine.Objects().size();
-    report.widgets = engine.Widgets().Count();
+    report.widgets = engine.GetUi().Count();
     report.voices = engine.LiveVoices();
-    report.banners = engine.AdService().LiveBannerCount();
+    report.banners = engine.GetAds().LiveBannerCount();
     if (run.headless) report.silentVoices = run.headless->Audio().KeptVoiceCount();
     if (run.window) {
       report.channelsInUse = run.window->Audio().ChannelsInUse();

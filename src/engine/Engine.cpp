@@ -247,7 +247,7 @@ void Engine::Draw(bool present) {
 }
 
 void Engine::ApplySceneLoads() {
-  const std::optional<SceneLoader::DueLoad> due = scenes_.TakeDue();
+  const std::optional<SceneQueue::DueLoad> due = scenes_.TakeDue();
   if (!due) return;
   ReplaceScene(due->name);
   if (due->done) due->done();

@@ -17,8 +17,8 @@
 #include "engine/OrthoCamera.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/PointerState.h"
-#include "engine/SceneLoader.h"
 #include "engine/SceneObject.h"
+#include "engine/SceneQueue.h"
 #include "engine/SceneWorld.h"
 #include "engine/SharedRandom.h"
 #include "engine/SoundStore.h"
@@ -112,36 +112,29 @@ class Engine final : public host::Host {
   bool RedrawForCapture();
   std::uint64_t FramesRun() const { return clock_.FrameCount(); }
 
-  // host::Host
+  // host::Host. Each service has the one accessor; the engine's own types come back, so that
+  // the app, the tests and the bot reach what the game's scripts do not see.
   host::Clock& GetClock() override { return clock_; }
   host::Time& GetTime() override { return clock_; }
-  host::DebugLog& GetLog() override { return log_; }
-  host::FloatRandom& GetRandom() override { return random_; }
+  MemoryLog& GetLog() override { return log_; }
+  SharedRandom& GetRandom() override { return random_; }
   host::Pointer& GetPointer() override { return pointer_; }
-  host::Camera& GetCamera() override { return camera_; }
-  host::Physics2D& GetPhysics() override { return physics_; }
+  OrthoCamera& GetCamera() override { return camera_; }
+  PhysicsWorld& GetPhysics() override { return physics_; }
   host::Gui& GetGui() override { return gui_; }
-  host::Ui& GetUi() override { return widgets_; }
+  WidgetSystem& GetUi() override { return widgets_; }
   host::World& GetWorld() override { return world_; }
   host::SceneManager& GetScenes() override { return scenes_; }
   host::Preferences& GetPrefs() override { return *prefs_; }
   host::Application& GetApp() override { return app_; }
-  host::Ads& GetAds() override { return *ads_; }
+  HouseAds& GetAds() override { return *ads_; }
   host::SpriteLibrary& GetSprites() override { return sprites_; }
   host::SoundLibrary& GetSounds() override { return sounds_; }
-  host::EventSink& GetEvents() override { return events_; }
+  EventLog& GetEvents() override { return events_; }
   const host::Texts& GetTexts() const override { return texts_; }
 
-  // For the app, tests and the bot.
-  MemoryLog& Log() { return log_; }
-  EventLog& Events() { return events_; }
-  HouseAds& AdService() { return *ads_; }
-  WidgetSystem& Widgets() { return widgets_; }
-  PhysicsWorld& Physics() { return physics_; }
-  OrthoCamera& MainCamera() { return camera_; }
-  AudioDevice& Audio() { return backend_.GetAudio(); }
+  AudioDevice& GetAudio() { return backend_.GetAudio(); }
   Backend& GetBackend() { return backend_; }
-  SharedRandom& Random() { return random_; }
   /// The live objects, in the order made.
   std::vector<SceneObject*> Objects() const { return world_.Objects(); }
   /// Whether any asynchronous or immediate scene load is waiting.
@@ -180,7 +173,7 @@ class Engine final : public host::Host {
   std::unique_ptr<host::Preferences> prefs_;
   std::unique_ptr<HouseAds> ads_;
   Translations texts_;
-  SceneLoader scenes_;
+  SceneQueue scenes_;
   // Last, so that the objects, whose scripts may reach every service above as they are torn
   // down, go first.
   SceneWorld world_;

@@ -1,34 +1,34 @@
-#include "engine/SceneLoader.h"
+#include "engine/SceneQueue.h"
 
 namespace engine {
 
-class SceneLoader::Handle final : public host::LoadHandle {
+class SceneQueue::Handle final : public host::LoadHandle {
  public:
   bool IsDone() const override { return done; }
   bool done = false;
 };
 
-void SceneLoader::RegisterScene(const std::string& name, host::SceneBuilder builder) {
+void SceneQueue::RegisterScene(const std::string& name, host::SceneBuilder builder) {
   scenes_[name] = std::move(builder);
 }
 
-void SceneLoader::LoadScene(const std::string& name) {
+void SceneQueue::LoadScene(const std::string& name) {
   immediateLoads_.push_back(name);
 }
 
-std::shared_ptr<const host::LoadHandle> SceneLoader::LoadSceneAsync(const std::string& name) {
+std::shared_ptr<const host::LoadHandle> SceneQueue::LoadSceneAsync(const std::string& name) {
   auto handle = std::make_shared<Handle>();
   // Only the head of the queue counts down; later loads wait their turn.
   asyncLoads_.push_back({name, handle, asyncLoadSeconds_, time_.FrameCount()});
   return handle;
 }
 
-const host::SceneBuilder* SceneLoader::Find(const std::string& name) const {
+const host::SceneBuilder* SceneQueue::Find(const std::string& name) const {
   auto it = scenes_.find(name);
   return it == scenes_.end() ? nullptr : &it->second;
 }
 
-std::optional<SceneLoader::DueLoad> SceneLoader::TakeDue() {
+std::optional<SceneQueue::DueLoad> SceneQueue::TakeDue() {
   if (!immediateLoads_.empty()) {
     DueLoad due{immediateLoads_.back(), {}};
     immediateLoads_.clear();

@@ -17,7 +17,7 @@ namespace engine {
 /// once: the engine takes the one due with TakeDue at the end of a frame and replaces the scene.
 /// Of the immediate loads of a frame only the last counts, as each replaces the whole scene;
 /// the asynchronous ones wait their turn, each counting down from when the one before it ended.
-class SceneLoader final : public host::SceneManager {
+class SceneQueue final : public host::SceneManager {
  public:
   /// A load whose time has come: the engine replaces the scene by `name`, then calls Done.
   struct DueLoad {
@@ -25,9 +25,9 @@ class SceneLoader final : public host::SceneManager {
     std::function<void()> done;  ///< Marks an asynchronous load's handle done; may be empty.
   };
 
-  /// `time` outlives the loader. An asynchronous load takes `asyncLoadSeconds` of frame time,
+  /// `time` outlives the queue. An asynchronous load takes `asyncLoadSeconds` of frame time,
   /// and at least the next frame.
-  SceneLoader(const host::Time& time, double asyncLoadSeconds)
+  SceneQueue(const host::Time& time, double asyncLoadSeconds)
       : time_(time), asyncLoadSeconds_(asyncLoadSeconds) {}
 
   // host::SceneManager

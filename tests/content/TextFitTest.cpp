@@ -96,7 +96,7 @@ class TextFitTest : public ::testing::TestWithParam<Fit> {
     h.StartLikeMainMenu(scene);
     h.RunFrames(3);
     if (scene == "Game") {
-      auto* pause = dynamic_cast<host::Button*>(h.Engine().Widgets().Find("pauseButton"));
+      auto* pause = dynamic_cast<host::Button*>(h.Engine().GetUi().Find("pauseButton"));
       ASSERT_NE(pause, nullptr);
       pause->Click();
       h.RunFrames(1);
@@ -114,7 +114,7 @@ TEST_P(TextFitTest, EveryTextFitsItsBox) {
     Open(h, scene);
     engine::TextMeasure& measure = h.Backend().GetTextMeasure();
     const float screenHeight = static_cast<float>(GetParam().canvas.height);
-    for (const auto& label : h.Engine().Widgets().LayOutLabels(measure, screenHeight)) {
+    for (const auto& label : h.Engine().GetUi().LayOutLabels(measure, screenHeight)) {
       const std::string& text = label.label->GetText();
       if (text.empty()) continue;
       ++checked;
@@ -179,14 +179,14 @@ constexpr float CARD_SHARE_OF_PANEL = 452.0f / 512.0f;
 TEST_P(TextFitTest, InstructionTextsStayOnTheirCard) {
   harness::GameHarness h(Options());
   Open(h, "Instructions");
-  host::Widget* panel = h.Engine().Widgets().Find("panel");
+  host::Widget* panel = h.Engine().GetUi().Find("panel");
   ASSERT_NE(panel, nullptr);
   const float cardWidth = panel->GetSize().x * panel->GetScale().x * CARD_SHARE_OF_PANEL;
   const float cardLeft = panel->GetPosition().x - cardWidth / 2.0f;
   engine::TextMeasure& measure = h.Backend().GetTextMeasure();
   int pages = 0;
   for (const auto& label :
-       h.Engine().Widgets().LayOutLabels(measure, static_cast<float>(GetParam().canvas.height))) {
+       h.Engine().GetUi().LayOutLabels(measure, static_cast<float>(GetParam().canvas.height))) {
     const std::string& name = label.label->Name();
     if (name.size() < 4 || name.compare(name.size() - 4, 4, "Text") != 0) continue;
     ++pages;

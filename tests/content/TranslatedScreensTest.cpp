@@ -78,8 +78,8 @@ class TranslatedScreensTest : public ::testing::TestWithParam<Screen> {
   // The shown labels that hold words, by name.
   static std::map<std::string, host::Label*> WordLabels(harness::GameHarness& h) {
     std::map<std::string, host::Label*> labels;
-    for (const auto& layout : h.Engine().Widgets().LayOutLabels(h.Backend().GetTextMeasure(),
-                                                                static_cast<float>(HEIGHT))) {
+    for (const auto& layout : h.Engine().GetUi().LayOutLabels(h.Backend().GetTextMeasure(),
+                                                              static_cast<float>(HEIGHT))) {
       auto* label = const_cast<host::Label*>(layout.label);
       const std::string& text = label->GetText();
       const bool words = std::any_of(text.begin(), text.end(), [](char c) {

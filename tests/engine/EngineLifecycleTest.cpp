@@ -225,7 +225,7 @@ TEST(SceneLoadTest, TheAdsASceneLeavesBehindGoWithIt) {
   rig.Host().GetScenes().RegisterScene("Next", [](host::Host&) {});
   rig.engine->StartScene("WithAds");
   rig.Frames(2);
-  engine::HouseAds& service = rig.engine->AdService();
+  engine::HouseAds& service = rig.engine->GetAds();
   ASSERT_TRUE(service.IsBannerVisible(left));
   ASSERT_TRUE(ads.IsLoaded(shown));
   ads.ShowInterstitial(shown);
@@ -238,7 +238,7 @@ TEST(SceneLoadTest, TheAdsASceneLeavesBehindGoWithIt) {
   EXPECT_TRUE(service.IsInterstitialOpen());
   EXPECT_EQ(service.LiveInterstitialCount(), 1u);
   int released = 0;
-  for (const std::string& line : rig.engine->Events().Lines()) {
+  for (const std::string& line : rig.engine->GetEvents().Lines()) {
     const nlohmann::json event = nlohmann::json::parse(line);
     if (event.value("op", "").rfind("release_", 0) == 0) {
       EXPECT_EQ(event.value("screen", ""), "WithAds") << line;

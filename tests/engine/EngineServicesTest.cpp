@@ -278,7 +278,7 @@ TEST(PreferencesTest, AReadOfTheWrongTypeIsToldInTheDebugLog) {
   prefs.SetFloat("maxScore", 3.5f);
   EXPECT_EQ(prefs.GetInt("maxScore", 0), 0);
   EXPECT_EQ(prefs.GetInt("maxScore", 0), 0);
-  const std::vector<std::string> lines = rig.engine->Log().Lines();
+  const std::vector<std::string> lines = rig.engine->GetLog().Lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "Preference \"maxScore\" holds a float, read as an int: the default is used");
 }
@@ -291,13 +291,13 @@ TEST(EventTest, StoreWritesBecomeEventsAndLogLinesOnlyWhenAskedFor) {
     Rig rig(config);
     rig.Host().GetPrefs().SetInt("maxScore", 12);
     rig.Host().GetLog().Write("Added: 2");
-    const auto& lines = rig.engine->Events().Lines();
+    const auto& lines = rig.engine->GetEvents().Lines();
     ASSERT_EQ(lines.size(), logEvents ? 2u : 1u);
     EXPECT_EQ(lines[0], R"({"frame":0,"type":"pref","key":"maxScore","value":12})");
     if (logEvents) {
       EXPECT_EQ(lines[1], R"({"frame":0,"type":"log","text":"Added: 2"})");
     }
-    EXPECT_EQ(rig.engine->Log().Lines(), std::vector<std::string>{"Added: 2"})
+    EXPECT_EQ(rig.engine->GetLog().Lines(), std::vector<std::string>{"Added: 2"})
         << "the debug log keeps its lines either way";
   }
 }

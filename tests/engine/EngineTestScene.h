@@ -47,7 +47,7 @@ class Rig {
     backend = backends::HeadlessBackend::Create(options, error);
     if (!backend) throw std::runtime_error(error);
     engine = std::make_unique<engine::Engine>(*backend, config);
-    engine->Events().SetCapture(true);
+    engine->GetEvents().SetCapture(true);
   }
 
   host::Host& Host() { return *engine; }

@@ -71,15 +71,15 @@ TEST_F(BackKeyTest, OnTheMainMenuBackQuitsAsTheQuitButtonDoes) {
 
 TEST_F(BackKeyTest, InTheInstructionsBackTurnsBackAPageAndLeavesFromTheFirst) {
   Open("Instructions");
-  harness.Tap(harness.Engine().Widgets().Find("next")->GetPosition());
-  harness.Tap(harness.Engine().Widgets().Find("next")->GetPosition());
-  ASSERT_TRUE(harness.Engine().Widgets().Find("answerTitle")->IsShown());
+  harness.Tap(harness.Engine().GetUi().Find("next")->GetPosition());
+  harness.Tap(harness.Engine().GetUi().Find("next")->GetPosition());
+  ASSERT_TRUE(harness.Engine().GetUi().Find("answerTitle")->IsShown());
 
   harness.Send(host::AppEvent::Back);
-  EXPECT_TRUE(harness.Engine().Widgets().Find("timeTitle")->IsShown());
-  EXPECT_FALSE(harness.Engine().Widgets().Find("answerTitle")->IsShown());
+  EXPECT_TRUE(harness.Engine().GetUi().Find("timeTitle")->IsShown());
+  EXPECT_FALSE(harness.Engine().GetUi().Find("answerTitle")->IsShown());
   harness.Send(host::AppEvent::Back);
-  EXPECT_TRUE(harness.Engine().Widgets().Find("levelTitle")->IsShown());
+  EXPECT_TRUE(harness.Engine().GetUi().Find("levelTitle")->IsShown());
   EXPECT_EQ(Clicks("sound"), 4);
 
   harness.Send(host::AppEvent::Back);

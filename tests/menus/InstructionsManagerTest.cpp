@@ -24,7 +24,7 @@ class InstructionsTest : public testing::Test {
   }
 
   host::Widget& Widget(const std::string& name) {
-    host::Widget* widget = harness.Engine().Widgets().Find(name);
+    host::Widget* widget = harness.Engine().GetUi().Find(name);
     EXPECT_NE(widget, nullptr) << name;
     return *widget;
   }

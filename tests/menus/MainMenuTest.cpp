@@ -89,7 +89,7 @@ TEST_F(MainMenuTest, EveryIconStandsOnItsButton) {
                                                        {"Quit", "quitImage"}};
   for (const auto& [button, icon] : pairs) {
     SCOPED_TRACE(button);
-    host::Widget* image = harness.Engine().Widgets().Find(icon);
+    host::Widget* image = harness.Engine().GetUi().Find(icon);
     ASSERT_NE(image, nullptr);
     const host::Vec2 centre = ScreenPointOf(button);
     EXPECT_NEAR(image->GetPosition().x, centre.x, 0.01f);

@@ -61,7 +61,7 @@ TEST_P(BannerTest, TheScreenShowsItsOwnBannerAndEveryWayOutClosesIt) {
                                           "show_banner"};
   ASSERT_GE(opening.size(), expected.size());
   EXPECT_EQ(std::vector<std::string>(opening.begin(), opening.begin() + 4), expected);
-  engine::HouseAds& ads = harness.Engine().AdService();
+  engine::HouseAds& ads = harness.Engine().GetAds();
   ASSERT_EQ(ads.LiveBannerCount(), 1u);
   const std::string& unit = ads.Identifiers().*c.unit;
   EXPECT_FALSE(unit.empty());
@@ -110,8 +110,8 @@ TEST_P(DoubleTapTest, LoadsTheNextScreenOnceAndLeavesNoBannerBehind) {
   harness.RunFrames(30);
   harness.ClearEvents();
   const host::Vec2 at =
-      c.widget ? harness.Engine().Widgets().Find(c.button)->GetPosition() : ScreenPointOf(c.button);
-  engine::HouseAds& ads = harness.Engine().AdService();
+      c.widget ? harness.Engine().GetUi().Find(c.button)->GetPosition() : ScreenPointOf(c.button);
+  engine::HouseAds& ads = harness.Engine().GetAds();
 
   std::size_t mostBanners = 0;
   auto frames = [&](int n) {
@@ -153,7 +153,7 @@ TEST(NoBannerTest, TheInstructionsAndTheLoadingScreenLeaveTheAdsAlone) {
   harness::GameHarness harness;
   harness.StartLikeMainMenu("Instructions");
   harness.RunFrames(30);
-  auto* close = harness.Engine().Widgets().Find("closeModal");
+  auto* close = harness.Engine().GetUi().Find("closeModal");
   ASSERT_NE(close, nullptr);
   harness.Tap(close->GetPosition());
   ASSERT_TRUE(harness.RunUntilScene("Loading"));

@@ -27,7 +27,7 @@ class OptionsMenuTest : public testing::Test {
 
   template <class T>
   T& Widget(const std::string& name) {
-    T* widget = dynamic_cast<T*>(harness.Engine().Widgets().Find(name));
+    T* widget = dynamic_cast<T*>(harness.Engine().GetUi().Find(name));
     EXPECT_NE(widget, nullptr) << name;
     return *widget;
   }

@@ -119,7 +119,7 @@ TEST(SceneLoaderTest, CentresItsLabelAtATenthOfTheScreenWidth) {
   harness.StartLikeMainMenu("Loading");
   harness.RunFrames(1);
 
-  auto* label = dynamic_cast<host::Label*>(harness.Engine().Widgets().Find("loadingText"));
+  auto* label = dynamic_cast<host::Label*>(harness.Engine().GetUi().Find("loadingText"));
   ASSERT_NE(label, nullptr);
   EXPECT_FLOAT_EQ(label->GetPosition().x, 270.0f);
   EXPECT_FLOAT_EQ(label->GetPosition().y, 480.0f);
@@ -142,7 +142,7 @@ TEST_P(StartingScoreTest, TheLoadingScreenShowsTheScoreWrittenWhenAGameBegins) {
   harness.StartLikeMainMenu("Loading");
   harness.RunFrames(1);
 
-  auto* label = dynamic_cast<host::Label*>(harness.Engine().Widgets().Find("score"));
+  auto* label = dynamic_cast<host::Label*>(harness.Engine().GetUi().Find("score"));
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->GetText(), GetParam().expected);
 }

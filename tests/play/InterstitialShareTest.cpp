@@ -27,7 +27,7 @@ TEST_F(InterstitialShare, AReadyInterstitialIsShownAtAboutOneGameEndInThree) {
       ++ended;
       if (harness::JsonValue(end, "interstitial") == "true") ++shown;
     }
-    engine::HouseAds& ads = run->Engine().AdService();
+    engine::HouseAds& ads = run->Engine().GetAds();
     if (ads.IsInterstitialOpen()) {
       const host::Rect close = ads.CloseButtonRect(run->Engine().GetBackend().ScreenSize());
       run->Tap({close.x + close.width / 2, close.y + close.height / 2});

@@ -29,7 +29,7 @@ class AppEvents : public playtest::GameSceneTest {
   }
 
   host::Widget& Widget(const std::string& name) const {
-    host::Widget* widget = run->Engine().Widgets().Find(name);
+    host::Widget* widget = run->Engine().GetUi().Find(name);
     if (widget == nullptr) throw std::logic_error("no widget " + name);
     return *widget;
   }

@@ -51,7 +51,7 @@ class GameEnd : public playtest::GameSceneTest {
   }
 
   std::string TimeLabel() const {
-    return dynamic_cast<host::Label&>(*run->Engine().Widgets().Find("timeLeft")).GetText();
+    return dynamic_cast<host::Label&>(*run->Engine().GetUi().Find("timeLeft")).GetText();
   }
 
   std::size_t PrefWrites(const std::string& key) const {
@@ -112,10 +112,10 @@ TEST_F(GameEnd, TheGameEndsOnTheFirstFrameBelowZeroAndNotAtZero) {
 TEST_F(GameEnd, TheGameEndDestroysTheBanner) {
   Start();
   const host::AdHandle banner = Main().GetBanner();
-  ASSERT_FALSE(run->Engine().AdService().BannerUnitId(banner).empty());
+  ASSERT_FALSE(run->Engine().GetAds().BannerUnitId(banner).empty());
   SpendTheMinute();
   QuarterSecondFrame();
-  EXPECT_TRUE(run->Engine().AdService().BannerUnitId(banner).empty());
+  EXPECT_TRUE(run->Engine().GetAds().BannerUnitId(banner).empty());
 }
 
 TEST_F(GameEnd, ATapInTheLastFrameIsScoredAfterTheScoresAreStored) {
@@ -212,7 +212,7 @@ TEST_P(InterstitialDraw, IsMadeOnlyWhenAnInterstitialIsLoaded) {
   const DrawCase& c = GetParam();
   Start(c.options);
   SpendTheMinute();
-  ASSERT_EQ(run->Engine().AdService().IsLoaded(Main().GetInterstitial()), c.loaded);
+  ASSERT_EQ(run->Engine().GetAds().IsLoaded(Main().GetInterstitial()), c.loaded);
 
   host::Random expected = Main().GetRandom();
   std::optional<host::Random> after;
@@ -229,7 +229,7 @@ TEST_P(InterstitialDraw, IsMadeOnlyWhenAnInterstitialIsLoaded) {
   const std::vector<std::string> ends = run->Events("end");
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(harness::JsonValue(ends[0], "interstitial"), shown ? "true" : "false");
-  EXPECT_EQ(run->Engine().AdService().IsInterstitialOpen(), shown);
+  EXPECT_EQ(run->Engine().GetAds().IsInterstitialOpen(), shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(GameEnd, InterstitialDraw,
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(GameEnd, InterstitialDraw,
 TEST_F(GameEnd, AShownInterstitialHoldsTheMusicAndTheSoundsUntilItIsClosed) {
   Start(AdsReadyAfter(0.0));
   run->RunFrames(2);
-  engine::HouseAds& ads = run->Engine().AdService();
+  engine::HouseAds& ads = run->Engine().GetAds();
   ASSERT_TRUE(ads.IsLoaded(Main().GetInterstitial()));
   const host::SoundSource& music = game::MusicPlayer::Instance()->Sound();
   ASSERT_TRUE(music.IsPlaying());

@@ -29,7 +29,7 @@ class GameScene : public playtest::GameSceneTest {
   }
 
   host::Widget& Widget(const std::string& name) const {
-    host::Widget* widget = run->Engine().Widgets().Find(name);
+    host::Widget* widget = run->Engine().GetUi().Find(name);
     if (widget == nullptr) throw std::logic_error("no widget " + name);
     return *widget;
   }
@@ -78,7 +78,7 @@ class GameScene : public playtest::GameSceneTest {
 
   host::SleepPolicy Sleep() const { return run->Host().GetApp().GetSleepPolicy(); }
 
-  bool BannerShown() const { return run->Engine().AdService().IsBannerVisible(Main().GetBanner()); }
+  bool BannerShown() const { return run->Engine().GetAds().IsBannerVisible(Main().GetBanner()); }
 };
 
 TEST_F(GameScene, SetUpLaysOutTheHudAndStartsMusicAndAds) {
@@ -220,7 +220,7 @@ TEST_F(GameScene, PauseStopsTimeTapsAndShapesAndShowsThePanel) {
   EXPECT_EQ(Text("continueAnswerValue"), Main().GetAnswer());
   EXPECT_EQ(Text("continueLevelValue"), std::to_string(Main().GetLevel()));
   EXPECT_FALSE(BannerShown());
-  EXPECT_TRUE(run->Engine().AdService().IsBannerLoaded(Main().GetBanner()));
+  EXPECT_TRUE(run->Engine().GetAds().IsBannerLoaded(Main().GetBanner()));
   EXPECT_EQ(Sleep(), host::SleepPolicy::SystemSetting);
 
   run->RunFrames(3);
@@ -301,14 +301,14 @@ TEST_P(Resume, GoesOnWhereThePauseLeftOff) {
   run->RunFrames(10);
   const std::vector<host::Vec2> frozen = ShapePositions();
   const float time = Main().GetTime();
-  const std::size_t bannersMade = run->Engine().AdService().LiveBannerCount();
+  const std::size_t bannersMade = run->Engine().GetAds().LiveBannerCount();
 
   Press(GetParam().button);
   EXPECT_FALSE(Main().IsPauseOn());
   EXPECT_FALSE(Widget("panel").IsShown());
   EXPECT_EQ(ButtonSprite("pauseButton"), Sprite("Icon.Pause"));
   EXPECT_TRUE(BannerShown());
-  EXPECT_EQ(run->Engine().AdService().LiveBannerCount(), bannersMade);
+  EXPECT_EQ(run->Engine().GetAds().LiveBannerCount(), bannersMade);
   EXPECT_EQ(Sleep(), GetParam().sleepAfter);
 
   run->RunFrames(10);
@@ -345,7 +345,7 @@ TEST_F(GameScene, TheMainMenuButtonDestroysTheBannerAndLeavesPauseAndScoresAlone
   const host::AdHandle banner = Main().GetBanner();
   run->ClearEvents();
   Press("goToMainMenu");
-  EXPECT_TRUE(run->Engine().AdService().BannerUnitId(banner).empty());
+  EXPECT_TRUE(run->Engine().GetAds().BannerUnitId(banner).empty());
   EXPECT_EQ(AdOps(), std::vector<std::string>{"destroy_banner"});
   EXPECT_TRUE(Main().IsPauseOn());
   EXPECT_TRUE(run->Events("pref").empty());
@@ -367,7 +367,7 @@ TEST_F(GameScene, ATapAgainOnTheMainMenuButtonLoadsTheMenuOnce) {
   ASSERT_TRUE(run->RunUntilScene("MainMenu", 120));
   run->RunFrames(60);
   EXPECT_EQ(run->ScenesShown(), std::vector<std::string>{"MainMenu"});
-  EXPECT_LE(run->Engine().AdService().LiveBanners().size(), 1u);
+  EXPECT_LE(run->Engine().GetAds().LiveBanners().size(), 1u);
 }
 
 // The stored volumes, and what the sound switch sets from them.

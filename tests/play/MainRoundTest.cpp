@@ -52,7 +52,7 @@ class GameRound : public playtest::GameSceneTest {
   }
 
   std::string LabelText(const std::string& name) const {
-    return dynamic_cast<host::Label&>(*run->Engine().Widgets().Find(name)).GetText();
+    return dynamic_cast<host::Label&>(*run->Engine().GetUi().Find(name)).GetText();
   }
 
   std::vector<host::ObjectId> ShapeIds() const {

@@ -178,7 +178,7 @@ Monkey::Point Monkey::PickPoint() {
       targets.push_back({s.x, s.y});
     }
     for (const char* name : CONTROLS) {
-      const host::Widget* widget = game_->Engine().Widgets().Find(name);
+      const host::Widget* widget = game_->Engine().GetUi().Find(name);
       if (widget == nullptr || !widget->IsShown()) continue;
       targets.push_back({widget->GetPosition().x, widget->GetPosition().y});
     }
@@ -311,7 +311,7 @@ void Monkey::Fault(const std::string& what, MonkeyReport& report) {
 
 void Monkey::Check(MonkeyReport& report) {
   engine::Engine& engine = game_->Engine();
-  for (const std::string& line : engine.Events().Lines()) {
+  for (const std::string& line : engine.GetEvents().Lines()) {
     const std::string type = harness::JsonValue(line, "type");
     if (type == "scene") {
       const std::string name = harness::JsonValue(line, "name");
@@ -326,11 +326,11 @@ void Monkey::Check(MonkeyReport& report) {
       ++report.games;
     }
   }
-  engine.Events().ClearCaptured();
+  engine.GetEvents().ClearCaptured();
 
-  const std::size_t banners = engine.AdService().LiveBannerCount();
+  const std::size_t banners = engine.GetAds().LiveBannerCount();
   const std::size_t objects = engine.Objects().size();
-  const std::size_t widgets = engine.Widgets().Count();
+  const std::size_t widgets = engine.GetUi().Count();
   const std::size_t voices = engine.LiveVoices();
   report.mostBanners = std::max(report.mostBanners, banners);
   report.mostObjects = std::max(report.mostObjects, objects);

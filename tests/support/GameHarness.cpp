@@ -27,7 +27,7 @@ GameHarness::GameHarness(HarnessOptions options) {
   config.localeDir = MATHDRIFT_LOCALE_DIR;
   if (options.adsOn) config.adConfigPath = std::string(MATHDRIFT_SOURCE_DIR) + "/config/ads.ini";
   engine_ = std::make_unique<engine::Engine>(*backend_, config);
-  engine_->Events().SetCapture(true);
+  engine_->GetEvents().SetCapture(true);
   if (options.installContent) content::InstallContent(*engine_);
 }
 
@@ -99,7 +99,7 @@ void GameHarness::TapWorld(host::Vec3 world) {
 
 std::vector<std::string> GameHarness::Events(const std::string& type) const {
   std::vector<std::string> out;
-  for (const std::string& line : engine_->Events().Lines()) {
+  for (const std::string& line : engine_->GetEvents().Lines()) {
     if (type.empty() || JsonValue(line, "type") == type) out.push_back(line);
   }
   return out;
@@ -119,16 +119,16 @@ host::Vec2 GameHarness::ScreenPointOf(const std::string& objectName) {
 }
 
 std::string GameHarness::LabelText(const std::string& widgetName) const {
-  auto* label = dynamic_cast<host::Label*>(engine_->Widgets().Find(widgetName));
+  auto* label = dynamic_cast<host::Label*>(engine_->GetUi().Find(widgetName));
   return label != nullptr ? label->GetText() : "<no " + widgetName + ">";
 }
 
 void GameHarness::ClearEvents() {
-  engine_->Events().ClearCaptured();
+  engine_->GetEvents().ClearCaptured();
 }
 
 std::vector<std::string> GameHarness::LogLines() const {
-  return engine_->Log().Lines();
+  return engine_->GetLog().Lines();
 }
 
 bool GameHarness::SaveScreenshot(const std::string& path, std::string& error) {
