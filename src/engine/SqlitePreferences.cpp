@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 // A second copy of the game may hold the write lock for a moment; waiting that long beats a
 // failed save, and waiting longer would show as a stutter.
 constexpr int BUSY_TIMEOUT_MS = 100;
+// At the end nothing is left to stutter, and a raise that still cannot land is lost.
+constexpr int LAST_TRY_BUSY_TIMEOUT_MS = 2000;
 
 // real_value has no declared type on purpose: a REAL column saves whole numbers in integer
 // form, which turns -0.0 into 0.0, while an untyped one keeps the double exactly as bound.
@@ -33,12 +35,20 @@ constexpr const char* CREATE_TABLE_SQL =
     "int_value INTEGER, "
     "real_value)";
 constexpr const char* SELECT_ALL_SQL = "SELECT key, kind, int_value, real_value FROM prefs";
+constexpr const char* SELECT_KEY_SQL =
+    "SELECT key, kind, int_value, real_value FROM prefs WHERE key = ?1";
 constexpr const char* UPSERT_SQL =
     "INSERT INTO prefs(key, kind, int_value, real_value) VALUES (?1, ?2, ?3, ?4) "
     "ON CONFLICT(key) DO UPDATE SET "
     "kind = excluded.kind, int_value = excluded.int_value, real_value = excluded.real_value";
 
 constexpr std::string_view RUN_ONLY = "; preferences will last for this run only";
+
+// An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
+int BindKey(sqlite3_stmt* statement, std::string_view key) {
+  const char* keyText = key.empty() ? "" : key.data();
+  return sqlite3_bind_text64(statement, 1, keyText, key.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
 
 enum class Failure { NONE, UNREADABLE, UNAVAILABLE };
 
@@ -107,6 +117,7 @@ std::string JsonNumber(float value) {
 struct SqlitePreferences::Connection {
   sqlite3* db = nullptr;
   sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* selectKey = nullptr;
   Cache cache;
   Failure failure = Failure::NONE;
   std::string reason;
@@ -137,8 +148,12 @@ struct SqlitePreferences::Connection {
         !Execute("PRAGMA synchronous=NORMAL") || !Execute(CREATE_TABLE_SQL) || !Load()) {
       return;
     }
-    const int prepared =
+    int prepared =
         sqlite3_prepare_v3(db, UPSERT_SQL, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+    if (prepared == SQLITE_OK) {
+      prepared = sqlite3_prepare_v3(db, SELECT_KEY_SQL, -1, SQLITE_PREPARE_PERSISTENT, &selectKey,
+                                    nullptr);
+    }
     if (prepared != SQLITE_OK) {
       Fail(prepared);
       return;
@@ -155,6 +170,8 @@ struct SqlitePreferences::Connection {
   void Close() {
     sqlite3_finalize(upsert);
     upsert = nullptr;
+    sqlite3_finalize(selectKey);
+    selectKey = nullptr;
     // A failed check may still hold its statement; the _v2 close lets it be finalized after.
     sqlite3_close_v2(db);
     db = nullptr;
@@ -205,56 +222,73 @@ struct SqlitePreferences::Connection {
   }
 
   void AddRow(sqlite3_stmt* row) {
-    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-    if (keyText == nullptr) return;
-    std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+    std::string key;
     Value value;
-    // SQLite would convert whatever a hand-edited row holds, text included, into a number;
-    // a value that is not of its row's kind is kept as unusable instead.
-    switch (sqlite3_column_int(row, 1)) {
-      case static_cast<int>(Kind::INT): {
-        const int type = sqlite3_column_type(row, 2);
-        if (type != SQLITE_INTEGER) {
-          value.kind = Kind::OTHER;
-          value.held = Holding(type);
-          break;
-        }
-        value.kind = Kind::INT;
-        value.intValue = static_cast<int>(
-            std::clamp<sqlite3_int64>(sqlite3_column_int64(row, 2), INT_MIN, INT_MAX));
-        break;
-      }
-      case static_cast<int>(Kind::FLOAT): {
-        const int type = sqlite3_column_type(row, 3);
-        if (type != SQLITE_FLOAT && type != SQLITE_NULL) {
-          value.kind = Kind::OTHER;
-          value.held = Holding(type);
-          break;
-        }
-        value.kind = Kind::FLOAT;
-        // SQLite stores a NaN as NULL; reading it back as NaN keeps what was written.
-        value.floatValue = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                               : static_cast<float>(sqlite3_column_double(row, 3));
-        break;
-      }
-      default:
-        // A kind this build does not know: leave the row for whichever build wrote it.
-        return;
-    }
-    cache.insert_or_assign(std::move(key), value);
+    if (ReadRow(row, key, value)) cache.insert_or_assign(std::move(key), value);
   }
 };
+
+bool SqlitePreferences::ReadRow(sqlite3_stmt* row, std::string& key, Value& value) {
+  const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+  if (keyText == nullptr) return false;
+  key.assign(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+  // SQLite would convert whatever a hand-edited row holds, text included, into a number;
+  // a value that is not of its row's kind is kept as unusable instead.
+  switch (sqlite3_column_int(row, 1)) {
+    case static_cast<int>(Kind::INT): {
+      const int type = sqlite3_column_type(row, 2);
+      if (type != SQLITE_INTEGER) {
+        value.kind = Kind::OTHER;
+        value.held = Holding(type);
+        break;
+      }
+      value.kind = Kind::INT;
+      value.intValue = static_cast<int>(
+          std::clamp<sqlite3_int64>(sqlite3_column_int64(row, 2), INT_MIN, INT_MAX));
+      break;
+    }
+    case static_cast<int>(Kind::FLOAT): {
+      const int type = sqlite3_column_type(row, 3);
+      if (type != SQLITE_FLOAT && type != SQLITE_NULL) {
+        value.kind = Kind::OTHER;
+        value.held = Holding(type);
+        break;
+      }
+      value.kind = Kind::FLOAT;
+      // SQLite stores a NaN as NULL; reading it back as NaN keeps what was written.
+      value.floatValue = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                             : static_cast<float>(sqlite3_column_double(row, 3));
+      break;
+    }
+    default:
+      // A kind this build does not know: leave the row for whichever build wrote it.
+      return false;
+  }
+  return true;
+}
 
 SqlitePreferences::SqlitePreferences(Connection&& connection, std::string path, bool persistent)
     : db_(std::exchange(connection.db, nullptr)),
       upsert_(std::exchange(connection.upsert, nullptr)),
+      selectKey_(std::exchange(connection.selectKey, nullptr)),
       cache_(std::move(connection.cache)),
       path_(std::move(path)),
       persistent_(persistent),
       onWarning_([](const std::string& line) { std::cerr << line << '\n'; }) {}
 
 SqlitePreferences::~SqlitePreferences() {
+  if (!owed_.empty()) {
+    sqlite3_busy_timeout(db_, LAST_TRY_BUSY_TIMEOUT_MS);
+    std::string reason;
+    if (!Save([](std::string&) { return true; }, reason) && onWarning_) {
+      for (const auto& [key, value] : owed_) {
+        onWarning_("mathdrift: could not save preference \"" + key + "\" (" +
+                   std::to_string(value) + ") to " + path_ + " (" + reason + "); it is lost");
+      }
+    }
+  }
   sqlite3_finalize(upsert_);
+  sqlite3_finalize(selectKey_);
   sqlite3_close_v2(db_);
 }
 
@@ -273,9 +307,9 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
   if (!parent.empty()) fs::create_directories(parent, ec);
   if (ec) {
     line = "could not create the folder for preferences file " + path + " (" + ec.message() + ")";
-  } else if (fs::is_directory(path, ec)) {
-    // Whatever the folder holds is someone's; it is neither opened nor moved.
-    line = "preferences path " + path + " is a directory, not a file; left it alone";
+  } else if (const std::string kind = NonFileKind(path); !kind.empty()) {
+    // Whatever is there is someone's; it is neither opened nor moved.
+    line = "preferences path " + path + " is " + kind + ", not a file; left it alone";
   } else {
     const Companions hadBefore = CompanionsOf(path);
     Connection store(path);
@@ -391,18 +425,80 @@ void SqlitePreferences::SetDebugLogHandler(DebugLogHandler handler) {
 }
 
 void SqlitePreferences::Store(std::string_view key, const Value& value) {
-  // The cache takes the value first: reads in this run must see it even if the disk refuses.
+  std::string reason;
+  if (upsert_ != nullptr &&
+      !Save([&](std::string& why) { return Upsert(key, value, why); }, reason)) {
+    WarnUnsaved(key, reason, "its value will last for this run only");
+  }
+  // Reads in this run see the value even if the disk refused it. It is taken after the save,
+  // so that it has the last word over a raise paid in the same transaction.
   const auto found = cache_.find(key);
   if (found != cache_.end()) {
     found->second = value;
   } else {
     cache_.emplace(std::string(key), value);
   }
-  if (upsert_ == nullptr) return;
+}
 
-  // An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
-  const char* keyText = key.empty() ? "" : key.data();
-  int rc = sqlite3_bind_text64(upsert_, 1, keyText, key.size(), SQLITE_STATIC, SQLITE_UTF8);
+void SqlitePreferences::RaiseInt(std::string_view key, int value, int floor) {
+  const int held = GetInt(key, floor);
+  if (upsert_ != nullptr) {
+    std::optional<Value> stored;
+    bool wrote = false;
+    std::string reason;
+    if (Save([&](std::string& why) { return RaiseRow(key, value, floor, stored, wrote, why); },
+             reason)) {
+      // What the file holds is the truth now, a better score of another copy's included.
+      if (stored) cache_.insert_or_assign(std::string(key), *stored);
+      if (wrote && onWrite_) onWrite_(key, JsonNumber(value));
+      return;
+    }
+    if (value > held) {
+      const auto [owed, added] = owed_.try_emplace(std::string(key), value);
+      if (!added) owed->second = std::max(owed->second, value);
+      WarnUnsaved(key, reason, "will try again with the next save and at the end");
+    }
+  }
+  if (value <= held) return;
+  Value raised;
+  raised.intValue = value;
+  cache_.insert_or_assign(std::string(key), raised);
+  if (onWrite_) onWrite_(key, JsonNumber(value));
+}
+
+bool SqlitePreferences::Save(const std::function<bool(std::string& reason)>& work,
+                             std::string& reason) {
+  std::map<std::string, Value, std::less<>> paid;
+  auto payOwed = [&](std::string& why) {
+    for (const auto& [key, value] : owed_) {
+      std::optional<Value> stored;
+      bool wrote = false;
+      if (!RaiseRow(key, value, std::numeric_limits<int>::min(), stored, wrote, why)) return false;
+      if (stored) paid.insert_or_assign(key, *stored);
+    }
+    return true;
+  };
+  auto execute = [&](const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    reason = sqlite3_errmsg(db_);
+    return false;
+  };
+  // IMMEDIATE takes the write lock before anything is read, so no other copy can write
+  // between a raise's comparison and its write.
+  if (!execute("BEGIN IMMEDIATE")) return false;
+  if (!payOwed(reason) || !work(reason) || !execute("COMMIT")) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  for (auto& [key, value] : paid) cache_.insert_or_assign(key, value);
+  owed_.clear();
+  // The next failure is news again.
+  warnedUnsaved_.clear();
+  return true;
+}
+
+bool SqlitePreferences::Upsert(std::string_view key, const Value& value, std::string& reason) {
+  int rc = BindKey(upsert_, key);
   if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, static_cast<int>(value.kind));
   if (rc == SQLITE_OK) {
     rc = value.kind == Kind::INT ? sqlite3_bind_int(upsert_, 3, value.intValue)
@@ -414,21 +510,42 @@ void SqlitePreferences::Store(std::string_view key, const Value& value) {
   }
   if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
   const bool saved = rc == SQLITE_DONE;
-  const std::string reason = saved ? std::string() : sqlite3_errmsg(db_);
+  if (!saved) reason = sqlite3_errmsg(db_);
   sqlite3_reset(upsert_);
+  return saved;
+}
 
-  if (saved) {
-    saveFailing_ = false;
-    return;
-  }
-  // A full disk fails every write after the first; one line says it, and a write that
-  // succeeds again re-arms the warning for the next time.
-  if (saveFailing_) return;
-  saveFailing_ = true;
-  if (onWarning_) {
-    onWarning_("mathdrift: could not save preference \"" + std::string(key) + "\" to " + path_ +
-               " (" + reason + "); its value will last for this run only");
-  }
+bool SqlitePreferences::RaiseRow(std::string_view key, int value, int floor,
+                                 std::optional<Value>& stored, bool& wrote, std::string& reason) {
+  stored.reset();
+  wrote = false;
+  int rc = BindKey(selectKey_, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(selectKey_);
+  std::string rowKey;
+  Value row;
+  if (rc == SQLITE_ROW && ReadRow(selectKey_, rowKey, row)) stored = row;
+  if (rc == SQLITE_ROW) rc = sqlite3_step(selectKey_);
+  if (rc != SQLITE_DONE) reason = sqlite3_errmsg(db_);
+  sqlite3_reset(selectKey_);
+  if (rc != SQLITE_DONE) return false;
+
+  const int best = stored && stored->kind == Kind::INT ? stored->intValue : floor;
+  if (value <= best) return true;
+  Value raised;
+  raised.intValue = value;
+  if (!Upsert(key, raised, reason)) return false;
+  stored = raised;
+  wrote = true;
+  return true;
+}
+
+void SqlitePreferences::WarnUnsaved(std::string_view key, const std::string& reason,
+                                    std::string_view outcome) {
+  // A full disk fails every write after the first: each key is named once, and a save that
+  // succeeds again re-arms them all.
+  if (!warnedUnsaved_.emplace(key).second || !onWarning_) return;
+  onWarning_("mathdrift: could not save preference \"" + std::string(key) + "\" to " + path_ +
+             " (" + reason + "); " + std::string(outcome));
 }
 
 }  // namespace engine

@@ -280,9 +280,10 @@ void Main::PopShapeSound(host::GameObject& shape) {
 
 void Main::UpdateMaxScore(int finalScore) {
   host::Preferences& prefs = GetHost().GetPrefs();
-  const int best = prefs.GetInt(core::PreferenceKeys::MAX_SCORE, 0);
   prefs.SetInt(core::PreferenceKeys::CURR_SCORE, score);
-  if (best < finalScore) prefs.SetInt(core::PreferenceKeys::MAX_SCORE, finalScore);
+  // Compared inside the store, not with the best this scene read when it began: another copy
+  // of the game may have stored a better one meanwhile. A score of 0 or less is never a best.
+  prefs.RaiseInt(core::PreferenceKeys::MAX_SCORE, finalScore, 0);
 }
 
 void Main::RequestBanner() {
