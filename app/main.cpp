@@ -46,15 +46,6 @@ constexpr int READY = -1;
 // Large enough for a dock on a high-density screen; the desktop scales it down.
 constexpr int WINDOW_ICON_PIXELS = 128;
 
-// The per-user data directory, as the platform names it; empty when SDL cannot tell.
-std::string DefaultPrefsPath() {
-  char* dir = SDL_GetPrefPath("Mathdrift", "mathdrift");
-  if (dir == nullptr) return "";
-  std::string path = std::string(dir) + "prefs.sqlite3";
-  SDL_free(dir);
-  return path;
-}
-
 // Writes the last frame as a PNG at `path`. The image library reports success even when the
 // target takes none of it (a full disk, /dev/full), so the picture is made in a file of our own
 // first and then copied to the target, with every write and the close checked.
@@ -162,6 +153,14 @@ int Start(Run& run, int argc, char** argv) {
     std::cout << app::UsageText();
     return 0;
   }
+  std::string prefsNotice;
+  const std::optional<std::string> prefsPath =
+      app::ChoosePrefsPath(options.prefsPath, prefsNotice, error);
+  if (!prefsNotice.empty()) std::cerr << "mathdrift: " << prefsNotice << '\n';
+  if (!prefsPath) {
+    std::cerr << "mathdrift: " << error << '\n';
+    return EXIT_CANNOT_START;
+  }
 
 #ifndef __EMSCRIPTEN__
   // Opening the window takes a while, and the first frame waits for the menu's pictures.
@@ -236,7 +235,7 @@ int Start(Run& run, int argc, char** argv) {
   }
 
   engine::EngineConfig config;
-  config.prefsPath = options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath;
+  config.prefsPath = *prefsPath;
   config.seed = seed;
   config.logToStderr = options.log;
   config.logEvents = options.eventsLog;

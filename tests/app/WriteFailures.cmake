@@ -3,7 +3,7 @@
 function(expect_failure what expected)
   execute_process(COMMAND ${EXE} --headless --frames 30 --seed 5 --prefs ${OUT}/write-prefs.db
                           ${ARGN}
-                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+                  RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 60)
   if(NOT rc EQUAL 1 OR NOT err MATCHES "${expected}")
     message(FATAL_ERROR "${what}: expected exit 1 and a message matching '${expected}', "
                         "got ${rc}: ${err}")
@@ -19,6 +19,23 @@ expect_failure("events with the log to a full disk"
 file(MAKE_DIRECTORY ${OUT}/input-dir)
 expect_failure("a directory as the input" "the input file ${OUT}/input-dir is a directory"
   --input ${OUT}/input-dir)
+
+# Anything but a file where the store should be is refused before the run starts: SQLite would
+# wait forever on a FIFO's first read, and a directory or a device is someone else's.
+file(MAKE_DIRECTORY ${OUT}/prefs-dir)
+file(REMOVE ${OUT}/prefs-fifo)
+execute_process(COMMAND mkfifo ${OUT}/prefs-fifo RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "mkfifo failed: ${rc}")
+endif()
+foreach(kind "dir;a directory" "fifo;a FIFO")
+  list(GET kind 0 name)
+  list(GET kind 1 said)
+  expect_failure("${said} as the store"
+    "the preferences path ${OUT}/prefs-${name} is ${said}, not a file" --prefs ${OUT}/prefs-${name})
+endforeach()
+expect_failure("a device as the store" "the preferences path /dev/null is a character device"
+  --prefs /dev/null)
 
 # The same run with places it can write succeeds, and what it wrote is whole.
 file(REMOVE ${OUT}/write-shot.png ${OUT}/write-events.jsonl)
