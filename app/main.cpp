@@ -190,26 +190,10 @@ int Start(Run& run, int argc, char** argv) {
     }
     run.headless = created.get();
     run.backend = std::move(created);
-    if (!options.inputPath.empty()) {
-      // A directory opens as a stream that reads nothing: it would pass for an empty script.
-      std::error_code ec;
-      if (std::filesystem::is_directory(options.inputPath, ec)) {
-        std::cerr << "mathdrift: the input file " << options.inputPath << " is a directory\n";
-        return EXIT_CANNOT_START;
-      }
-      std::ifstream in(options.inputPath);
-      if (!in) {
-        std::cerr << "mathdrift: cannot read the input file " << options.inputPath << '\n';
-        return EXIT_CANNOT_START;
-      }
-      if (!backends::ScriptedInput::ParseJsonLines(in, run.headless->Input(), error)) {
-        std::cerr << "mathdrift: " << options.inputPath << ": " << error << '\n';
-        return EXIT_CANNOT_START;
-      }
-      if (in.bad()) {
-        std::cerr << "mathdrift: cannot read the input file " << options.inputPath << '\n';
-        return EXIT_CANNOT_START;
-      }
+    if (!options.inputPath.empty() &&
+        !backends::ScriptedInput::ReadFile(options.inputPath, run.headless->Input(), error)) {
+      std::cerr << "mathdrift: " << error << '\n';
+      return EXIT_CANNOT_START;
     }
   } else {
     backends::SdlBackend::Options o;

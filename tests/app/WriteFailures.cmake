@@ -20,6 +20,14 @@ file(MAKE_DIRECTORY ${OUT}/input-dir)
 expect_failure("a directory as the input" "the input file ${OUT}/input-dir is a directory"
   --input ${OUT}/input-dir)
 
+# Input without end, or with a line too long for any event, is refused with the line's number
+# after reading no more than the line may hold (bench/bounded-input.sh measures the memory).
+expect_failure("an endless input" "/dev/zero: line 1: longer than 64 KiB" --input /dev/zero)
+string(REPEAT "x" 70000 longLine)
+file(WRITE ${OUT}/long-line.jsonl "{\"frame\":1,\"down\":[1,1]}\n${longLine}\n")
+expect_failure("a line of 70000 bytes" "long-line.jsonl: line 2: longer than 64 KiB"
+  --input ${OUT}/long-line.jsonl)
+
 # Anything but a file where the store should be is refused before the run starts: SQLite would
 # wait forever on a FIFO's first read, and a directory or a device is someone else's.
 file(MAKE_DIRECTORY ${OUT}/prefs-dir)
