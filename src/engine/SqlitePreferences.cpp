@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <thread>
 #include <utility>
 
 #include "engine/StoreFiles.h"
@@ -23,8 +25,13 @@ namespace fs = std::filesystem;
 // A second copy of the game may hold the write lock for a moment; waiting that long beats a
 // failed save, and waiting longer would show as a stutter.
 constexpr int BUSY_TIMEOUT_MS = 100;
-// At the end nothing is left to stutter, and a raise that still cannot land is lost.
+// At the start and at the end nothing is left to stutter: a store that cannot be opened keeps
+// nothing of the run, and a raise that still cannot land is lost.
+constexpr int OPEN_BUSY_TIMEOUT_MS = 2000;
 constexpr int LAST_TRY_BUSY_TIMEOUT_MS = 2000;
+// Copies that open a fresh file together each need it alone to switch it to WAL; SQLite turns
+// all but one away at once rather than wait, so they try again after a moment.
+constexpr auto JOURNAL_RETRY_PAUSE = std::chrono::milliseconds(5);
 
 // real_value has no declared type on purpose: a REAL column saves whole numbers in integer
 // form, which turns -0.0 into 0.0, while an untyped one keeps the double exactly as bound.
@@ -135,7 +142,7 @@ struct SqlitePreferences::Connection {
       failure = Failure::UNAVAILABLE;
       return;
     }
-    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    sqlite3_busy_timeout(db, OPEN_BUSY_TIMEOUT_MS);
     // Closing a connection normally checkpoints the log into the file and deletes it. Until the
     // file has proved readable, a close must leave both exactly as found, so that a file set
     // aside keeps its log with it.
@@ -144,8 +151,8 @@ struct SqlitePreferences::Connection {
     // journal change below would otherwise be the first to trip over it with a vaguer error.
     // In WAL mode with synchronous=NORMAL a commit is in the log before the call returns, so
     // it survives the process being killed; only a power cut can lose the last few.
-    if (!CheckIntegrity() || !Execute("PRAGMA journal_mode=WAL") ||
-        !Execute("PRAGMA synchronous=NORMAL") || !Execute(CREATE_TABLE_SQL) || !Load()) {
+    if (!CheckIntegrity() || !SwitchToWal() || !Execute("PRAGMA synchronous=NORMAL") ||
+        !Execute(CREATE_TABLE_SQL) || !Load()) {
       return;
     }
     int prepared =
@@ -159,6 +166,7 @@ struct SqlitePreferences::Connection {
       return;
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
     // SQLite opens a file it may not write for reading only, without a word.
     readOnly = sqlite3_db_readonly(db, "main") == 1;
   }
@@ -188,6 +196,20 @@ struct SqlitePreferences::Connection {
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) Fail(rc);
     return rc == SQLITE_OK;
+  }
+
+  bool SwitchToWal() {
+    const auto giveUp =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(OPEN_BUSY_TIMEOUT_MS);
+    for (;;) {
+      const int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+      if (rc == SQLITE_OK) return true;
+      if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() > giveUp) {
+        Fail(rc);
+        return false;
+      }
+      std::this_thread::sleep_for(JOURNAL_RETRY_PAUSE);
+    }
   }
 
   bool CheckIntegrity() {

@@ -708,6 +708,45 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
+// Copies started at the same moment on a fresh install all keep their results: each needs the
+// new file alone for a moment to set it up, and none may give up and play on in memory.
+TEST_F(SqlitePreferencesTest, CopiesStartedTogetherOnAFreshFileAllKeepTheirResults) {
+  constexpr int ROUNDS = 40;
+  constexpr int COPIES = 6;
+  for (int round = 0; round < ROUNDS; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string path = (dir_ / ("fresh-" + std::to_string(round) + ".db")).string();
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> copies;
+    for (int copy = 1; copy <= COPIES; ++copy) {
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        close(start[1]);
+        alarm(20);
+        char go = 0;
+        if (read(start[0], &go, 1) != 0) _exit(3);
+        std::string warning;
+        auto store = SqlitePreferences::Open(path, &warning);
+        store->RaiseInt("maxScore", copy, 0);
+        _exit(warning.empty() && store->IsPersistent() ? 0 : 1);
+      }
+      copies.push_back(pid);
+    }
+    close(start[0]);
+    close(start[1]);  // every copy starts now
+    int opened = 0;
+    for (const pid_t pid : copies) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      opened += WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    ASSERT_EQ(opened, COPIES) << "a copy could not open the store";
+    EXPECT_EQ(OpenClean(path)->GetInt("maxScore", 0), COPIES);
+  }
+}
+
 // A best score is never stored at or below the floor, and an absent best reads as no best.
 TEST_F(SqlitePreferencesTest, RaiseStoresOnlyAboveTheFloorAndTellsTheObserverWhatItStored) {
   struct Case {
