@@ -56,7 +56,7 @@ struct Player {
 const Player PLAYERS[] = {{"0.9", 12}, {"0.7", 20}, {"0.5", 20}};
 constexpr int ROUNDS = 3;
 
-TEST(TwoCopiesTest, TheStoredBestIsTheBestGameOfAnyCopy) {
+TEST(CopiesOnOneStoreTest, TheStoredBestIsTheBestGameOfAnyCopy) {
   const fs::path dir =
       fs::path(::testing::TempDir()) / ("mathdrift-copies-" + std::to_string(getpid()));
   for (int round = 0; round < ROUNDS; ++round) {
