@@ -124,7 +124,7 @@ class Main final : public host::SceneBehaviour {
   void ShowSoundSwitch();
   void LayOutPausePanel();
   /// What asked for a pause or a resume, as the event stream names it.
-  enum class Cause { Button, Hidden, Key };
+  enum class Cause { Button, Hidden, Focus, Key };
   void PauseOnClick(Cause cause = Cause::Button);
   void SoundOnClick();
   void ContinueGame(Cause cause = Cause::Button);

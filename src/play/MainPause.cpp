@@ -134,8 +134,10 @@ void Main::onAppEvent(host::AppEvent event) {
   if (leaving) return;
   switch (event) {
     case host::AppEvent::Hidden:
-    case host::AppEvent::FocusLost:
       if (!isPauseOn) PauseOnClick(Cause::Hidden);
+      break;
+    case host::AppEvent::FocusLost:
+      if (!isPauseOn) PauseOnClick(Cause::Focus);
       break;
     case host::AppEvent::Back:
       if (isPauseOn) {
@@ -156,14 +158,18 @@ void Main::onAppEvent(host::AppEvent event) {
 }
 
 void Main::ReportPause(bool paused, Cause cause) {
-  const char* name = cause == Cause::Hidden ? "hidden" : cause == Cause::Key ? "key" : "button";
+  const char* name = cause == Cause::Hidden  ? "hidden"
+                     : cause == Cause::Focus ? "focus"
+                     : cause == Cause::Key   ? "key"
+                                             : "button";
   GetHost().GetEvents().Emit(paused ? "pause" : "resume", host::EventFields().Add("cause", name));
 }
 
 void Main::PauseOnClick(Cause cause) {
   if (leaving) return;
-  // Nobody hears a hidden game; a click held until it comes back would sound out of place.
-  if (cause != Cause::Hidden) SoundPlayer::PlayClick();
+  // Nobody hears a hidden game, and a player who turned to another window did not press
+  // anything here: a click would sound out of place in both.
+  if (cause != Cause::Hidden && cause != Cause::Focus) SoundPlayer::PlayClick();
   isPauseOn = !isPauseOn;
   ReportPause(isPauseOn, cause);
   host::Host& h = GetHost();

@@ -60,7 +60,7 @@ struct PausingCase {
   const char* name;
   AppEvent event;
   const char* cause;
-  int clicks;  ///< A hidden game's pause is heard by nobody, so it does not click.
+  int clicks;  ///< A pause the player did not ask for here does not click.
 };
 
 class PausingEvent : public AppEvents, public testing::WithParamInterface<PausingCase> {};
@@ -83,7 +83,7 @@ TEST_P(PausingEvent, OpensThePausePanelAsThePauseButtonWould) {
 
 INSTANTIATE_TEST_SUITE_P(Events, PausingEvent,
                          testing::Values(PausingCase{"Hidden", AppEvent::Hidden, "hidden", 0},
-                                         PausingCase{"FocusLost", AppEvent::FocusLost, "hidden", 0},
+                                         PausingCase{"FocusLost", AppEvent::FocusLost, "focus", 0},
                                          PausingCase{"Back", AppEvent::Back, "key", 1},
                                          PausingCase{"PauseKey", AppEvent::TogglePause, "key", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
