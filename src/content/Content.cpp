@@ -34,9 +34,19 @@ void AddBackground(host::Host& host) {
   const float cover = 2.0f * host.GetCamera().OrthographicSize() / size.y;
   const float aspect = host.GetApp().ScreenPixelWidth() / host.GetApp().ScreenPixelHeight();
   const float wide = 2.0f * host.GetCamera().OrthographicSize() * aspect / size.x;
-  const float s = cover > wide ? cover : wide;
-  background.GetTransform().SetLocalScale({s * 1.02f, s * 1.02f, 1.0f});
+  const float s = (cover > wide ? cover : wide) * 1.02f;
+  background.GetTransform().SetLocalScale({s, s, 1.0f});
   background.GetTransform().SetPosition({0.0f, 0.0f, 5.0f});
+  // The bands beside the canvas go on with the gradient from where the picture meets the
+  // canvas's edges, so no seam shows there; the picture is centred and taller than the view.
+  const float shown = 2.0f * host.GetCamera().OrthographicSize() / (size.y * s);
+  const float topAt = 0.5f - shown / 2.0f;
+  auto gradientAt = [](float t) {
+    return host::Color{BACKGROUND_TOP.r + (BACKGROUND_BOTTOM.r - BACKGROUND_TOP.r) * t,
+                       BACKGROUND_TOP.g + (BACKGROUND_BOTTOM.g - BACKGROUND_TOP.g) * t,
+                       BACKGROUND_TOP.b + (BACKGROUND_BOTTOM.b - BACKGROUND_TOP.b) * t, 1.0f};
+  };
+  host.GetApp().SetBandColors(gradientAt(topAt), gradientAt(1.0f - topAt));
 }
 
 }  // namespace content

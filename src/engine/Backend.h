@@ -46,6 +46,11 @@ class Renderer {
   /// pixels, or just before its first draw when it was defined to be drawn later.
   virtual void UploadSprite(const host::Sprite& sprite, const host::SpriteImage& image) = 0;
 
+  /// The colours of the bands beside the canvas from the next BeginFrame on: `top` level with
+  /// the canvas's top edge and `bottom` with its bottom edge, blended between them and held
+  /// above and below. Until called the bands take the frame's clear colour. A renderer whose
+  /// output is the canvas alone has no bands.
+  virtual void SetBandColors(host::Color /*top*/, host::Color /*bottom*/) {}
   virtual void BeginFrame(host::Color clear) = 0;
   /// Triangles (three vertices each) textured with the sprite; nullptr for plain colour.
   virtual void DrawTriangles(const host::Sprite* sprite, const std::vector<Vertex>& vertices) = 0;

@@ -237,6 +237,7 @@ void Engine::Draw(bool present) {
   Renderer* renderer = sprites_.Drawing();
   if (renderer == nullptr) return;
   const host::Vec2 screen = backend_.ScreenSize();
+  renderer->SetBandColors(app_.BandTop(), app_.BandBottom());
   renderer->BeginFrame(app_.ClearColor());
   DrawObjectSprites(*renderer, world_.DrawList(), camera_, screen);
 

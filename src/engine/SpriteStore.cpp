@@ -18,6 +18,9 @@ class SpriteStore::PreparingRenderer final : public Renderer {
   void UploadSprite(const host::Sprite& sprite, const host::SpriteImage& image) override {
     store_.renderer_->UploadSprite(sprite, image);
   }
+  void SetBandColors(host::Color top, host::Color bottom) override {
+    store_.renderer_->SetBandColors(top, bottom);
+  }
   void BeginFrame(host::Color clear) override { store_.renderer_->BeginFrame(clear); }
   void DrawTriangles(const host::Sprite* sprite, const std::vector<Vertex>& vertices) override {
     store_.Prepare(sprite);

@@ -276,6 +276,42 @@ INSTANTIATE_TEST_SUITE_P(Windows, WindowScreens,
                                          Size{400, 700}),
                          [](const auto& info) { return Name(info.param); });
 
+// Beside the canvas the bands go on with the backdrop's own gradient, so no seam shows where
+// the picture ends: a band pixel matches the canvas pixel next to it, at the top and the bottom
+// of a side band and above and below the canvas. The backdrop's faint figures and the banner
+// stop at the edge, so the places compared are where none lies.
+TEST(WindowBands, TheBandsGoOnWithTheBackdropsEdgeColours) {
+  const Size sizes[] = {{1920, 1080}, {1180, 820}, {820, 1180}, {360, 1000}};
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(Name(size));
+    WindowRun run(size.width, size.height);
+    ASSERT_TRUE(run.Ok()) << run.error;
+    const std::unique_ptr<Shot> shot = run.Screenshot("bands_" + Name(size));
+    ASSERT_TRUE(shot && shot->Loaded());
+    const host::Rect canvas = run.Backend().View().CanvasRect();
+    const int left = static_cast<int>(std::lround(canvas.x));
+    const int top = static_cast<int>(std::lround(canvas.y));
+    const int right = static_cast<int>(std::lround(canvas.x + canvas.width)) - 1;
+    const int bottom = static_cast<int>(std::lround(canvas.y + canvas.height)) - 1;
+    auto expectSame = [&](int bandX, int bandY, int edgeX, int edgeY) {
+      const Rgb band = shot->At(bandX, bandY);
+      const Rgb edge = shot->At(edgeX, edgeY);
+      EXPECT_LE(std::abs(band.r - edge.r) + std::abs(band.g - edge.g) + std::abs(band.b - edge.b),
+                4)
+          << "band at (" << bandX << ", " << bandY << ") is " << band.r << "," << band.g << ","
+          << band.b << "; the canvas beside it " << edge.r << "," << edge.g << "," << edge.b;
+    };
+    ASSERT_TRUE(left > 0 || top > 0) << "no band to look at";
+    if (left > 0) {
+      for (int y : {top + 2, bottom - 2}) expectSame(right + 3, y, right, y);
+    }
+    if (top > 0) {
+      expectSame(right - 4, top - 3, right - 4, top);
+      expectSame(right - 4, bottom + 3, right - 4, bottom);
+    }
+  }
+}
+
 TEST(WindowResize, AResizeMidGameLeavesEveryButtonWorking) {
   WindowRun run(540, 960);
   ASSERT_TRUE(run.Ok()) << run.error;

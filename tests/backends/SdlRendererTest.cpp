@@ -221,6 +221,53 @@ TEST(SdlRendererViewTest, TheCanvasIsScaledIntoItsPlaceAndNothingSpillsIntoTheBa
   EXPECT_GT(lowestLit, 12);
 }
 
+// The bands take the colours set for them: blended from the top one to the bottom one beside
+// the canvas, and each edge's own above and below it.
+TEST(SdlRendererViewTest, BandsBlendFromTheTopColourToTheBottomOne) {
+  std::string error;
+  auto text = TtfText::Create(MATHDRIFT_FONT, error);
+  ASSERT_NE(text, nullptr) << error;
+  struct Case {
+    const char* name;
+    int width, height;
+  };
+  // The 30 x 60 canvas stands between side bands on the wide output, between a band above and
+  // one below on the tall one.
+  const Case cases[] = {{"wide", 120, 60}, {"tall", 30, 120}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto renderer = SdlRenderer::CreateSoftware(c.width, c.height, *text);
+    ASSERT_NE(renderer, nullptr);
+    const CanvasView view =
+        CanvasView::Fit({30, 60}, {static_cast<float>(c.width), static_cast<float>(c.height)});
+    renderer->SetView(view);
+    renderer->SetBandColors(BLACK, WHITE);
+    renderer->BeginFrame({0, 0, 1, 1});
+    renderer->EndFrame();
+    const std::string path = ::testing::TempDir() + "mathdrift_bands_" + std::to_string(getpid()) +
+                             "_" + c.name + ".png";
+    ASSERT_TRUE(renderer->SaveScreenshot(path, error)) << error;
+    const Png png(path);
+    std::remove(path.c_str());
+    ASSERT_TRUE(png.Loaded());
+    auto grey = [&](int x, int y) { return png.At(x, y).r; };
+    const int top = static_cast<int>(view.offset.y);
+    if (view.offset.x > 0) {
+      // SDL blends the corners' colours itself; a level or two either way is its rounding.
+      EXPECT_NEAR(grey(0, 0), 2, 3);
+      EXPECT_NEAR(grey(c.width - 1, 30), 130, 3);
+      EXPECT_NEAR(grey(0, 59), 253, 3);
+    } else {
+      EXPECT_EQ(grey(15, 0), 0);
+      EXPECT_EQ(grey(15, top - 1), 0);
+      EXPECT_EQ(grey(15, top + 60), 255);
+      EXPECT_EQ(grey(15, c.height - 1), 255);
+    }
+    EXPECT_EQ(png.At(15 + static_cast<int>(view.offset.x), top + 30), (Rgba{0, 0, 255, 255}))
+        << "the canvas keeps the clear colour";
+  }
+}
+
 TEST(SdlRendererViewTest, ScaledTextIsNoWiderThanItsLayoutMeasuredIt) {
   std::string error;
   auto text = TtfText::Create(MATHDRIFT_FONT, error);

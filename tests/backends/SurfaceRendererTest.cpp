@@ -443,6 +443,50 @@ TEST_F(SurfaceRendererTest, ViewClearColourAndLargeChangesRepaintEverything) {
   EXPECT_FALSE(frame(BLUE, 20));
 }
 
+// The bands take the colours set for them: blended from the top one to the bottom one beside
+// the canvas, and each edge's own above and below it. A change of them alone repaints them.
+TEST_F(SurfaceRendererTest, BandsBlendFromTheTopColourToTheBottomOne) {
+  struct Case {
+    const char* name;
+    int width, height;
+  };
+  // The 30 x 60 canvas stands between side bands on the wide output, between a band above and
+  // one below on the tall one.
+  const Case cases[] = {{"wide", 120, 60}, {"tall", 30, 120}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto renderer = Make(c.width, c.height);
+    const CanvasView view =
+        CanvasView::Fit({30, 60}, {static_cast<float>(c.width), static_cast<float>(c.height)});
+    renderer->SetView(view);
+    renderer->SetBandColors(BLACK, WHITE);
+    renderer->BeginFrame(BLUE);
+    renderer->EndFrame();
+    const Picture p = Read(*renderer);
+    auto grey = [&](int x, int y) { return p.At(x, y).r; };
+    const int top = static_cast<int>(view.offset.y);
+    if (view.offset.x > 0) {
+      // Each row takes the blend at its middle: 0.5 / 60 of the way down for the first.
+      EXPECT_EQ(grey(0, 0), 2);
+      EXPECT_EQ(grey(c.width - 1, 30), 130);
+      EXPECT_EQ(grey(0, 59), 253);
+    } else {
+      EXPECT_EQ(grey(15, 0), 0);
+      EXPECT_EQ(grey(15, top - 1), 0);
+      EXPECT_EQ(grey(15, top + 60), 255);
+      EXPECT_EQ(grey(15, c.height - 1), 255);
+    }
+    EXPECT_EQ(p.At(15 + static_cast<int>(view.offset.x), top + 30), (Rgba{0, 0, 255, 255}))
+        << "the canvas keeps the clear colour";
+
+    renderer->SetBandColors(WHITE, WHITE);
+    renderer->BeginFrame(BLUE);
+    renderer->EndFrame();
+    EXPECT_TRUE(renderer->LastRepaint().whole);
+    EXPECT_EQ(Read(*renderer).At(0, 0), (Rgba{255, 255, 255, 255}));
+  }
+}
+
 TEST_F(SurfaceRendererTest, ReuploadReplacesThePixels) {
   auto renderer = Make(40, 40);
   TestSprite sprite;

@@ -111,6 +111,10 @@ IRect SurfaceRenderer::CanvasPixels(const CanvasView& view) const {
   return canvas.Intersect(target_.Bounds());
 }
 
+void SurfaceRenderer::SetBandColors(host::Color top, host::Color bottom) {
+  bands_ = BandColors{top, bottom};
+}
+
 void SurfaceRenderer::BeginFrame(host::Color clear) {
   // The target comes first: what is recorded is already in its layout.
   AcquireTarget();
@@ -120,6 +124,7 @@ void SurfaceRenderer::BeginFrame(host::Color clear) {
   canvasPixels_ = CanvasPixels(recordingView_);
   // The screen is opaque whatever alpha the clear colour has.
   recordingClear_ = layout_.Pack(ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
+  recordingBands_ = bands_.value_or(BandColors{clear, clear});
   frameOpen_ = true;
   framePainted_ = false;
 }
@@ -303,7 +308,7 @@ void SurfaceRenderer::Render() {
   if (!AcquireTarget()) return;
   const IRect output = target_.Bounds();
   bool whole = !shownValid_ || !damageTracking_ || !(recordingView_ == shownView_) ||
-               recordingClear_ != shownClear_;
+               recordingClear_ != shownClear_ || !(recordingBands_ == shownBands_);
   damage_.Reset(target_.width, target_.height);
   if (!whole) {
     PairCommands(shown_, recording_, shownPaired_, recordingPaired_);
@@ -325,12 +330,21 @@ void SurfaceRenderer::Render() {
   }
   lastRepaint_ = Repaint{};
   if (whole) {
-    // The bands beside the canvas, then the canvas.
+    // The bands around the canvas, then the canvas.
     const IRect c = canvasPixels_;
-    FillRect(target_, {0, 0, output.x1, c.y0}, recordingClear_);
-    FillRect(target_, {0, c.y1, output.x1, output.y1}, recordingClear_);
-    FillRect(target_, {0, c.y0, c.x0, c.y1}, recordingClear_);
-    FillRect(target_, {c.x1, c.y0, output.x1, c.y1}, recordingClear_);
+    auto pack = [&](host::Color color) {
+      return layout_.Pack(ToByte(color.r), ToByte(color.g), ToByte(color.b), 255);
+    };
+    FillRect(target_, {0, 0, output.x1, c.y0}, pack(recordingBands_.top));
+    FillRect(target_, {0, c.y1, output.x1, output.y1}, pack(recordingBands_.bottom));
+    if (c.x0 > 0 || c.x1 < output.x1) {
+      for (int y = c.y0; y < c.y1; ++y) {
+        const std::uint32_t row =
+            pack(recordingBands_.AtRow(recordingView_, static_cast<float>(y)));
+        FillRect(target_, {0, y, c.x0, y + 1}, row);
+        FillRect(target_, {c.x1, y, output.x1, y + 1}, row);
+      }
+    }
     Paint(c);
     toPresent_.assign(1, output);
     lastRepaint_ = Repaint{output.Area(), 1, true};
@@ -345,6 +359,7 @@ void SurfaceRenderer::Render() {
   std::swap(shown_, recording_);
   shownView_ = recordingView_;
   shownClear_ = recordingClear_;
+  shownBands_ = recordingBands_;
   shownValid_ = true;
 }
 

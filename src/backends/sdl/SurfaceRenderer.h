@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ class SurfaceRenderer final : public CanvasRenderer {
   SurfaceRenderer& operator=(const SurfaceRenderer&) = delete;
 
   void UploadSprite(const host::Sprite& sprite, const host::SpriteImage& image) override;
+  void SetBandColors(host::Color top, host::Color bottom) override;
   void BeginFrame(host::Color clear) override;
   void DrawTriangles(const host::Sprite* sprite,
                      const std::vector<engine::Vertex>& vertices) override;
@@ -112,6 +114,9 @@ class SurfaceRenderer final : public CanvasRenderer {
   IRect canvasPixels_;
   std::uint32_t recordingClear_ = 0;
   std::uint32_t shownClear_ = 0;
+  std::optional<BandColors> bands_;
+  BandColors recordingBands_;
+  BandColors shownBands_;
   bool shownValid_ = false;
   bool frameOpen_ = false;
   bool framePainted_ = false;
