@@ -48,7 +48,7 @@ var Module = (function () {
     }
   });
 
-  // The phone's Back reaches the game as the Escape key, as on the desktop. Browsers skip
+  // The phone's Back reaches the game as the browser's Back key; Escape is the keyboard's. Browsers skip
   // history entries made without a gesture, so the entry that catches Back is made on the
   // first tap.
   function armBack() {
@@ -58,7 +58,7 @@ var Module = (function () {
   }
   function sendKey(type) {
     window.dispatchEvent(new KeyboardEvent(type, {
-      key: 'Escape', code: 'Escape', keyCode: 27, which: 27, bubbles: true
+      key: 'BrowserBack', code: 'BrowserBack', keyCode: 166, which: 166, bubbles: true
     }));
   }
   window.addEventListener('popstate', function () {

@@ -80,6 +80,12 @@ void RegisterMainMenuScene(host::Host& host) {
         &ui.CreateImage({"settingsImage", {}, iconSize}, sprites.Find("Icon.Settings"));
     menu->statsImage = &ui.CreateImage({"statsImage", {}, iconSize}, sprites.Find("Icon.Stats"));
     menu->quitImage = &ui.CreateImage({"quitImage", {}, iconSize}, sprites.Find("Icon.Quit"));
+    menu->quitNote = &ui.CreateLabel({"quitNote", {}, {}},
+                                     // TRANSLATORS: shown for two seconds after the Escape key
+                                     // is pressed on the main menu; a second press quits.
+                                     h.GetTexts().Translate("Press Esc again to quit"), 0.0f,
+                                     host::TextAlign::Center, {0.16f, 0.2f, 0.42f, 1.0f});
+    menu->quitNote->SetVisible(false);
     h.GetWorld().CreateObject("MainMenu").AddScript(std::move(menu));
   });
 }

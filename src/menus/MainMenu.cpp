@@ -49,6 +49,11 @@ void MainMenu::onBegin() {
   titleImage->SetPosition({0.5f * w, 0.9f * h});
   titleImage->SetWidth(w);
   titleImage->SetHeight(h / 3.0f);
+  // Below the quit button, above the banner.
+  quitNote->SetPosition({0.5f * w, 0.13f * h});
+  quitNote->SetWidth(0.9f * w);
+  quitNote->SetHeight(w / 10.0f);
+  quitNote->SetFontSize(w / 20.0f);
 
   // Defaults first: on a fresh install a player's own onBegin has read silence, and the
   // volumes below must come from the freshly written values.
@@ -89,6 +94,13 @@ void MainMenu::StartMenuMusic() {
 }
 
 void MainMenu::onFrame() {
+  if (quitNoteLeft > 0.0f) {
+    quitNoteLeft -= GetHost().GetTime().DeltaTime();
+    if (quitNoteLeft <= 0.0f) {
+      quitNoteLeft = 0.0f;
+      quitNote->SetVisible(false);
+    }
+  }
   buttons.Press(PressedObject(GetHost()));
 }
 
@@ -126,6 +138,14 @@ std::unique_ptr<LoadNewGameTask> MainMenu::LoadNewGame() {
 }
 
 void MainMenu::onAppEvent(host::AppEvent event) {
+  // Escape is also the way back from every other screen, so a player leaving the game-over
+  // screen in a hurry presses it twice: here it asks first. The phone's Back keeps the meaning
+  // its platform gives it.
+  if (event == host::AppEvent::Escape && quitNoteLeft <= 0.0f) {
+    quitNoteLeft = QUIT_NOTE_SECONDS;
+    quitNote->SetVisible(true);
+    return;
+  }
   buttons.OnAppEvent(event);
 }
 

@@ -33,11 +33,17 @@ class MainMenu final : public host::SceneBehaviour {
   host::Image* settingsImage = nullptr;
   host::Image* quitImage = nullptr;
   host::Image* statsImage = nullptr;
+  /// The line that asks for a second Escape before quitting, from the scene; hidden until then.
+  host::Label* quitNote = nullptr;
+
+  /// How long the note waits for the second Escape, in seconds.
+  static constexpr float QUIT_NOTE_SECONDS = 2.0f;
 
   void onCreate() override;
   void onBegin() override;
   void onFrame() override;
-  /// Back quits, as the quit button does.
+  /// Back quits, as the quit button does. Escape only asks, with the note, and quits when it
+  /// comes again while the note is up.
   void onAppEvent(host::AppEvent event) override;
 
  private:
@@ -55,6 +61,8 @@ class MainMenu final : public host::SceneBehaviour {
   MenuShapeScript* playScript = nullptr;
   MenuShapeScript* statsScript = nullptr;
   MenuButtons buttons;
+  /// What is left of the note's time; 0 while it is hidden.
+  float quitNoteLeft = 0.0f;
   host::AdHandle banner;
   std::optional<AdManager> adManager;
 };

@@ -14,7 +14,7 @@ MenuShapeScript& MenuButtons::Add(host::Host& host, const MenuButtonSetup& setup
 }
 
 void MenuButtons::OnAppEvent(host::AppEvent event) {
-  if (event == host::AppEvent::Back) backAsked = true;
+  if (host::IsBack(event)) backAsked = true;
 }
 
 void MenuButtons::Press(const host::GameObject* pressed) {

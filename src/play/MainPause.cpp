@@ -140,6 +140,7 @@ void Main::onAppEvent(host::AppEvent event) {
       if (!isPauseOn) PauseOnClick(Cause::Focus);
       break;
     case host::AppEvent::Back:
+    case host::AppEvent::Escape:
       if (isPauseOn) {
         ContinueGame(Cause::Key);
       } else {

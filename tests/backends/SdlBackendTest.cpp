@@ -221,6 +221,13 @@ TEST_F(SdlBackendTest, KeysStandForTheButtonsTheyNameAndTheWindowsLifeIsTold) {
   };
   key(SDLK_ESCAPE);
   key(SDLK_AC_BACK);
+  {
+    // A browser's Back key: the scan code alone.
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&event);
+  }
   key(SDLK_SPACE);
   key(SDLK_p);
   key(SDLK_p, KMOD_NONE, 1);  // held down: one press only
@@ -234,11 +241,11 @@ TEST_F(SdlBackendTest, KeysStandForTheButtonsTheyNameAndTheWindowsLifeIsTold) {
   window(SDL_WINDOWEVENT_FOCUS_GAINED);
 
   using host::AppEvent;
-  EXPECT_EQ(
-      backend_->PollInput(1).app,
-      (std::vector<AppEvent>{AppEvent::Back, AppEvent::Back, AppEvent::TogglePause,
-                             AppEvent::TogglePause, AppEvent::ToggleSound, AppEvent::FocusLost,
-                             AppEvent::Hidden, AppEvent::Shown, AppEvent::FocusGained}));
+  EXPECT_EQ(backend_->PollInput(1).app,
+            (std::vector<AppEvent>{AppEvent::Escape, AppEvent::Back, AppEvent::Back,
+                                   AppEvent::TogglePause, AppEvent::TogglePause,
+                                   AppEvent::ToggleSound, AppEvent::FocusLost, AppEvent::Hidden,
+                                   AppEvent::Shown, AppEvent::FocusGained}));
 }
 
 TEST_F(SdlBackendTest, FullscreenKeysToggleItWithoutTellingTheGame) {

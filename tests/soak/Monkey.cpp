@@ -42,13 +42,14 @@ struct NamedEvent {
   host::AppEvent event;
   const char* name;
 };
-constexpr std::array<NamedEvent, 7> APP_EVENTS{{{host::AppEvent::Hidden, "hidden"},
+constexpr std::array<NamedEvent, 8> APP_EVENTS{{{host::AppEvent::Hidden, "hidden"},
                                                 {host::AppEvent::Shown, "shown"},
                                                 {host::AppEvent::FocusLost, "focus-lost"},
                                                 {host::AppEvent::FocusGained, "focus-gained"},
                                                 {host::AppEvent::Back, "back"},
                                                 {host::AppEvent::TogglePause, "pause"},
-                                                {host::AppEvent::ToggleSound, "sound"}}};
+                                                {host::AppEvent::ToggleSound, "sound"},
+                                                {host::AppEvent::Escape, "escape"}}};
 
 // What an equation's label comes to, compared with `answer` exactly: a quotient or a root
 // that is not whole never equals it. Empty when the label is not an equation at all.

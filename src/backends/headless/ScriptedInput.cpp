@@ -30,6 +30,7 @@ constexpr AppEventName APP_EVENTS[] = {
     {"focus-lost", host::AppEvent::FocusLost},
     {"focus-gained", host::AppEvent::FocusGained},
     {"back", host::AppEvent::Back},
+    {"escape", host::AppEvent::Escape},
     {"pause", host::AppEvent::TogglePause},
     {"sound", host::AppEvent::ToggleSound},
 };

@@ -293,7 +293,10 @@ void SdlBackend::ReadKey(const SDL_Event& event, engine::InputBatch& batch) {
   const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
   if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
     ToggleFullscreen();
-  } else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+  } else if (key == SDLK_ESCAPE) {
+    batch.app.push_back(host::AppEvent::Escape);
+  } else if (key == SDLK_AC_BACK || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+    // A browser's Back key comes with the scan code alone.
     batch.app.push_back(host::AppEvent::Back);
   } else if (key == SDLK_SPACE || key == SDLK_p) {
     batch.app.push_back(host::AppEvent::TogglePause);
