@@ -11,6 +11,7 @@
 
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SurfaceRenderer.h"
+#include "backends/sdl/X11Desktop.h"
 
 namespace backends {
 
@@ -159,6 +160,16 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::stri
     SDL_FreeSurface(icon);
   }
   if (!backend->MakeRenderer(options, offscreen, error)) return nullptr;
+  // Where the window goes back to when it leaves fullscreen.
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(0, &display) == 0) {
+    backend->windowed_ = {x == SDL_WINDOWPOS_CENTERED ? display.x + (display.w - width) / 2 : x,
+                          y == SDL_WINDOWPOS_CENTERED ? display.y + (display.h - height) / 2 : y,
+                          width, height};
+  }
+  // Only now, with the renderer made, is the window the one that stays.
+  backend->bareDesktop_ = LacksWindowManager(backend->window_);
+  if (options.fullscreen) backend->StandInForFullscreen(true);
 
   // The canvas is fixed now, from the first drawable size; later sizes only rescale it.
   const host::Vec2 output = backend->renderer_->OutputSize();
@@ -227,9 +238,29 @@ bool SdlBackend::IsFullscreen() const {
 }
 
 void SdlBackend::ToggleFullscreen() {
-  SDL_SetWindowFullscreen(window_, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool entering = !IsFullscreen();
+  if (entering) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  }
+  SDL_SetWindowFullscreen(window_, entering ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  StandInForFullscreen(entering);
   // Some drivers change the size without an event of their own.
   UpdateView();
+}
+
+void SdlBackend::StandInForFullscreen(bool entering) {
+  if (!bareDesktop_) return;
+  if (entering) {
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
+      CoverDisplay(window_, display);
+    }
+  } else if (windowed_.w > 0 && windowed_.h > 0) {
+    // SDL took the covering size for the window's own; it is given back its size and place.
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
 }
 
 host::Vec2 SdlBackend::ToDevice(float windowX, float windowY) const {

@@ -111,6 +111,8 @@ class SdlBackend final : public engine::Backend {
   bool MakeRenderer(const Options& options, bool offscreen, std::string& error);
   void UpdateView();
   void ToggleFullscreen();
+  /// On a display with no window manager, does its part of entering or leaving fullscreen.
+  void StandInForFullscreen(bool entering);
   void SetHidden(bool hidden, std::uint32_t eventTicksMs, engine::InputBatch& batch);
   void ReadWindowEvent(const SDL_Event& event, engine::InputBatch& batch);
   void ReadKey(const SDL_Event& event, engine::InputBatch& batch);
@@ -127,6 +129,12 @@ class SdlBackend final : public engine::Backend {
   std::vector<engine::PointerEvent> queued_;
   CanvasView view_;
   host::Vec2 windowSize_;
+  /// The window's place and size before fullscreen, in screen points.
+  struct Place {
+    int x = 0, y = 0, w = 0, h = 0;
+  } windowed_;
+  /// Whether the X display has no window manager to act on fullscreen requests.
+  bool bareDesktop_ = false;
   std::string rendererDescription_;
   std::uint64_t counterStart_ = 0;
   std::uint64_t lastFrameCounter_ = 0;
