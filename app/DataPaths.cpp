@@ -46,10 +46,12 @@ std::string MakeFolders(const fs::path& dir) {
   return "";
 }
 
+#ifndef __EMSCRIPTEN__
 std::string AccountHome() {
   const passwd* account = getpwuid(getuid());
   return account != nullptr && account->pw_dir != nullptr ? account->pw_dir : "";
 }
+#endif
 
 }  // namespace
 
@@ -143,11 +145,12 @@ std::optional<std::string> ChoosePrefsPath(const std::string& given, std::string
   std::string path = given;
   if (path.empty()) {
 #ifdef __EMSCRIPTEN__
-    // The page keeps SDL's folder for the game in the browser's storage.
+    // The page keeps SDL's folder for the game in the browser's storage, always there.
     if (char* dir = SDL_GetPrefPath("Mathdrift", "mathdrift"); dir != nullptr) {
       path = std::string(dir) + PREFS_IN_DATA_FOLDER.filename().string();
       SDL_free(dir);
     }
+    notice.clear();
 #else
     const PrefsLocation location =
         FindPrefsPath({std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), AccountHome()});

@@ -104,6 +104,10 @@ struct Run {
   backends::HeadlessBackend* headless = nullptr;
   backends::SdlBackend* window = nullptr;
   std::unique_ptr<engine::Engine> engine;
+#ifdef __EMSCRIPTEN__
+  /// Goes before the engine whose store it merges into.
+  std::unique_ptr<app::BestAcrossTabs> bestAcrossTabs;
+#endif
   std::unique_ptr<app::Bot> bot;
   engine::FrameLoopDef loop;
 };
@@ -238,6 +242,11 @@ int Start(Run& run, int argc, char** argv) {
 
   run.engine = std::make_unique<engine::Engine>(*run.backend, config);
   engine::Engine& engine = *run.engine;
+#ifdef __EMSCRIPTEN__
+  if (!config.prefsPath.empty()) {
+    run.bestAcrossTabs = std::make_unique<app::BestAcrossTabs>(engine.GetPrefs(), config.prefsPath);
+  }
+#endif
   if (!options.language.empty() && engine.GetTexts().Language() == "en" &&
       !engine::Translations::IsEnglish(options.language)) {
     std::cerr << "mathdrift: no texts in '" << options.language << "' here; showing English\n";

@@ -382,6 +382,29 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
       new SqlitePreferences(Connection(memoryPath), path, false));
 }
 
+std::optional<int> SqlitePreferences::ReadInt(const std::string& path, std::string_view key) {
+  sqlite3* db = nullptr;
+  // Read and write, not read-only: reading a log needs its index, which a copy may lack.
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return std::nullopt;
+  }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+  sqlite3_stmt* select = nullptr;
+  std::optional<int> found;
+  std::string rowKey;
+  Value value;
+  if (sqlite3_prepare_v2(db, SELECT_KEY_SQL, -1, &select, nullptr) == SQLITE_OK &&
+      BindKey(select, key) == SQLITE_OK && sqlite3_step(select) == SQLITE_ROW &&
+      ReadRow(select, rowKey, value) && value.kind == Kind::INT) {
+    found = value.intValue;
+  }
+  sqlite3_finalize(select);
+  sqlite3_close_v2(db);
+  return found;
+}
+
 bool SqlitePreferences::HasKey(std::string_view key) const {
   return cache_.contains(key);
 }

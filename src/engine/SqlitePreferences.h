@@ -51,6 +51,12 @@ class SqlitePreferences final : public host::Preferences {
   /// lock than a write during play may; one that still fails is told to the warning handler as
   /// lost.
   ~SqlitePreferences() override;
+
+  /// The integer that the store at `path`, another copy's, holds for `key`; nothing when the
+  /// file is missing or no store of ours, cannot be read, or holds no integer there. The file
+  /// is only read: its log is not folded into it, and a missing one is not made. Main thread
+  /// only.
+  static std::optional<int> ReadInt(const std::string& path, std::string_view key);
   SqlitePreferences(const SqlitePreferences&) = delete;
   SqlitePreferences& operator=(const SqlitePreferences&) = delete;
 

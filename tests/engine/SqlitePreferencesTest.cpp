@@ -26,6 +26,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -707,6 +708,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TwoCopiesCase>& info) {
       return std::string(info.param.name);
     });
+
+// What another copy saved is read from its file as it stands, and the file is left as it was.
+TEST_F(SqlitePreferencesTest, ReadIntReadsAnotherCopysFileWithoutChangingIt) {
+  {
+    auto other = OpenClean(path_);
+    other->SetInt("maxScore", 442);
+    other->SetFloat("gameVolume", 0.5f);
+    // Still open: the value is in the log beside the file, as a copy taken now would have it.
+    const std::string copy = (dir_ / "copy.db").string();
+    fs::copy_file(path_, copy);
+    fs::copy_file(path_ + "-wal", copy + "-wal");
+    const std::string bytes = ReadBytes(copy);
+    const std::string log = ReadBytes(copy + "-wal");
+    const struct {
+      std::string key;
+      std::optional<int> read;
+    } cases[] = {{"maxScore", 442}, {"gameVolume", std::nullopt}, {"missing", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(SqlitePreferences::ReadInt(copy, c.key), c.read) << c.key;
+    EXPECT_EQ(ReadBytes(copy), bytes);
+    EXPECT_EQ(ReadBytes(copy + "-wal"), log);
+  }
+  const std::string junk = (dir_ / "junk.db").string();
+  WriteBytes(junk, "not a database at all");
+  EXPECT_EQ(SqlitePreferences::ReadInt(junk, "maxScore"), std::nullopt);
+  EXPECT_EQ(ReadBytes(junk), "not a database at all");
+  EXPECT_EQ(SqlitePreferences::ReadInt((dir_ / "absent.db").string(), "maxScore"), std::nullopt);
+  EXPECT_FALSE(Exists(dir_ / "absent.db"));
+}
 
 // Copies started at the same moment on a fresh install all keep their results: each needs the
 // new file alone for a moment to set it up, and none may give up and play on in memory.

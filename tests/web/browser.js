@@ -7,11 +7,13 @@
 //   install  the manifest and the service worker hold together and Chrome finds the page
 //            installable
 //   french   a browser set up for French shows the game's words in French
+//   tabs     two tabs of one profile each play a game: the best score stored is the better
+//            one, also when the tab that opened first and scored less ends last
 //   measure  not a check: prints how long the first frame takes to come
 // Chromium is driven over its DevTools pipe, so nothing beyond node and chromium is needed.
 'use strict';
 
-const { spawn } = require('child_process');
+const { spawn, spawnSync } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -31,6 +33,7 @@ const TYPES = {
   '.data': 'application/octet-stream', '.png': 'image/png'
 };
 
+// MATHDRIFT_TEST_PORT picks the port, for machines where only some are free to use.
 function serve(dir) {
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
@@ -48,7 +51,7 @@ function serve(dir) {
     fs.createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
+    server.listen(Number(process.env.MATHDRIFT_TEST_PORT || 0), '127.0.0.1', () => {
       const sockets = new Set();
       server.on('connection', (socket) => {
         sockets.add(socket);
@@ -131,10 +134,13 @@ class Browser {
   }
 }
 
-// One tab shown as the phone, with its console collected.
+// One tab shown as the phone, with its console collected. `ownWindow`: in a window of its own,
+// so that it stays in view beside the others; a tab behind another is hidden and gets no
+// frames.
 class Tab {
-  static async open(browser) {
-    const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
+  static async open(browser, ownWindow = false) {
+    const { targetId } = await browser.send('Target.createTarget',
+                                            { url: 'about:blank', newWindow: ownWindow });
     const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
     const tab = new Tab(browser, sessionId);
     browser.on((message) => {
@@ -162,13 +168,13 @@ class Tab {
   }
 
   // Resolves with the first console line, from now on, that `match` accepts.
-  waitForConsole(match, what) {
+  waitForConsole(match, what, waitMs = WAIT_MS) {
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => {
         this.waiters.splice(this.waiters.indexOf(waiter), 1);
-        reject(new Error(`no ${what} within ${WAIT_MS} ms; the console said:\n  ` +
+        reject(new Error(`no ${what} within ${waitMs} ms; the console said:\n  ` +
                          this.console.slice(-15).join('\n  ')));
-      }, WAIT_MS);
+      }, waitMs);
       const waiter = (text) => {
         if (!match(text)) return;
         clearTimeout(timer);
@@ -637,7 +643,98 @@ async function french(site, out) {
   check(inText > 2000, `the French page shows the English words (${inText} pixels differ)`);
 }
 
-const CHECKS = { phone, reload, offline, install, measure, french };
+// The files of the store as the browser keeps them for the page's origin, read in `tab`, into
+// `dir`; returns the path of the database there.
+async function storedFiles(tab, dir) {
+  const store = '/libsdl/Mathdrift/mathdrift/prefs.sqlite3';
+  const files = await tab.evaluate(`new Promise((resolve, reject) => {
+    const open = indexedDB.open('/libsdl');
+    open.onerror = () => reject(new Error('no IndexedDB of the game'));
+    open.onsuccess = () => {
+      const files = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA');
+      const found = {};
+      let left = 2;
+      for (const suffix of ['', '-wal']) {
+        const get = files.get('${store}' + suffix);
+        get.onsuccess = () => {
+          const entry = get.result;
+          if (entry && entry.contents) {
+            let text = '';
+            for (const byte of entry.contents) text += String.fromCharCode(byte);
+            found[suffix] = btoa(text);
+          }
+          if (--left === 0) resolve(found);
+        };
+        get.onerror = () => reject(new Error('cannot read ' + '${store}' + suffix));
+      }
+    };
+  })`);
+  check(files[''], 'the browser keeps no store for the game');
+  const database = path.join(dir, 'prefs.sqlite3');
+  fs.writeFileSync(database, Buffer.from(files[''], 'base64'));
+  if (files['-wal']) fs.writeFileSync(database + '-wal', Buffer.from(files['-wal'], 'base64'));
+  return database;
+}
+
+// An integer preference from a store file, read with Python's own SQLite.
+function storedInt(database, key) {
+  const read = spawnSync('python3', ['-c', `import sqlite3, sys
+row = sqlite3.connect(sys.argv[1]).execute(
+    "SELECT int_value FROM prefs WHERE key = ? AND kind = 1", (sys.argv[2],)).fetchone()
+print(row[0] if row else "none")`, database, key], { encoding: 'utf8' });
+  check(read.status === 0, `cannot read ${key} from the store: ${read.stderr}`);
+  return read.stdout.trim();
+}
+
+// The final scores a tab's games wrote.
+function finalScores(tab) {
+  return tab.events('pref').filter((e) => e.key === 'currScore').map((e) => e.value);
+}
+
+// Two tabs of the game on one profile, each with its own copy of the store. The first opens
+// and plays a weak game in real time; while it plays, the second plays a strong game headless,
+// in a moment, and saves its best. The first ends last, with the lower score, and saves its
+// copy, which it read before the other's best: the stored best must still be the other's.
+async function tabs(site, out) {
+  const server = await serve(site);
+  const browser = new Browser(fs.mkdtempSync(path.join(os.tmpdir(), 'mathdrift-chromium-')));
+  const url = (flags) => server.url + '?args=' +
+    encodeURIComponent(`--events /dev/stdout --games 1 --seed 3 ${flags}`);
+  // A game lasts a minute, and the instructions come before it.
+  const GAME_MS = 120000;
+  const ended = (tab) => tab.waitForConsole((t) => /"type":"end"/.test(t), 'the end of the game',
+                                            GAME_MS);
+  try {
+    const weak = await Tab.open(browser);
+    await weak.load(url('--bot 0.5'));
+    const weakEnd = ended(weak);
+    await new Promise((done) => setTimeout(done, 3000));
+    const strong = await Tab.open(browser, true);
+    const strongDone = strong.waitForConsole((t) => /the bot finished/.test(t), 'the strong game');
+    await strong.send('Page.navigate', { url: url('--headless --bot 0.95') });
+    await strongDone;
+    check(!weak.console.some((t) => /"type":"end"/.test(t)), 'the weak tab ended first');
+    await weakEnd;
+    // The saves run in the background after the last writes.
+    await new Promise((done) => setTimeout(done, 2000));
+    const weakScores = finalScores(weak);
+    const strongScores = finalScores(strong);
+    check(weakScores.length === 1 && strongScores.length === 1,
+          `each tab should end one game: ${JSON.stringify([weakScores, strongScores])}`);
+    check(strongScores[0] > weakScores[0],
+          `the strong tab scored ${strongScores[0]}, the weak one ${weakScores[0]}`);
+    const stored = storedInt(await storedFiles(weak, out), 'maxScore');
+    console.log(`the weak tab scored ${weakScores[0]} and ended last, the strong one ` +
+                `${strongScores[0]}; the browser keeps a best of ${stored}`);
+    check(stored === String(strongScores[0]),
+          `the stored best is ${stored}, not the better game's ${strongScores[0]}`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+const CHECKS = { phone, reload, offline, install, measure, french, tabs };
 
 async function main() {
   const [name, site, out] = process.argv.slice(2);
