@@ -32,8 +32,9 @@ std::string MakeFolders(const fs::path& dir) {
     made /= part;
     std::error_code ec;
     if (fs::is_directory(made, ec)) continue;
-    if (fs::exists(made, ec))
+    if (fs::exists(made, ec)) {
       return "cannot make " + dir.string() + ": " + made.string() + " is a file";
+    }
     if (::mkdir(made.c_str(), 0700) != 0) {
       return "cannot make " + dir.string() + " (" +
              std::error_code(errno, std::generic_category()).message() + ")";
