@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "GameSceneFixture.h"
+#include "support/GameSceneFixture.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/MixerAudio.h"
 #include "content/Content.h"
@@ -24,7 +24,7 @@ bool RightAt(int round) {
   return round % 3 != 2;
 }
 
-class SoundVoices : public playtest::GameSceneTest {
+class SoundVoices : public harness::GameSceneTest {
  protected:
   std::size_t Live() const { return run->Engine().LiveVoices(); }
   std::size_t Kept() const { return run->Backend().Audio().KeptVoiceCount(); }
