@@ -310,7 +310,11 @@ TEST(WindowResize, AStormOfResizesHidesAndPressesLeavesTheGamePlayable) {
       const int x = pick(-20, width + 20), y = pick(-20, height + 20);
       run.Press(SDL_MOUSEBUTTONDOWN, x, y);
       if (pick(0, 3) != 0) run.Frames(pick(0, 2));
-      run.Press(SDL_MOUSEBUTTONUP, x + pick(-30, 30), y + pick(-30, 30));
+      // Drawn one by one: the order in which a call's arguments are worked out is the
+      // compiler's, and the storm must be the same whichever builds it.
+      const int dy = pick(-30, 30);
+      const int dx = pick(-30, 30);
+      run.Press(SDL_MOUSEBUTTONUP, x + dx, y + dy);
     }
     run.Frames(1);
     ++scenes[run.Engine().GetScenes().ActiveSceneName()];
