@@ -10,8 +10,6 @@
 
 namespace {
 
-using harness::JsonValue;
-
 class BackKeyTest : public testing::Test {
  protected:
   host::Color ColorOf(const std::string& object) {
@@ -68,14 +66,14 @@ TEST_F(BackKeyTest, InTheInstructionsBackTurnsBackAPageAndLeavesFromTheFirst) {
   EXPECT_FALSE(harness.Widget("answerTitle").IsShown());
   harness.Send(host::AppEvent::Back);
   EXPECT_TRUE(harness.Widget("levelTitle").IsShown());
-  EXPECT_EQ(harness.SoundPlays("sound"), 4);
+  EXPECT_EQ(harness.Clicks(), 4);
 
   harness.Send(host::AppEvent::Back);
   harness.Send(host::AppEvent::Back);
   ASSERT_TRUE(harness.RunUntilScene("MainMenu"));
   EXPECT_EQ(harness.ScenesShown(), std::vector<std::string>{"MainMenu"})
       << "a second Back while leaving loads nothing more";
-  EXPECT_EQ(harness.SoundPlays("sound"), 5);
+  EXPECT_EQ(harness.Clicks(), 5);
 }
 
 TEST_F(BackKeyTest, AHiddenWindowHoldsTheMenuMusicWhateverTheScreen) {

@@ -9,8 +9,6 @@
 
 namespace {
 
-using harness::JsonValue;
-
 constexpr host::Color YELLOW{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 constexpr host::Color RED{1.0f, 0.0f, 0.0f, 1.0f};
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-using harness::JsonValue;
-
 constexpr host::Color RED{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr host::Color GREEN{0.0f, 1.0f, 0.0f, 1.0f};
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-using harness::JsonValue;
-
 constexpr std::array<const char*, 5> PAGES{"level", "time", "answer", "score", "shape"};
 constexpr std::array<const char*, 5> ICONS{"levelImage", "timeImage", "answerImage", "scoreImage",
                                            "shapesImage"};

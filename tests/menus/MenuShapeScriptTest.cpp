@@ -9,8 +9,6 @@
 
 namespace {
 
-using harness::JsonValue;
-
 constexpr host::Color GREY{0.5f, 0.5f, 0.5f, 1.0f};
 
 // A scene of two buttons, only "Live" of them clickable, and a plain collider "Wall".
