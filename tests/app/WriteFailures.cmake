@@ -4,8 +4,10 @@ function(expect_failure what expected)
   execute_process(COMMAND ${EXE} --headless --frames 30 --seed 5 --prefs ${OUT}/write-prefs.db
                           ${ARGN}
                   RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 1 OR NOT err MATCHES "${expected}")
-    message(FATAL_ERROR "${what}: expected exit 1 and a message matching '${expected}', "
+  # The message is text to find, not a pattern: paths may hold +, . or [.
+  string(FIND "${err}" "${expected}" at)
+  if(NOT rc EQUAL 1 OR at EQUAL -1)
+    message(FATAL_ERROR "${what}: expected exit 1 and a message with '${expected}', "
                         "got ${rc}: ${err}")
   endif()
 endfunction()
