@@ -27,6 +27,7 @@
 #include "content/AppIcon.h"
 #include "content/Art.h"
 #include "content/Content.h"
+#include "core/SceneNames.h"
 #include "engine/AdConfig.h"
 #include "engine/Engine.h"
 
@@ -275,7 +276,7 @@ int Start(Run& run, int argc, char** argv) {
   // Headless, nobody watches: only the picture asked for is drawn, once, at the end.
   if (run.headless) engine.SetDrawing(false);
   run.loop = FrameLoopOf(run);
-  engine.StartScene("MainMenu");
+  engine.StartScene(core::SceneNames::MAIN_MENU);
   return READY;
 }
 

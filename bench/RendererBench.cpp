@@ -16,6 +16,7 @@
 
 #if __has_include("content/Content.h")
 #include "content/Content.h"
+#include "core/SceneNames.h"
 #define MATHDRIFT_HAS_CONTENT 1
 #endif
 
@@ -220,7 +221,7 @@ void BM_GameMainMenu(benchmark::State& state) {
   config.adConfigPath = MATHDRIFT_SOURCE_DIR "/config/ads.ini";
   engine::Engine game(backend, config);
   content::InstallContent(game);
-  game.StartScene("MainMenu");
+  game.StartScene(core::SceneNames::MAIN_MENU);
   auto frame = [&] { game.RunFrames(1); };
   for (int i = 0; i < 60; ++i) frame();
   double pixels = 0.0;

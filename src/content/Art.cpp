@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "content/ArtCanvas.h"
+#include "core/SpriteNames.h"
 
 namespace content {
 namespace {
 
 using art::Canvas;
 using art::Picture;
+using core::SpriteNames;
 
 // Every picture, in the order they are defined.
 const std::vector<Picture>& Pictures() {
@@ -35,8 +37,10 @@ const std::vector<Picture>& Pictures() {
 
 // What the main menu shows at once: drawn ahead first, since its first frame waits for them.
 constexpr std::array<std::string_view, 10> FIRST_SCREEN{
-    "Background", "Title",     "Circle2",       "Square2",    "Triangle2",
-    "Hexagon",    "Icon.Play", "Icon.Settings", "Icon.Stats", "Icon.Quit"};
+    SpriteNames::BACKGROUND,  SpriteNames::TITLE,         SpriteNames::MENU_CIRCLE,
+    SpriteNames::MENU_SQUARE, SpriteNames::MENU_TRIANGLE, SpriteNames::MENU_HEXAGON,
+    SpriteNames::ICON_PLAY,   SpriteNames::ICON_SETTINGS, SpriteNames::ICON_STATS,
+    SpriteNames::ICON_QUIT};
 
 host::SpriteImage DrawPicture(const Picture& picture) {
   Canvas canvas;
@@ -118,7 +122,7 @@ void RegisterArt(host::SpriteLibrary& sprites) {
   const std::vector<Picture>& pictures = Pictures();
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     const Picture& picture = pictures[i];
-    sprites.Define({picture.name, picture.width, picture.height, picture.worldWidth,
+    sprites.Define({std::string(picture.name), picture.width, picture.height, picture.worldWidth,
                     [i] { return Easel::Shared().Take(i); }});
   }
 }

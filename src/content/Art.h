@@ -3,7 +3,7 @@
 // backdrops.
 
 #include <memory>
-#include <string>
+#include <string_view>
 
 #include "host/Physics.h"
 #include "host/Sprites.h"
@@ -54,6 +54,6 @@ class ArtAhead {
 /// world units at scale 1 with the origin at the sprite's centre and y up: a circle for
 /// "Circle"/"Circle2", the square's 4 corners, the triangle's 3 or the hexagon's 6 points as a
 /// convex counter-clockwise polygon. Any other name gets the circle of "Circle".
-host::ColliderDef ShapeCollider(const std::string& spriteName);
+host::ColliderDef ShapeCollider(std::string_view spriteName);
 
 }  // namespace content

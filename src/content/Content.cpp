@@ -2,6 +2,7 @@
 
 #include "content/Art.h"
 #include "content/Sounds.h"
+#include "core/SpriteNames.h"
 
 namespace content {
 
@@ -24,7 +25,7 @@ void InstallContent(host::Host& host) {
 
 void AddBackground(host::Host& host) {
   host.GetApp().SetClearColor(BACKGROUND_MEAN);
-  const host::Sprite* picture = host.GetSprites().Find("Background");
+  const host::Sprite* picture = host.GetSprites().Find(core::SpriteNames::BACKGROUND);
   if (picture == nullptr) return;
   host::GameObject& background = host.GetWorld().CreateObject("Background");
   host::SpriteDrawer& drawer = background.AddSpriteDrawer(picture);

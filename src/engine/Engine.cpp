@@ -253,14 +253,14 @@ void Engine::ApplySceneLoads() {
   if (due->done) due->done();
 }
 
-void Engine::StartScene(const std::string& name) {
+void Engine::StartScene(std::string_view name) {
   ReplaceScene(name);
 }
 
-void Engine::ReplaceScene(const std::string& name) {
+void Engine::ReplaceScene(std::string_view name) {
   const host::SceneBuilder* build = scenes_.Find(name);
   if (build == nullptr) {
-    log_.Write("No scene is registered as " + name);
+    log_.Write("No scene is registered as " + std::string(name));
     return;
   }
   // The ads go with the scene that asked for them, however it was left.

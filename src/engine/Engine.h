@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ApplicationState.h"
@@ -86,7 +87,7 @@ class Engine final : public host::Host {
   Engine& operator=(const Engine&) = delete;
 
   /// Replaces the scene on show by `name` now (the first scene of a run, and tests).
-  void StartScene(const std::string& name);
+  void StartScene(std::string_view name);
 
   /// Runs one frame; see the order at its definition.
   void RunFrame();
@@ -153,7 +154,7 @@ class Engine final : public host::Host {
   /// The camera's half height for a screen of `screen` pixels, from the config.
   static float FittedOrthographicSize(const EngineConfig& config, host::Vec2 screen);
   void ApplySceneLoads();
-  void ReplaceScene(const std::string& name);
+  void ReplaceScene(std::string_view name);
 
   Backend& backend_;
   EngineConfig config_;

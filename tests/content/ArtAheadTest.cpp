@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/Art.h"
@@ -16,7 +17,7 @@ class DefinitionSprites : public host::SpriteLibrary {
     defs.push_back(std::move(def));
     return nullptr;
   }
-  const host::Sprite* Find(const std::string&) const override { return nullptr; }
+  const host::Sprite* Find(std::string_view) const override { return nullptr; }
 
   std::vector<host::SpriteDef> defs;
 };
