@@ -12,6 +12,7 @@
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SurfaceRenderer.h"
 #include "backends/sdl/TtfText.h"
+#include "engine/AdConfig.h"
 #include "engine/Engine.h"
 
 #if __has_include("content/Content.h")
@@ -217,9 +218,9 @@ void BM_GameMainMenu(benchmark::State& state) {
   renderer->SetView(backends::CanvasView::Fit({540, 960}, {540, 960}));
   renderer->SetDamageTracking(state.range(0) != 0);
   SurfaceBackend backend(*headless, *renderer);
-  engine::EngineConfig config;
-  config.adConfigPath = MATHDRIFT_SOURCE_DIR "/config/ads.ini";
-  engine::Engine game(backend, config);
+  engine::EngineServices services;
+  services.adIdentifiers = engine::LoadAdConfig(MATHDRIFT_SOURCE_DIR "/config/ads.ini", error);
+  engine::Engine game(backend, {}, std::move(services));
   content::InstallContent(game);
   game.StartScene(core::SceneNames::MAIN_MENU);
   auto frame = [&] { game.RunFrames(1); };

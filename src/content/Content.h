@@ -1,7 +1,12 @@
 #pragma once
+#include <string_view>
+
 #include "host/Host.h"
 
 namespace content {
+
+/// The name of the catalogues of the game's texts: <locale>/<language>/LC_MESSAGES/<domain>.mo.
+inline constexpr std::string_view TEXT_DOMAIN = "mathdrift";
 
 /// Registers everything a run needs before its first scene: art, sounds, the object
 /// templates and the seven scenes.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "EngineTestScene.h"
+#include "engine/AdConfig.h"
 
 namespace {
 
@@ -207,9 +208,13 @@ TEST(SceneLoadTest, AsyncLoadsCompleteInTheOrderStartedAndFlagTheirHandles) {
 // must not outlive it.
 TEST(SceneLoadTest, TheAdsASceneLeavesBehindGoWithIt) {
   engine::EngineConfig config;
-  config.adConfigPath = std::string(MATHDRIFT_SOURCE_DIR) + "/config/ads.ini";
   config.adLoadDelaySeconds = 0.0;
-  Rig rig(config);
+  engine::EngineServices services;
+  std::string error;
+  services.adIdentifiers =
+      engine::LoadAdConfig(std::string(MATHDRIFT_SOURCE_DIR) + "/config/ads.ini", error);
+  ASSERT_TRUE(services.adIdentifiers) << error;
+  Rig rig(config, std::move(services));
   host::Ads& ads = rig.Host().GetAds();
   host::AdHandle shown;
   host::AdHandle left;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backends/headless/HeadlessBackend.h"
+#include "engine/AdConfig.h"
 #include "engine/Engine.h"
 
 namespace engine {
@@ -421,9 +422,12 @@ struct DrawnBannerText {
 DrawnBannerText DrawBannerWith(float perByte) {
   MeasuredBackend backend(perByte);
   EngineConfig config;
-  config.adConfigPath = std::string(MATHDRIFT_SOURCE_DIR) + "/config/ads.ini";
   config.adLoadDelaySeconds = 0.0;
-  Engine engine(backend, config);
+  EngineServices services;
+  std::string error;
+  services.adIdentifiers =
+      LoadAdConfig(std::string(MATHDRIFT_SOURCE_DIR) + "/config/ads.ini", error);
+  Engine engine(backend, config, std::move(services));
   engine.GetScenes().RegisterScene("Screen", [](host::Host& h) {
     host::Ads& ads = h.GetAds();
     const host::AdHandle banner = ads.CreateBanner(ads.Identifiers().mainMenuBanner,
