@@ -279,7 +279,8 @@ std::optional<host::AdIdentifiers> ReadAdIdentifiers(const app::RunOptions& opti
                                ? (dataDir / engine::AD_CONFIG_FILE).string()
                                : options.adsConfigPath;
   std::string error;
-  std::optional<host::AdIdentifiers> identifiers = engine::LoadAdConfig(path, error);
+  std::optional<host::AdIdentifiers> identifiers =
+      engine::LoadAdConfig(path, content::BANNER_SCREENS, error);
   if (!identifiers) std::cerr << MESSAGE_PREFIX << "ads are off: " << error << '\n';
   return identifiers;
 }

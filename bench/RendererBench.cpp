@@ -219,7 +219,8 @@ void BM_GameMainMenu(benchmark::State& state) {
   renderer->SetDamageTracking(state.range(0) != 0);
   SurfaceBackend backend(*headless, *renderer);
   engine::EngineServices services;
-  services.adIdentifiers = engine::LoadAdConfig(MATHDRIFT_SOURCE_DIR "/config/ads.ini", error);
+  services.adIdentifiers =
+      engine::LoadAdConfig(MATHDRIFT_SOURCE_DIR "/config/ads.ini", content::BANNER_SCREENS, error);
   engine::Engine game(backend, {}, std::move(services));
   content::InstallContent(game);
   game.StartScene(core::SceneNames::MAIN_MENU);

@@ -20,7 +20,7 @@ constexpr host::Color RED{1.0f, 0.0f, 0.0f, 1.0f};
 
 void BestScoreMenu::onBegin() {
   host::Host& host = GetHost();
-  if (BANNER_ID.empty()) BANNER_ID = host.GetAds().Identifiers().bestScoreBanner;
+  if (BANNER_ID.empty()) BANNER_ID = host.GetAds().Identifiers().BannerFor(SceneNames::BEST_SCORE);
   adManager.emplace(host.GetAds());
   const float icon = Constants::screenWidth / 6.0f;
 

@@ -30,7 +30,7 @@ void LayOutScoreLabel(host::Label& label, const ScoreLabelLayout& layout) {
 
 void GameOverMenu::onBegin() {
   host::Host& host = GetHost();
-  if (BANNER_ID.empty()) BANNER_ID = host.GetAds().Identifiers().gameOverBanner;
+  if (BANNER_ID.empty()) BANNER_ID = host.GetAds().Identifiers().BannerFor(SceneNames::GAME_OVER);
   adManager.emplace(host.GetAds());
   const float icon = Constants::screenWidth / 6.0f;
 

@@ -33,7 +33,7 @@ void MainMenu::onCreate() {
 
 void MainMenu::onBegin() {
   host::Host& host = GetHost();
-  if (BANNER_ID.empty()) BANNER_ID = host.GetAds().Identifiers().mainMenuBanner;
+  if (BANNER_ID.empty()) BANNER_ID = host.GetAds().Identifiers().BannerFor(SceneNames::MAIN_MENU);
   adManager.emplace(host.GetAds());
   const float w = Constants::screenWidth;
   const float h = Constants::screenHeight;

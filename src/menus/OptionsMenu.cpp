@@ -35,7 +35,8 @@ void PlaceLabel(host::Label& label, float width, float height, host::Vec2 positi
 
 void OptionsMenu::onBegin() {
   host::Host& host = GetHost();
-  if (BANNER_ID.empty()) BANNER_ID = host.GetAds().Identifiers().optionsBanner;
+  if (BANNER_ID.empty())
+    BANNER_ID = host.GetAds().Identifiers().BannerFor(SceneNames::OPTIONS_MENU);
   adManager.emplace(host.GetAds());
 
   triangleScript =

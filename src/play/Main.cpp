@@ -288,7 +288,7 @@ void Main::UpdateMaxScore(int finalScore) {
 
 void Main::RequestBanner() {
   host::Ads& ads = GetHost().GetAds();
-  const std::string& BANNER_ID = ads.Identifiers().gameBanner;
+  const std::string& BANNER_ID = ads.Identifiers().BannerFor(core::SceneNames::GAME);
   banner = RequestBottomBanner(ads, BANNER_ID);
 }
 

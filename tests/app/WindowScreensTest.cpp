@@ -82,8 +82,8 @@ class WindowRun {
     // Frames run back to back on the real clock, so loads must not wait for seconds to pass.
     config.asyncLoadSeconds = 0.0;
     engine::EngineServices services;
-    services.adIdentifiers =
-        engine::LoadAdConfig(std::string(MATHDRIFT_SOURCE_DIR) + "/config/ads.ini", error);
+    services.adIdentifiers = engine::LoadAdConfig(
+        std::string(MATHDRIFT_SOURCE_DIR) + "/config/ads.ini", content::BANNER_SCREENS, error);
     engine_ = std::make_unique<engine::Engine>(*backend_, config, std::move(services));
     content::InstallContent(*engine_);
     engine_->StartScene("MainMenu");

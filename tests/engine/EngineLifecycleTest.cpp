@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "EngineTestScene.h"
-#include "engine/AdConfig.h"
 
 namespace {
 
@@ -210,16 +209,14 @@ TEST(SceneLoadTest, TheAdsASceneLeavesBehindGoWithIt) {
   engine::EngineConfig config;
   config.adLoadDelaySeconds = 0.0;
   engine::EngineServices services;
-  std::string error;
   services.adIdentifiers =
-      engine::LoadAdConfig(std::string(MATHDRIFT_SOURCE_DIR) + "/config/ads.ini", error);
-  ASSERT_TRUE(services.adIdentifiers) << error;
+      host::AdIdentifiers{"application", {{"WithAds", "banner"}}, "interstitial"};
   Rig rig(config, std::move(services));
   host::Ads& ads = rig.Host().GetAds();
   host::AdHandle shown;
   host::AdHandle left;
   rig.Host().GetScenes().RegisterScene("WithAds", [&](host::Host&) {
-    left = ads.CreateBanner(ads.Identifiers().gameBanner, host::AdSize::Banner,
+    left = ads.CreateBanner(ads.Identifiers().BannerFor("WithAds"), host::AdSize::Banner,
                             host::AdPosition::Bottom);
     ads.LoadBanner(left, {});
     ads.ShowBanner(left);

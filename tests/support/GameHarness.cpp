@@ -22,7 +22,8 @@ engine::EngineServices ServicesFor(const HarnessOptions& options) {
   if (options.adsOn) {
     std::string error;
     services.adIdentifiers =
-        engine::LoadAdConfig(MATHDRIFT_SOURCE_DIR "/" + std::string(engine::AD_CONFIG_FILE), error);
+        engine::LoadAdConfig(MATHDRIFT_SOURCE_DIR "/" + std::string(engine::AD_CONFIG_FILE),
+                             content::BANNER_SCREENS, error);
     if (!services.adIdentifiers) throw std::runtime_error("ads: " + error);
   }
   std::vector<std::string> warnings;
