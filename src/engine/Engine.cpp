@@ -79,12 +79,13 @@ Engine::~Engine() {
 
 void Engine::RunFrame() {
   // One frame, on one thread, in this order:
-  //  1. read input and freeze it for the frame (the ad overlay, then widgets, then onPress and
-  //     the game's pointer, which see only the presses neither of the others took, then the
-  //     platform's and the keys' onAppEvent);
+  //  1. start the sounds that waited for their clips, then read input and freeze it for the
+  //     frame (the ad overlay, then widgets, then onPress and the game's pointer, which see
+  //     only the presses neither of the others took, then the platform's and the keys'
+  //     onAppEvent);
   //  2. run the pending onBegins (objects made since the last phase);
-  //  3. the fixed physics steps due by the accumulator at 50 a second, each: every
-  //     onPhysicsStep, the world's step, then onContact for contacts that began;
+  //  3. the fixed physics steps due by the accumulator at 50 a second (at most four a frame),
+  //     each: every onPhysicsStep, the world's step, then onContact for contacts that began;
   //  4. every onFrame over a snapshot of the live scripts, then resume the step tasks;
   //  5. pending onBegins again, the label pass (onDrawGui), then drawing;
   //  6. end of frame: destroy requests, then the scene replacement that is due;
@@ -94,6 +95,7 @@ void Engine::RunFrame() {
   const host::Vec2 screen = backend_.ScreenSize();
   camera_.SetScreenSize(screen.x, screen.y);
 
+  backend_.GetAudio().Update();
   ReadInput();
   world_.RunPendingBegins();
   RunPhysicsSteps();

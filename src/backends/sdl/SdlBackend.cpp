@@ -305,8 +305,6 @@ void SdlBackend::ReadKey(const SDL_Event& event, engine::InputBatch& batch) {
 }
 
 engine::InputBatch SdlBackend::PollInput(std::uint64_t) {
-  // Sounds asked for while their clips were still being made start now, if they are ready.
-  audio_->Update();
   engine::InputBatch batch;
   using Kind = engine::PointerEvent::Kind;
   // A press outside the canvas reaches nothing; its release and moves are kept on the canvas's
