@@ -110,7 +110,9 @@ bool SaveScreenshot(engine::Engine& engine, engine::Renderer* renderer, const st
 // has returned, so the run lives on the heap rather than in main's locals.
 struct Run {
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
-  /// A window's pictures, drawn on a thread of their own while the window opens.
+  /// A window's pictures, drawn on a thread of their own while the window opens, onto an easel
+  /// that outlives both the drawing and the engine that shows them.
+  std::unique_ptr<content::Easel> easel;
   std::unique_ptr<content::ArtAhead> artAhead;
   double firstFrameSeconds = 0;  ///< From `started` to the end of the first frame.
   app::RunOptions options;
@@ -315,7 +317,7 @@ int StartGame(Run& run) {
   if (!options.eventsPath.empty() && !engine.GetEvents().OpenFile(options.eventsPath)) {
     return Refuse("cannot write the events file " + options.eventsPath, EXIT_CANNOT_START);
   }
-  content::InstallContent(engine);
+  content::InstallContent(engine, run.easel.get());
   if (options.botAccuracy) {
     engine::Backend* backend = run.backend.get();
     run.bot = std::make_unique<app::Bot>(
@@ -336,7 +338,10 @@ int Start(Run& run, int argc, char** argv) {
   const app::RunOptions& options = run.options;
 #ifndef __EMSCRIPTEN__
   // Opening the window takes a while, and the first frame waits for the menu's pictures.
-  if (!options.headless) run.artAhead = std::make_unique<content::ArtAhead>();
+  if (!options.headless) {
+    run.easel = std::make_unique<content::Easel>();
+    run.artAhead = std::make_unique<content::ArtAhead>(*run.easel);
+  }
 #endif
   std::string error;
   const std::optional<Resources> resources = FindResources(error);

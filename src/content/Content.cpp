@@ -6,8 +6,8 @@
 
 namespace content {
 
-void InstallContent(host::Host& host) {
-  RegisterArt(host.GetSprites());
+void InstallContent(host::Host& host, Easel* easel) {
+  RegisterArt(host.GetSprites(), easel);
   RegisterSounds(host.GetSounds());
 
   RegisterAnswerShapeTemplate(host);
