@@ -156,8 +156,9 @@ engine::FrameLoopDef FrameLoopOf(Run& run) {
 // Every line the program writes for the player starts with its name.
 constexpr std::string_view MESSAGE_PREFIX = "mathdrift: ";
 
-// Writes `message` for the player and returns `exitCode`, for a run that ends before it began.
-int Refuse(const std::string& message, int exitCode) {
+// Writes `message` for the player and gives back `exitCode`, for a run that ends before its
+// first frame.
+int ExitWith(const std::string& message, int exitCode) {
   std::cerr << MESSAGE_PREFIX << message << '\n';
   return exitCode;
 }
@@ -181,7 +182,7 @@ int ReadCommandLine(Run& run, int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   const std::optional<app::RunOptions> parsed = app::ParseCommandLine(args, error);
-  if (!parsed) return Refuse(error, EXIT_BAD_USAGE);
+  if (!parsed) return ExitWith(error, EXIT_BAD_USAGE);
   run.options = *parsed;
   if (run.options.help) {
     std::cout << app::UsageText();
@@ -195,15 +196,15 @@ int ReadScriptedInput(const std::string& path, backends::ScriptedInput& input) {
   // A directory opens as a stream that reads nothing: it would pass for an empty script.
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
-    return Refuse("the input file " + path + " is a directory", EXIT_CANNOT_START);
+    return ExitWith("the input file " + path + " is a directory", EXIT_CANNOT_START);
   }
   std::ifstream in(path);
-  if (!in) return Refuse("cannot read the input file " + path, EXIT_CANNOT_START);
+  if (!in) return ExitWith("cannot read the input file " + path, EXIT_CANNOT_START);
   std::string error;
   if (!backends::ScriptedInput::ParseJsonLines(in, input, error)) {
-    return Refuse(path + ": " + error, EXIT_CANNOT_START);
+    return ExitWith(path + ": " + error, EXIT_CANNOT_START);
   }
-  if (in.bad()) return Refuse("cannot read the input file " + path, EXIT_CANNOT_START);
+  if (in.bad()) return ExitWith("cannot read the input file " + path, EXIT_CANNOT_START);
   return READY;
 }
 
@@ -218,7 +219,7 @@ int OpenHeadless(Run& run, const std::string& fontPath) {
   o.fontPath = fontPath;
   std::string error;
   auto created = backends::HeadlessBackend::Create(o, error);
-  if (!created) return Refuse(error, EXIT_CANNOT_START);
+  if (!created) return ExitWith(error, EXIT_CANNOT_START);
   run.headless = created.get();
   run.backend = std::move(created);
   if (options.inputPath.empty()) return READY;
@@ -239,7 +240,7 @@ int OpenWindow(Run& run, const std::string& fontPath) {
   o.icon = content::DrawAppIcon(WINDOW_ICON_PIXELS);
   std::string error;
   auto created = backends::SdlBackend::Create(o, error);
-  if (!created) return Refuse(error, EXIT_CANNOT_START);
+  if (!created) return ExitWith(error, EXIT_CANNOT_START);
   if (const std::string& notice = created->Audio().Notice(); !notice.empty()) {
     std::cerr << MESSAGE_PREFIX << notice << '\n';
   }
@@ -263,8 +264,8 @@ engine::EngineConfig EngineConfigOf(const app::RunOptions& options) {
   return config;
 }
 
-// The stores on the player's SQLite file; a file that cannot serve says so and the run goes
-// on with defaults in memory.
+// The player's stored values, on their SQLite file; a file that cannot serve says so, and the
+// run goes on with what it could read, or with defaults, in memory.
 std::unique_ptr<engine::SqlitePreferences> OpenPreferences(const app::RunOptions& options) {
   const std::string path = options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath;
   std::string warning;
@@ -315,7 +316,7 @@ int StartGame(Run& run) {
   engine::Engine& engine = *run.engine;
   const app::RunOptions& options = run.options;
   if (!options.eventsPath.empty() && !engine.GetEvents().OpenFile(options.eventsPath)) {
-    return Refuse("cannot write the events file " + options.eventsPath, EXIT_CANNOT_START);
+    return ExitWith("cannot write the events file " + options.eventsPath, EXIT_CANNOT_START);
   }
   content::InstallContent(engine, run.easel.get());
   if (options.botAccuracy) {
@@ -345,7 +346,7 @@ int Start(Run& run, int argc, char** argv) {
 #endif
   std::string error;
   const std::optional<Resources> resources = FindResources(error);
-  if (!resources) return Refuse(error, EXIT_CANNOT_START);
+  if (!resources) return ExitWith(error, EXIT_CANNOT_START);
   const int opened = options.headless ? OpenHeadless(run, resources->font.path)
                                       : OpenWindow(run, resources->font.path);
   if (opened != READY) return opened;
