@@ -6,6 +6,7 @@
 
 #include "content/Content.h"
 #include "core/Constants.h"
+#include "core/SceneNames.h"
 #include "engine/AdConfig.h"
 
 namespace harness {
@@ -77,7 +78,7 @@ void GameHarness::StartScene(const std::string& scene) {
 }
 
 void GameHarness::Open(const std::string& scene, int frames) {
-  if (scene == core::Constants::MAIN_MENU) {
+  if (scene == core::SceneNames::MAIN_MENU) {
     StartScene(scene);
   } else {
     StartLikeMainMenu(scene);
