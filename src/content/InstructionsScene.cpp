@@ -90,6 +90,9 @@ void RegisterInstructionsScene(host::Host& host) {
     const PageWidgets answer = AddPage(h, PAGES[2], w, height);
     const PageWidgets score = AddPage(h, PAGES[3], w, height);
     const PageWidgets shapes = AddPage(h, PAGES[4], w, height);
+    // One page's title after another in the same spot: a change of size from page to page
+    // would read as a change of rank.
+    ui.ShareFontSize({level.title, time.title, answer.title, score.title, shapes.title});
     manager->levelTitle = level.title;
     manager->levelText = level.text;
     manager->levelImage = level.image;
