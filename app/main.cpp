@@ -256,7 +256,7 @@ int Start(Run& run, int argc, char** argv) {
   run.engine = std::make_unique<engine::Engine>(*run.backend, config);
   engine::Engine& engine = *run.engine;
   if (!options.language.empty() && engine.GetTexts().Language() == "en" &&
-      !engine::Translations::IsEnglish(options.language)) {
+      !engine::Translations::IsEnglish(app::LocaleName(options.language))) {
     std::cerr << "mathdrift: no texts in '" << options.language << "' here; showing English\n";
   }
   if (!options.eventsPath.empty() && !engine.GetEvents().OpenFile(options.eventsPath)) {
