@@ -31,18 +31,20 @@ constexpr std::array<Page, 5> PAGES{{
      // a narrow space: one short word each.
      host::N_("Level"), "Icon.Level",
      // TRANSLATORS: the texts of the five instruction pages, which the game wraps to fit its
-     // card. Keep the numbers as they are.
-     host::N_("You start at level 1. Three right answers in a row take you up a level, three "
-              "wrong ones down. Level 4 is the top.")},
+     // card, breaking lines at spaces only. Keep the numbers as they are, each held to the
+     // word it belongs with by a no-break space (U+00A0), and use one wherever else two words
+     // should not be parted at the end of a line.
+     host::N_("You start at level\u00A01. Three right answers in a row take you up a level, "
+              "three wrong ones down. Level\u00A04 is the top.")},
     {"time", "timeImage", host::N_("Time"), "Icon.Time",
-     host::N_("A game lasts 60 seconds. Answer as many as you can before the clock runs out. "
-              "Pause whenever you need to.")},
+     host::N_("A game lasts 60\u00A0seconds. Answer as many as you can before the clock runs "
+              "out. Pause whenever you need to.")},
     {"answer", "answerImage", host::N_("Answer"), "Icon.Answer",
      host::N_("The target number is shown at the top of the screen. Tap the shape whose problem "
               "equals it. Only one does.")},
     {"score", "scoreImage", host::N_("Score"), "Icon.Score",
      host::N_("A right answer adds twice your level to the score. A wrong one takes your level "
-              "away: scores can go below 0.")},
+              "away: scores can go below\u00A00.")},
     {"shape", "shapesImage", host::N_("Shapes"), "Icon.Shapes",
      host::N_("The shapes drift and bounce across the middle. After each tap, right or wrong, a "
               "new set of four shapes is dealt.")},
