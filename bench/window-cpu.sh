@@ -62,9 +62,11 @@ measure() {
   local pid=$1 warmup=$2 out=$3
   sleep "$warmup"
   local a x0 t0 b x1 t1 rss
-  a=$(cpu_ticks "$pid"); x0=$(cpu_ticks "$xvfb"); t0=$(date +%s.%N)
+  a=$(cpu_ticks "$pid" 2>/dev/null) || { echo "window-cpu: $out: it did not start" >&2; return 0; }
+  x0=$(cpu_ticks "$xvfb"); t0=$(date +%s.%N)
   sleep "$seconds"
-  b=$(cpu_ticks "$pid"); x1=$(cpu_ticks "$xvfb"); t1=$(date +%s.%N)
+  b=$(cpu_ticks "$pid" 2>/dev/null) || { echo "window-cpu: $out: it ended early" >&2; return 0; }
+  x1=$(cpu_ticks "$xvfb"); t1=$(date +%s.%N)
   rss=$(awk '/VmRSS/ { print $2 }' "/proc/$pid/status")
   awk -v a="$a" -v b="$b" -v x0="$x0" -v x1="$x1" -v hz="$ticks" -v t0="$t0" -v t1="$t1" \
       -v rss="$rss" 'BEGIN { d = t1 - t0; printf "%.2f %.2f %.1f\n",
@@ -105,6 +107,7 @@ label() {
 
 # Median of column COLUMN of FILE, and the lowest and highest.
 median() {
+  [ -s "$1" ] || { printf "%-16s" "n/a"; return; }
   awk -v c="$2" '{ print $c }' "$1" | sort -n | awk '{ v[NR] = $1 } END {
     m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
     printf "%5.1f (%.1f-%.1f)", m, v[1], v[NR] }'
