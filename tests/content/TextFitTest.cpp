@@ -249,8 +249,7 @@ TEST_P(TextFitTest, AdTextsStayInsideTheirAdsApartAndReadable) {
 
   engine::HouseAdsOptions options;
   options.loadDelaySeconds = 0.0;
-  engine::HouseAds ads(
-      host::AdIdentifiers{"app", "menu", "game", "options", "best", "over", "full"}, options);
+  engine::HouseAds ads(host::AdIdentifiers{"app", {{"MainMenu", "menu"}}, "full"}, options);
   ads.SetTexts(&texts);
   ads.SetTextMeasure(font.get());
   const host::AdHandle banner =
