@@ -26,6 +26,7 @@
 #include "RunReport.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlBackend.h"
+#include "backends/sdl/SurfaceRenderer.h"
 #include "content/AppIcon.h"
 #include "content/Art.h"
 #include "content/Content.h"
@@ -122,6 +123,11 @@ struct Run {
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<app::Bot> bot;
   engine::FrameLoopDef loop;
+  /// A window drawn on the CPU, with --stats: what its frames repainted and changed.
+  backends::SurfaceRenderer* counted = nullptr;
+  long long repaintedPixels = 0;
+  long long changedPixels = 0;
+  std::uint64_t paintedFrames = 0;
 };
 
 // What the run does around each of its frames, whoever drives them. The loop ends before a
@@ -143,6 +149,12 @@ engine::FrameLoopDef FrameLoopOf(Run& run) {
       run.firstFrameSeconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count();
       if (run.artAhead) run.artAhead->FirstFrameShown();
+    }
+    if (run.counted != nullptr) {
+      const backends::SurfaceRenderer::Repaint& repaint = run.counted->LastRepaint();
+      run.repaintedPixels += repaint.pixels;
+      run.changedPixels += repaint.changed;
+      ++run.paintedFrames;
     }
     // The frame is on the screen; the slack before the next one draws a picture of the screens
     // to come, so that their first frames do not wait for them.
@@ -245,6 +257,10 @@ int OpenWindow(Run& run, const std::string& fontPath) {
     std::cerr << MESSAGE_PREFIX << notice << '\n';
   }
   run.window = created.get();
+  if (options.stats) {
+    run.counted = dynamic_cast<backends::SurfaceRenderer*>(&created->WindowRenderer());
+    if (run.counted != nullptr) run.counted->SetCountChanges(true);
+  }
   run.backend = std::move(created);
   return READY;
 }
@@ -295,7 +311,7 @@ engine::Translations LoadTexts(const app::RunOptions& options,
                              std::string(content::TEXT_DOMAIN), warnings);
   for (const std::string& line : warnings) std::cerr << MESSAGE_PREFIX << line << '\n';
   if (!options.language.empty() && texts.Language() == "en" &&
-      !engine::Translations::IsEnglish(options.language)) {
+      !engine::Translations::IsEnglish(app::LocaleName(options.language))) {
     std::cerr << MESSAGE_PREFIX << "no texts in '" << options.language
               << "' here; showing English\n";
   }
@@ -388,6 +404,17 @@ int Finish(Run& run) {
       report.channelsAllocated = run.window->Audio().ChannelsAllocated();
     }
     report.peakKiB = app::PeakMemoryKiB();
+    const engine::FrameIntervals& intervals = engine.Intervals();
+    report.intervals = intervals.Count();
+    report.over20Ms = intervals.Over(20.0);
+    report.over25Ms = intervals.Over(25.0);
+    report.p99Ms = intervals.Percentile(0.99);
+    report.maxMs = intervals.Max();
+    if (run.counted != nullptr) {
+      report.repaintedPixels = run.repaintedPixels;
+      report.changedPixels = run.changedPixels;
+      report.paintedFrames = run.paintedFrames;
+    }
     std::cerr << app::DescribeRun(report);
   }
   return 0;

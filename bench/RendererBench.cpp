@@ -154,6 +154,15 @@ void BM_MenuFrame(benchmark::State& state) {
   }
   state.counters["repainted_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
   state.counters["rects"] = benchmark::Counter(rects, benchmark::Counter::kAvgIterations);
+  // Counting what changed costs a copy and a comparison of every repainted pixel, so it runs
+  // after the timed frames, over as many again.
+  scene.Renderer().SetCountChanges(true);
+  double changed = 0.0;
+  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
+    scene.Frame();
+    changed += static_cast<double>(scene.Renderer().LastRepaint().changed);
+  }
+  state.counters["changed_px"] = benchmark::Counter(changed, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MenuFrame)
     ->ArgNames({"scale", "damage", "simd"})
@@ -214,8 +223,11 @@ void BM_GameMainMenu(benchmark::State& state) {
   options.fontPath = MATHDRIFT_FONT;
   auto headless = backends::HeadlessBackend::Create(options, error);
   if (!text || !headless) throw std::runtime_error(error);
-  auto renderer = backends::SurfaceRenderer::CreateSoftware(540, 960, *text);
-  renderer->SetView(backends::CanvasView::Fit({540, 960}, {540, 960}));
+  // The canvas is the game's headless 540 x 960, shown on the output as a window would.
+  const auto width = static_cast<int>(state.range(1)), height = static_cast<int>(state.range(2));
+  auto renderer = backends::SurfaceRenderer::CreateSoftware(width, height, *text);
+  renderer->SetView(backends::CanvasView::Fit(
+      {540, 960}, {static_cast<float>(width), static_cast<float>(height)}));
   renderer->SetDamageTracking(state.range(0) != 0);
   SurfaceBackend backend(*headless, *renderer);
   engine::EngineServices services;
@@ -232,8 +244,23 @@ void BM_GameMainMenu(benchmark::State& state) {
     pixels += static_cast<double>(renderer->LastRepaint().pixels);
   }
   state.counters["repainted_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+  renderer->SetCountChanges(true);
+  double changed = 0.0;
+  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
+    frame();
+    changed += static_cast<double>(renderer->LastRepaint().changed);
+  }
+  state.counters["changed_px"] = benchmark::Counter(changed, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_GameMainMenu)->ArgName("damage")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// The window sizes that a 1366 x 768 and a 1080 x 1920 display give.
+BENCHMARK(BM_GameMainMenu)
+    ->ArgNames({"damage", "w", "h"})
+    ->Args({1, 540, 960})
+    ->Args({0, 540, 960})
+    ->Args({1, 389, 691})
+    ->Args({1, 972, 1728})
+    ->Args({0, 972, 1728})
+    ->Unit(benchmark::kMillisecond);
 
 #endif
 

@@ -34,18 +34,20 @@ constexpr std::array<Page, 5> PAGES{{
      // a narrow space: one short word each.
      host::N_("Level"), core::SpriteNames::ICON_LEVEL,
      // TRANSLATORS: the texts of the five instruction pages, which the game wraps to fit its
-     // card. Keep the numbers as they are.
-     host::N_("You start at level 1. Three right answers in a row take you up a level, three "
-              "wrong ones down. Level 4 is the top.")},
+     // card, breaking lines at spaces only. Keep the numbers as they are, each held to the
+     // word it belongs with by a no-break space (U+00A0), and use one wherever else two words
+     // should not be parted at the end of a line.
+     host::N_("You start at level\u00A01. Three right answers in a row take you up a level, "
+              "three wrong ones down. Level\u00A04 is the top.")},
     {"time", "timeImage", host::N_("Time"), core::SpriteNames::ICON_TIME,
-     host::N_("A game lasts 60 seconds. Answer as many as you can before the clock runs out. "
-              "Pause whenever you need to.")},
+     host::N_("A game lasts 60\u00A0seconds. Answer as many as you can before the clock runs "
+              "out. Pause whenever you need to.")},
     {"answer", "answerImage", host::N_("Answer"), core::SpriteNames::ICON_ANSWER,
      host::N_("The target number is shown at the top of the screen. Tap the shape whose problem "
               "equals it. Only one does.")},
     {"score", "scoreImage", host::N_("Score"), core::SpriteNames::ICON_SCORE,
      host::N_("A right answer adds twice your level to the score. A wrong one takes your level "
-              "away: scores can go below 0.")},
+              "away: scores can go below\u00A00.")},
     {"shape", "shapesImage", host::N_("Shapes"), core::SpriteNames::ICON_SHAPES,
      host::N_("The shapes drift and bounce across the middle. After each tap, right or wrong, a "
               "new set of four shapes is dealt.")},
@@ -93,6 +95,9 @@ void RegisterInstructionsScene(host::Host& host) {
     const PageWidgets answer = AddPage(h, PAGES[2], w, height);
     const PageWidgets score = AddPage(h, PAGES[3], w, height);
     const PageWidgets shapes = AddPage(h, PAGES[4], w, height);
+    // One page's title after another in the same spot: a change of size from page to page
+    // would read as a change of rank.
+    ui.ShareFontSize({level.title, time.title, answer.title, score.title, shapes.title});
     manager->levelTitle = level.title;
     manager->levelText = level.text;
     manager->levelImage = level.image;

@@ -115,6 +115,8 @@ class Engine final : public host::Host {
   /// (a screenshot). False when the backend has no renderer.
   bool RedrawForCapture();
   std::uint64_t FramesRun() const { return clock_.FrameCount(); }
+  /// How long the frames took from start to start, on the backend's clock.
+  const FrameIntervals& Intervals() const { return clock_.Intervals(); }
 
   // host::Host. Each service has the one accessor; the engine's own types come back, so that
   // the app, the tests and the bot reach what the game's scripts do not see.
