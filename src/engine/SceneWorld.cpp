@@ -74,7 +74,12 @@ void SceneWorld::ApplyDestroyRequests(float deltaTime) {
     later.secondsLeft -= deltaTime;
     if (later.secondsLeft <= 0.0f) now.push_back(later.object);
   }
-  std::erase_if(destroyLater_, [](const DelayedDestroy& d) { return d.secondsLeft <= 0.0f; });
+  // erase(remove_if) and not std::erase_if, whose predicate libstdc++ holds in a
+  // std::reference_wrapper: clang 14 names that wrapper's conversion operator in the debug
+  // information by the lambda's full source path, which -ffile-prefix-map does not reach.
+  destroyLater_.erase(std::remove_if(destroyLater_.begin(), destroyLater_.end(),
+                                     [](const DelayedDestroy& d) { return d.secondsLeft <= 0.0f; }),
+                      destroyLater_.end());
   for (host::ObjectId id : now) RemoveObject(id);
 }
 
@@ -95,8 +100,12 @@ void SceneWorld::RemoveObject(host::ObjectId id) {
   if (it == objects_.end()) return;
   std::unique_ptr<SceneObject> doomed = std::move(*it);
   objects_.erase(it);
-  std::erase_if(pendingBegins_, [id](const PendingBegin& p) { return p.object == id; });
-  std::erase_if(destroyLater_, [id](const DelayedDestroy& d) { return d.object == id; });
+  pendingBegins_.erase(std::remove_if(pendingBegins_.begin(), pendingBegins_.end(),
+                                      [id](const PendingBegin& p) { return p.object == id; }),
+                       pendingBegins_.end());
+  destroyLater_.erase(std::remove_if(destroyLater_.begin(), destroyLater_.end(),
+                                     [id](const DelayedDestroy& d) { return d.object == id; }),
+                      destroyLater_.end());
   doomed.reset();
 }
 
@@ -141,18 +150,18 @@ bool SceneWorld::MayRun(const ScriptRef& ref) const {
   return object != nullptr && !object->dying && object->HasBegun(ref.second);
 }
 
-void SceneWorld::RegisterTemplate(const std::string& name, host::TemplateBuilder builder) {
-  templates_[name] = std::move(builder);
+void SceneWorld::RegisterTemplate(std::string_view name, host::TemplateBuilder builder) {
+  templates_.insert_or_assign(std::string(name), std::move(builder));
 }
 
 bool SceneWorld::HasTemplate(const std::string& name) const {
   return templates_.count(name) != 0;
 }
 
-host::GameObject* SceneWorld::Instantiate(const std::string& templateName, host::Vec3 position) {
+host::GameObject* SceneWorld::Instantiate(std::string_view templateName, host::Vec3 position) {
   auto it = templates_.find(templateName);
   if (it == templates_.end()) return nullptr;
-  host::GameObject& object = CreateObject(templateName, "");
+  host::GameObject& object = CreateObject(it->first, "");
   // A fresh object has no body yet: the transform keeps the position itself.
   object.GetTransform().SetPosition(position);
   Build([&] { it->second(object, host_); });

@@ -59,7 +59,10 @@ SpriteAsset& SpriteStore::Keep(const std::string& name, host::Vec2 worldSize) {
 }
 
 void SpriteStore::Forget(const SpriteAsset& sprite) {
-  std::erase_if(waiting_, [&](const Waiting& w) { return w.sprite == &sprite; });
+  // Not std::erase_if: see SceneWorld::ApplyDestroyRequests.
+  waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
+                                [&](const Waiting& w) { return w.sprite == &sprite; }),
+                 waiting_.end());
 }
 
 const host::Sprite* SpriteStore::Register(const host::SpriteImage& image) {
@@ -76,7 +79,7 @@ const host::Sprite* SpriteStore::Define(host::SpriteDef def) {
   return &sprite;
 }
 
-const host::Sprite* SpriteStore::Find(const std::string& name) const {
+const host::Sprite* SpriteStore::Find(std::string_view name) const {
   auto it = sprites_.find(name);
   return it == sprites_.end() ? nullptr : it->second.get();
 }

@@ -5,19 +5,11 @@
 #include <cmath>
 #include <sstream>
 
+#include "support/DrawingDoubles.h"
+
 namespace {
 
-// Every code point is half the font size wide, and a line 1.2 font sizes tall: easy to reckon
-// with, and as strict as real metrics about where text may go.
-class HalfEmMeasure final : public engine::TextMeasure {
- public:
-  host::Vec2 Measure(const std::string& text, int fontSize) override {
-    float points = 0;
-    for (const char c : text) points += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return {points * static_cast<float>(fontSize) / 2.0f,
-            std::ceil(1.2f * static_cast<float>(fontSize))};
-  }
-};
+using harness::HalfEmMeasure;
 
 std::vector<std::string> Lines(const engine::TextLayout& layout) {
   std::vector<std::string> lines;
@@ -90,7 +82,61 @@ INSTANTIATE_TEST_SUITE_P(
                 50,
                 {0, 0, 540, 50},
                 41,
-                {"Options"}}),
+                {"Options"}},
+        FitCase{"a lone last word takes the word above along",
+                "aaaa bbbb cccc d",
+                20,
+                {0, 0, 140, 60},
+                20,
+                {"aaaa bbbb", "cccc d"}},
+        FitCase{"or more, where that evens the two lines",
+                "aaa bbb ccc ddd e",
+                20,
+                {0, 0, 150, 60},
+                20,
+                {"aaa bbb", "ccc ddd e"}},
+        FitCase{"at the end of a sentence where there is one",
+                "aa bb. cc dddddd e",
+                20,
+                {0, 0, 160, 60},
+                20,
+                {"aa bb.", "cc dddddd e"}},
+        FitCase{"but not one that would leave a word alone above",
+                "aa. bbbbbb cc d",
+                20,
+                {0, 0, 140, 60},
+                20,
+                {"aa. bbbbbb", "cc d"}},
+        FitCase{"only the last two lines change",
+                "aaaa bbbb cccc dddd eeee ffff g",
+                20,
+                {0, 0, 140, 80},
+                20,
+                {"aaaa bbbb cccc", "dddd eeee", "ffff g"}},
+        FitCase{"each paragraph on its own",
+                "aaaa bbbb cccc d\naaaa bbbb cccc d",
+                20,
+                {0, 0, 140, 100},
+                20,
+                {"aaaa bbbb", "cccc d", "aaaa bbbb", "cccc d"}},
+        FitCase{"a last word with no room beside it stays alone",
+                "aaaa bbbb cccc dddddddddd",
+                20,
+                {0, 0, 140, 60},
+                20,
+                {"aaaa bbbb cccc", "dddddddddd"}},
+        FitCase{"a line of one word gives none",
+                "Geschwindigkeit ab",
+                20,
+                {0, 0, 150, 60},
+                20,
+                {"Geschwindigkeit", "ab"}},
+        FitCase{"a no-break space holds a number to its unit",
+                "a game lasts 60\u00A0seconds",
+                20,
+                {0, 0, 150, 60},
+                20,
+                {"a game lasts", "60\u00A0seconds"}}),
     [](const auto& info) {
       std::string name = info.param.what;
       for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

@@ -13,20 +13,11 @@ using harness::JsonValue;
 struct LeaveCase {
   const char* scene;
   const char* button;
-  std::string host::AdIdentifiers::*unit;  ///< The screen's own banner unit.
 };
 
 // A screen started as the run would reach it, and what its ads did.
 class ScreenTest : public testing::Test {
  protected:
-  void Open(const std::string& scene) {
-    if (scene == "MainMenu") {
-      harness.StartScene(scene);
-    } else {
-      harness.StartLikeMainMenu(scene);
-    }
-    harness.RunFrames(1);
-  }
   /// The ad calls made while `scene` was on show, in order.
   std::vector<std::string> AdCalls(const std::string& scene) const {
     std::vector<std::string> ops;
@@ -40,11 +31,6 @@ class ScreenTest : public testing::Test {
     for (const std::string& o : ops) count += o == op;
     return count;
   }
-  host::Vec2 ScreenPointOf(const std::string& name) {
-    const host::Vec3 s = harness.Host().GetCamera().WorldToScreen(
-        harness.Host().GetWorld().Find(name)->GetTransform().GetPosition());
-    return {s.x, s.y};
-  }
 
   harness::GameHarness harness;
 };
@@ -54,7 +40,7 @@ class BannerTest : public ScreenTest, public testing::WithParamInterface<LeaveCa
 TEST_P(BannerTest, TheScreenShowsItsOwnBannerAndEveryWayOutClosesIt) {
   const LeaveCase& c = GetParam();
   harness.Host().GetPrefs().SetInt("showInstructions", 0);
-  Open(c.scene);
+  harness.Open(c.scene);
 
   const std::vector<std::string> opening = AdCalls(c.scene);
   const std::vector<std::string> expected{"initialize", "create_banner", "load_banner",
@@ -63,12 +49,12 @@ TEST_P(BannerTest, TheScreenShowsItsOwnBannerAndEveryWayOutClosesIt) {
   EXPECT_EQ(std::vector<std::string>(opening.begin(), opening.begin() + 4), expected);
   engine::HouseAds& ads = harness.Engine().GetAds();
   ASSERT_EQ(ads.LiveBannerCount(), 1u);
-  const std::string& unit = ads.Identifiers().*c.unit;
+  const std::string& unit = ads.Identifiers().BannerFor(c.scene);
   EXPECT_FALSE(unit.empty());
   ASSERT_EQ(ads.LiveBanners().size(), 1u);
   EXPECT_EQ(ads.BannerUnitId(ads.LiveBanners()[0]), unit);
 
-  harness.Tap(ScreenPointOf(c.button));
+  harness.Tap(harness.ScreenPointOf(c.button));
   harness.RunFrames(1);
 
   EXPECT_EQ(Count(AdCalls(c.scene), "destroy_banner"), 1);
@@ -77,15 +63,11 @@ TEST_P(BannerTest, TheScreenShowsItsOwnBannerAndEveryWayOutClosesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     ScreensAndButtons, BannerTest,
-    testing::Values(LeaveCase{"MainMenu", "Circle", &host::AdIdentifiers::mainMenuBanner},
-                    LeaveCase{"MainMenu", "Square", &host::AdIdentifiers::mainMenuBanner},
-                    LeaveCase{"MainMenu", "Stats", &host::AdIdentifiers::mainMenuBanner},
-                    LeaveCase{"MainMenu", "Quit", &host::AdIdentifiers::mainMenuBanner},
-                    LeaveCase{"OptionsMenu", "Back", &host::AdIdentifiers::optionsBanner},
-                    LeaveCase{"BestScore", "Menu", &host::AdIdentifiers::bestScoreBanner},
-                    LeaveCase{"BestScore", "Play", &host::AdIdentifiers::bestScoreBanner},
-                    LeaveCase{"GameOver2", "Circle", &host::AdIdentifiers::gameOverBanner},
-                    LeaveCase{"GameOver2", "Triangle", &host::AdIdentifiers::gameOverBanner}),
+    testing::Values(LeaveCase{"MainMenu", "Circle"}, LeaveCase{"MainMenu", "Square"},
+                    LeaveCase{"MainMenu", "Stats"}, LeaveCase{"MainMenu", "Quit"},
+                    LeaveCase{"OptionsMenu", "Back"}, LeaveCase{"BestScore", "Menu"},
+                    LeaveCase{"BestScore", "Play"}, LeaveCase{"GameOver2", "Circle"},
+                    LeaveCase{"GameOver2", "Triangle"}),
     [](const auto& info) {
       return std::string(info.param.scene) + "_" + std::string(info.param.button);
     });
@@ -106,11 +88,11 @@ class DoubleTapTest : public ScreenTest, public testing::WithParamInterface<Doub
 TEST_P(DoubleTapTest, LoadsTheNextScreenOnceAndLeavesNoBannerBehind) {
   const DoubleTapCase& c = GetParam();
   harness.Host().GetPrefs().SetInt("showInstructions", c.showInstructions);
-  Open(c.scene);
+  harness.Open(c.scene);
   harness.RunFrames(30);
   harness.ClearEvents();
   const host::Vec2 at =
-      c.widget ? harness.Engine().GetUi().Find(c.button)->GetPosition() : ScreenPointOf(c.button);
+      c.widget ? harness.Widget(c.button).GetPosition() : harness.ScreenPointOf(c.button);
   engine::HouseAds& ads = harness.Engine().GetAds();
 
   std::size_t mostBanners = 0;
@@ -168,17 +150,11 @@ TEST(NoBannerTest, TheInstructionsAndTheLoadingScreenLeaveTheAdsAlone) {
 
 TEST(BannerRevisitTest, EachVisitInitialisesAgainAndRequestsAFreshBanner) {
   harness::GameHarness harness;
-  harness.StartScene("MainMenu");
-  harness.RunFrames(1);
-  auto pointOf = [&](const std::string& name) {
-    const host::Vec3 s = harness.Host().GetCamera().WorldToScreen(
-        harness.Host().GetWorld().Find(name)->GetTransform().GetPosition());
-    return host::Vec2{s.x, s.y};
-  };
-  harness.Tap(pointOf("Square"));
+  harness.Open("MainMenu");
+  harness.Tap(harness.ScreenPointOf("Square"));
   ASSERT_TRUE(harness.RunUntilScene("OptionsMenu"));
   harness.RunFrames(1);
-  harness.Tap(pointOf("Back"));
+  harness.Tap(harness.ScreenPointOf("Back"));
   ASSERT_TRUE(harness.RunUntilScene("MainMenu"));
   harness.RunFrames(1);
 

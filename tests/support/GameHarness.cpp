@@ -1,12 +1,40 @@
 #include "support/GameHarness.h"
 
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "content/Content.h"
 #include "core/Constants.h"
+#include "core/SceneNames.h"
+#include "engine/AdConfig.h"
 
 namespace harness {
+namespace {
+
+// The services as the app makes them, from this build's files; any fault there is the test's.
+engine::EngineServices ServicesFor(const HarnessOptions& options) {
+  engine::EngineServices services;
+  if (!options.prefsPath.empty()) {
+    std::string warning;
+    services.prefs = engine::SqlitePreferences::Open(options.prefsPath, &warning);
+    if (!warning.empty()) std::cerr << warning << '\n';
+  }
+  if (options.adsOn) {
+    std::string error;
+    services.adIdentifiers =
+        engine::LoadAdConfig(MATHDRIFT_SOURCE_DIR "/" + std::string(engine::AD_CONFIG_FILE),
+                             content::BANNER_SCREENS, error);
+    if (!services.adIdentifiers) throw std::runtime_error("ads: " + error);
+  }
+  std::vector<std::string> warnings;
+  services.texts = engine::Translations(options.languages, MATHDRIFT_LOCALE_DIR,
+                                        std::string(content::TEXT_DOMAIN), warnings);
+  for (const std::string& line : warnings) std::cerr << line << '\n';
+  return services;
+}
+
+}  // namespace
 
 GameHarness::GameHarness(HarnessOptions options) {
   backends::HeadlessBackend::Options backendOptions;
@@ -19,14 +47,10 @@ GameHarness::GameHarness(HarnessOptions options) {
   if (!backend_) throw std::runtime_error("headless backend: " + error);
 
   engine::EngineConfig config;
-  config.prefsPath = options.prefsPath;
   config.seed = options.seed;
   config.asyncLoadSeconds = options.asyncLoadSeconds;
   config.adLoadDelaySeconds = options.adLoadDelaySeconds;
-  config.languages = options.languages;
-  config.localeDir = MATHDRIFT_LOCALE_DIR;
-  if (options.adsOn) config.adConfigPath = std::string(MATHDRIFT_SOURCE_DIR) + "/config/ads.ini";
-  engine_ = std::make_unique<engine::Engine>(*backend_, config);
+  engine_ = std::make_unique<engine::Engine>(*backend_, config, ServicesFor(options));
   engine_->GetEvents().SetCapture(true);
   if (options.installContent) content::InstallContent(*engine_);
 }
@@ -51,6 +75,16 @@ void GameHarness::StartLikeMainMenu(const std::string& scene) {
 
 void GameHarness::StartScene(const std::string& scene) {
   engine_->StartScene(scene);
+}
+
+void GameHarness::Open(const std::string& scene, int frames) {
+  if (scene == core::SceneNames::MAIN_MENU) {
+    StartScene(scene);
+  } else {
+    StartLikeMainMenu(scene);
+  }
+  ClearEvents();
+  RunFrames(frames);
 }
 
 void GameHarness::RunFrames(int frames) {
@@ -111,11 +145,12 @@ std::vector<std::string> GameHarness::ScenesShown() const {
   return names;
 }
 
-host::Vec2 GameHarness::ScreenPointOf(const std::string& objectName) {
-  host::GameObject* object = Host().GetWorld().Find(objectName);
-  if (object == nullptr) throw std::runtime_error("no object named " + objectName);
-  const host::Vec3 s = Host().GetCamera().WorldToScreen(object->GetTransform().GetPosition());
-  return {s.x, s.y};
+int GameHarness::SoundPlays(const std::string& source) const {
+  int count = 0;
+  for (const std::string& line : Events("sound")) {
+    count += JsonValue(line, "source") == source && JsonValue(line, "op") == "play";
+  }
+  return count;
 }
 
 std::string GameHarness::LabelText(const std::string& widgetName) const {
@@ -138,6 +173,18 @@ bool GameHarness::SaveScreenshot(const std::string& path, std::string& error) {
     return false;
   }
   return renderer->SaveScreenshot(path, error);
+}
+
+host::GameObject& FindObject(host::Host& host, const std::string& name) {
+  host::GameObject* object = host.GetWorld().Find(name);
+  if (object == nullptr) throw std::runtime_error("no object named " + name);
+  return *object;
+}
+
+host::Vec2 ScreenPointOf(host::Host& host, const std::string& objectName) {
+  const host::Vec3 s =
+      host.GetCamera().WorldToScreen(FindObject(host, objectName).GetTransform().GetPosition());
+  return {s.x, s.y};
 }
 
 std::string JsonValue(const std::string& line, const std::string& key) {

@@ -330,27 +330,21 @@ void SurfaceRenderer::Render() {
   }
   lastRepaint_ = Repaint{};
   if (whole) {
-    // The bands around the canvas, then the canvas.
+    // The bands beside the canvas (which no command reaches, so painting one fills it), then
+    // the canvas.
     const IRect c = canvasPixels_;
-    auto pack = [&](host::Color color) {
-      return layout_.Pack(ToByte(color.r), ToByte(color.g), ToByte(color.b), 255);
-    };
-    FillRect(target_, {0, 0, output.x1, c.y0}, pack(recordingBands_.top));
-    FillRect(target_, {0, c.y1, output.x1, output.y1}, pack(recordingBands_.bottom));
-    if (c.x0 > 0 || c.x1 < output.x1) {
-      for (int y = c.y0; y < c.y1; ++y) {
-        const std::uint32_t row =
-            pack(recordingBands_.AtRow(recordingView_, static_cast<float>(y)));
-        FillRect(target_, {0, y, c.x0, y + 1}, row);
-        FillRect(target_, {c.x1, y, output.x1, y + 1}, row);
-      }
+    for (const IRect& band : {IRect{0, 0, output.x1, c.y0}, IRect{0, c.y1, output.x1, output.y1},
+                              IRect{0, c.y0, c.x0, c.y1}, IRect{c.x1, c.y0, output.x1, c.y1}}) {
+      PaintCounted(band);
     }
-    Paint(c);
+    PaintCounted(c);
     toPresent_.assign(1, output);
-    lastRepaint_ = Repaint{output.Area(), 1, true};
+    lastRepaint_.pixels = output.Area();
+    lastRepaint_.rects = 1;
+    lastRepaint_.whole = true;
   } else {
     for (const IRect& r : damage_.Rects()) {
-      Paint(r);
+      PaintCounted(r);
       toPresent_.push_back(r);
       lastRepaint_.pixels += r.Area();
       ++lastRepaint_.rects;
@@ -361,6 +355,30 @@ void SurfaceRenderer::Render() {
   shownClear_ = recordingClear_;
   shownBands_ = recordingBands_;
   shownValid_ = true;
+}
+
+void SurfaceRenderer::PaintCounted(const IRect& rect) {
+  if (!countChanges_ || rect.Empty()) {
+    Paint(rect);
+    return;
+  }
+  const auto width = static_cast<std::size_t>(rect.Width());
+  before_.resize(width * static_cast<std::size_t>(rect.Height()));
+  for (int y = rect.y0; y < rect.y1; ++y) {
+    std::copy_n(target_.Row(y) + rect.x0, width,
+                before_.begin() + static_cast<std::ptrdiff_t>(y - rect.y0) * rect.Width());
+  }
+  Paint(rect);
+  // The byte beside the colours is scratch on a screen without alpha.
+  const std::uint32_t colours = ~(255u << layout_.alpha);
+  for (int y = rect.y0; y < rect.y1; ++y) {
+    const std::uint32_t* was =
+        before_.data() + static_cast<std::ptrdiff_t>(y - rect.y0) * rect.Width();
+    const std::uint32_t* is = target_.Row(y) + rect.x0;
+    for (std::size_t x = 0; x < width; ++x) {
+      lastRepaint_.changed += ((was[x] ^ is[x]) & colours) != 0 ? 1 : 0;
+    }
+  }
 }
 
 void SurfaceRenderer::Paint(const IRect& rect) {
@@ -376,9 +394,32 @@ void SurfaceRenderer::Paint(const IRect& rect) {
       break;
     }
   }
-  if (!hidden) FillRect(target_, rect, recordingClear_);
+  if (!hidden) FillBehind(rect);
   for (std::size_t i = first; i < commands.size(); ++i) {
     if (commands[i].bounds.Overlaps(rect)) Replay(commands[i], rect.Intersect(commands[i].bounds));
+  }
+}
+
+void SurfaceRenderer::FillBehind(const IRect& rect) {
+  const IRect c = canvasPixels_;
+  if (c.Contains(rect)) {
+    FillRect(target_, rect, recordingClear_);
+    return;
+  }
+  auto pack = [&](host::Color color) {
+    return layout_.Pack(ToByte(color.r), ToByte(color.g), ToByte(color.b), 255);
+  };
+  FillRect(target_, rect.Intersect(c), recordingClear_);
+  FillRect(target_, rect.Intersect({rect.x0, rect.y0, rect.x1, c.y0}), pack(recordingBands_.top));
+  FillRect(target_, rect.Intersect({rect.x0, c.y1, rect.x1, rect.y1}),
+           pack(recordingBands_.bottom));
+  // Beside the canvas each row takes the blend at its height, as the backdrop does.
+  for (const IRect& side :
+       {rect.Intersect({rect.x0, c.y0, c.x0, c.y1}), rect.Intersect({c.x1, c.y0, rect.x1, c.y1})}) {
+    for (int y = side.y0; !side.Empty() && y < side.y1; ++y) {
+      FillRect(target_, {side.x0, y, side.x1, y + 1},
+               pack(recordingBands_.AtRow(recordingView_, static_cast<float>(y))));
+    }
   }
 }
 
