@@ -24,7 +24,7 @@ struct Rgb {
 // What the X server shows: the root window's pixels, the game's window among them.
 class Screen {
  public:
-  explicit Screen(Display* display) : display_(display) {
+  explicit Screen(Display* display) {
     XWindowAttributes root{};
     XGetWindowAttributes(display, DefaultRootWindow(display), &root);
     image_ = XGetImage(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(root.width),
@@ -57,7 +57,6 @@ class Screen {
   }
 
  private:
-  Display* display_;
   XImage* image_ = nullptr;
 };
 
