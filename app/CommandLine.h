@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/RendererChoice.h"
+
 namespace app {
 
 /// What the command line asks of a run.
@@ -32,8 +34,7 @@ struct RunOptions {
   /// --size was given: the window takes exactly that size rather than fitting the display.
   bool sizeGiven = false;
   bool fullscreen = false;
-  /// --renderer: "auto", "gpu" or "software".
-  std::string renderer = "auto";
+  backends::RendererChoice renderer = backends::RendererChoice::Auto;
 };
 
 /// Reads the arguments after the program name. On a bad flag or value returns nothing and
@@ -41,7 +42,7 @@ struct RunOptions {
 std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
                                            std::string& error);
 
-/// The --help text.
+/// The --help text: every flag the reader knows, with its value and what it does.
 std::string UsageText();
 
 }  // namespace app

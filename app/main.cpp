@@ -218,9 +218,7 @@ int Start(Run& run, int argc, char** argv) {
     o.height = options.height;
     o.fitToDisplay = !options.sizeGiven;
     o.fullscreen = options.fullscreen;
-    o.renderer = options.renderer == "gpu"        ? backends::SdlBackend::RendererChoice::Gpu
-                 : options.renderer == "software" ? backends::SdlBackend::RendererChoice::Software
-                                                  : backends::SdlBackend::RendererChoice::Auto;
+    o.renderer = options.renderer;
     o.fontPath = font->path;
     o.icon = content::DrawAppIcon(WINDOW_ICON_PIXELS);
     auto created = backends::SdlBackend::Create(o, error);

@@ -4,7 +4,6 @@
 
 set(MATHDRIFT_WEB_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH
     "The label font packed into the game")
-option(MATHDRIFT_WEB_EXCEPTIONS "Catch C++ exceptions in the browser build" OFF)
 
 # The tests and benchmarks run natively; a browser has neither GoogleTest nor a terminal.
 set(MATHDRIFT_TESTS OFF)
@@ -40,27 +39,18 @@ add_custom_target(mathdrift_web_font DEPENDS ${MATHDRIFT_WEB_PACKED_FONT_FILE})
 cmake_path(ABSOLUTE_PATH MATHDRIFT_DATA_FROM_BIN BASE_DIRECTORY / NORMALIZE
            OUTPUT_VARIABLE MATHDRIFT_WEB_DATA_DIR)
 
-if(MATHDRIFT_WEB_EXCEPTIONS)
-  add_compile_options(-fexceptions)
-  add_link_options(-fexceptions)
-endif()
-
-# Debian's header-only libraries are used as they are, from /usr/include. Each gets an include
+# Debian's header-only JSON library is used as it is, from /usr/include, through an include
 # folder of its own that holds only its headers, so that no other header of this machine can
 # reach the browser build.
-foreach(lib nlohmann_json:nlohmann CLI11:CLI)
-  string(REPLACE ":" ";" lib ${lib})
-  list(GET lib 0 name)
-  list(GET lib 1 folder)
-  if(NOT EXISTS /usr/include/${folder})
-    message(FATAL_ERROR "/usr/include/${folder} is missing: run scripts/web/install-deps.sh")
-  endif()
-  set(include_dir ${CMAKE_BINARY_DIR}/header-only/${name})
-  file(MAKE_DIRECTORY ${include_dir})
-  file(CREATE_LINK /usr/include/${folder} ${include_dir}/${folder} SYMBOLIC)
-  add_library(${name}::${name} INTERFACE IMPORTED)
-  set_target_properties(${name}::${name} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${include_dir})
-endforeach()
+if(NOT EXISTS /usr/include/nlohmann)
+  message(FATAL_ERROR "/usr/include/nlohmann is missing: run scripts/web/install-deps.sh")
+endif()
+set(MATHDRIFT_WEB_JSON_INCLUDE ${CMAKE_BINARY_DIR}/header-only/nlohmann_json)
+file(MAKE_DIRECTORY ${MATHDRIFT_WEB_JSON_INCLUDE})
+file(CREATE_LINK /usr/include/nlohmann ${MATHDRIFT_WEB_JSON_INCLUDE}/nlohmann SYMBOLIC)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+                      INTERFACE_INCLUDE_DIRECTORIES ${MATHDRIFT_WEB_JSON_INCLUDE})
 
 # The libraries are static builds (scripts/web/build-libs.sh), which export only their
 # "-static" targets; the game links them under their usual names.

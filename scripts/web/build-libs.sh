@@ -11,7 +11,7 @@ deps="$(mkdir -p "$1" && cd "$1" && pwd)"
 src="$deps/src"
 work="$deps/build"
 prefix="$deps/prefix"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 mkdir -p "$src" "$work" "$prefix/lib" "$prefix/include"
 
 # emcc's JavaScript optimiser needs Debian's acorn.

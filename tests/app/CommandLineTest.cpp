@@ -60,6 +60,23 @@ TEST(CommandLineTest, RejectsBadFlagsAndValuesWithAMessageNamingThem) {
       {{"--lang"}, "--lang needs a value"},
       {{"--lang", "de/../../x"}, "--lang"},
       {{"--lang", "_de"}, "--lang"},
+      {{"--frames="}, "--frames needs a value"},
+      {{"--frames", "--headless"}, "--frames needs a value"},
+      {{"--prefs", "-h"}, "--prefs needs a value"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--seed", "0x10"}, "--seed needs a whole number from 0 to 4294967295, got '0x10'"},
+      {{"--seed", "+7"}, "--seed"},
+      {{"--size", "720x1280x3"}, "--size"},
+      {{"--size", "720x"}, "--size"},
+      {{"--safe-area", "1,2,3,4,5"}, "--safe-area"},
+      {{"--safe-area", "1,2,,4"}, "--safe-area"},
+      {{"--bot", "0.5x"}, "--bot"},
+      {{"--bot", " 0.5"}, "--bot"},
+      {{"--renderer", "vulkan"}, "--renderer needs auto, gpu or software, got 'vulkan'"},
+      {{"--renderer", "GPU"}, "--renderer"},
+      {{"stray"}, "The following argument was not expected: stray (see --help)"},
+      // A run asked for help still has its other flags checked.
+      {{"--help", "--frobnicate"}, "--frobnicate"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -71,17 +88,49 @@ TEST(CommandLineTest, RejectsBadFlagsAndValuesWithAMessageNamingThem) {
 TEST(CommandLineTest, ReadsTheWindowFlagsAndTheLastOfARepeatedFlag) {
   std::string error;
   const auto o = Parse({"--size", "720x1280", "--fullscreen", "--renderer", "software",
-                        "--ads-config", "ads.ini", "--frames=5", "--frames", "9", "--help"},
+                        "--ads-config", "ads.ini", "--frames=5", "--frames", "9", "--seed=7",
+                        "--help", "--bot", "1e-1", "--safe-area=0,0.5,0,34.25"},
                        error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->width, 720);
   EXPECT_EQ(o->height, 1280);
   EXPECT_TRUE(o->sizeGiven);
   EXPECT_TRUE(o->fullscreen);
-  EXPECT_EQ(o->renderer, "software");
+  EXPECT_EQ(o->renderer, backends::RendererChoice::Software);
   EXPECT_EQ(o->adsConfigPath, "ads.ini");
   EXPECT_EQ(o->frames, 9u);
+  EXPECT_EQ(o->seed, 7u);
   EXPECT_TRUE(o->help);
+  EXPECT_DOUBLE_EQ(*o->botAccuracy, 0.1);
+  EXPECT_FLOAT_EQ(o->safeArea[1], 0.5f);
+  EXPECT_FLOAT_EQ(o->safeArea[3], 34.25f);
+}
+
+TEST(CommandLineTest, ReadsEachRendererToItsKind) {
+  using backends::RendererChoice;
+  const std::pair<const char*, RendererChoice> cases[] = {{"auto", RendererChoice::Auto},
+                                                          {"gpu", RendererChoice::Gpu},
+                                                          {"software", RendererChoice::Software}};
+  for (const auto& [name, kind] : cases) {
+    std::string error;
+    const auto o = Parse({"--renderer", name}, error);
+    ASSERT_TRUE(o) << name << ": " << error;
+    EXPECT_EQ(o->renderer, kind) << name;
+  }
+}
+
+TEST(CommandLineTest, ReadsTheWidestValuesEachFlagTakes) {
+  std::string error;
+  const auto o = Parse({"--seed", "4294967295", "--frames", "18446744073709551615", "--size",
+                        "8192x64", "--bot", "0", "--lang", "sr@latin"},
+                       error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->seed, 4294967295u);
+  EXPECT_EQ(o->frames, 18446744073709551615u);
+  EXPECT_EQ(o->width, 8192);
+  EXPECT_EQ(o->height, 64);
+  EXPECT_DOUBLE_EQ(*o->botAccuracy, 0.0);
+  EXPECT_EQ(o->language, "sr@latin");
 }
 
 TEST(CommandLineTest, HelpNamesEveryFlagWithItsValue) {
@@ -110,6 +159,7 @@ TEST(CommandLineTest, NoArgumentsOpenTheWindowWithDefaults) {
   EXPECT_EQ(o->width, 540);
   EXPECT_EQ(o->height, 960);
   EXPECT_EQ(o->language, "");
+  EXPECT_EQ(o->renderer, backends::RendererChoice::Auto);
 }
 
 }  // namespace
