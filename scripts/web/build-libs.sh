@@ -106,22 +106,33 @@ once libSDL2_image.a cmake_lib sdl2_image libsdl2-image -DSDL2IMAGE_SAMPLES=OFF 
   -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=ON "${image_off[@]}"
 
 # SQLite: its one-file amalgamation, made by its own makefile with the host compiler, then one
-# emcc. Single-threaded, and without the parts the preference store never calls.
+# emcc. Single-threaded, and without what a store of a few tables never uses: extensions,
+# JSON, UTF-16, EXPLAIN, ANALYZE, REINDEX, authorisers, tracing, progress callbacks, blob
+# streams, serialising, shared caches, the shell's helpers and the API kept only for old
+# programs. Virtual tables stay: without them SQLite drops ALTER TABLE as well, which a store
+# needs to grow its tables. (ATTACH cannot go: the amalgamation then misses a function.)
 SQLITE_OPTIONS=(
-  -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_DEPRECATED
-  -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_JSON
-  -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE
-  -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0
+  -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0
+  -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_JSON
+  -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_EXPLAIN -DSQLITE_OMIT_ANALYZE
+  -DSQLITE_OMIT_REINDEX -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_TRACE
+  -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_INCRBLOB -DSQLITE_OMIT_DESERIALIZE
+  -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE
+  -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_INTROSPECTION_PRAGMAS
+  -DSQLITE_OMIT_COMPILEOPTION_DIAGS -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_DEPRECATED
 )
 build_sqlite() {
   echo "web libraries: sqlite3"
   local dir
   dir="$(unpack sqlite3)"
+  rm -rf "$work/sqlite3"
   mkdir -p "$work/sqlite3"
   cd "$work/sqlite3"
-  [ -f Makefile ] || "$dir/configure" --disable-tcl --disable-readline --disable-load-extension \
-    --disable-math >configure.log 2>&1
-  make -j "$jobs" sqlite3.c >make.log 2>&1
+  "$dir/configure" --disable-tcl --disable-readline --disable-load-extension --disable-math \
+    >configure.log 2>&1
+  # Some of the options take statements out of the grammar, so the parser is generated with
+  # them as well.
+  make -j "$jobs" sqlite3.c OPTS="$*" >make.log 2>&1
   emcc -Os -c sqlite3.c -o sqlite3.o "$@"
   cp sqlite3.h "$prefix/include/"
   rm -f "$prefix/lib/libsqlite3.a"
