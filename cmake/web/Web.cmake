@@ -12,10 +12,11 @@ set(MATHDRIFT_BENCH OFF)
 set(MATHDRIFT_WEB_PACKED_FONT "/fonts/DejaVuSans.ttf")
 
 # A first visit downloads the font, and DejaVu Sans whole is a quarter of it: the page packs
-# only the blocks the game's texts are written in (font-ranges.txt: Latin, Greek, Cyrillic,
-# punctuation, arrows and the mathematical signs), outlines and hinting untouched, so every
-# glyph it keeps draws as it does on the desktop. web.font_covers_texts fails when a
-# catalogue uses a character outside them.
+# only the blocks the game's texts are written in (font-ranges.txt: Latin, Greek, Cyrillic and
+# punctuation) and the few mathematical signs they may use, outlines and hinting untouched, so
+# every glyph it keeps draws as it does on the desktop. The layout tables go too: SDL2_ttf is
+# built without HarfBuzz, the one reader of them. web.font_covers_texts fails when a catalogue
+# uses a character outside the ranges; add its block or sign to font-ranges.txt then.
 find_program(MATHDRIFT_WEB_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 execute_process(COMMAND ${MATHDRIFT_WEB_PYTHON} -c "import fontTools.subset"
                 RESULT_VARIABLE no_fonttools OUTPUT_QUIET ERROR_QUIET)
@@ -28,8 +29,8 @@ add_custom_command(
   OUTPUT ${MATHDRIFT_WEB_PACKED_FONT_FILE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
   COMMAND ${MATHDRIFT_WEB_PYTHON} -m fontTools.subset ${MATHDRIFT_WEB_FONT_FILE}
-          --unicodes-file=${MATHDRIFT_WEB_FONT_RANGES} --layout-features=* --notdef-outline
-          --drop-tables+=FFTM
+          --unicodes-file=${MATHDRIFT_WEB_FONT_RANGES} --layout-features= --notdef-outline
+          --drop-tables+=FFTM,GDEF,GPOS,GSUB,MATH
           --output-file=${MATHDRIFT_WEB_PACKED_FONT_FILE}
   DEPENDS ${MATHDRIFT_WEB_FONT_FILE} ${MATHDRIFT_WEB_FONT_RANGES}
   COMMENT "Cutting the label font down to the scripts of the game's texts")
