@@ -5,6 +5,7 @@ WEB_DIR ?= build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR ?= OFF
 CMAKE_FLAGS ?=
+PORT ?= 8080
 
 .PHONY: deps configure build play test bench pot update-po clean web serve-web
 
@@ -30,7 +31,7 @@ web:
 	@JOBS=$(JOBS) WERROR=$(WERROR) scripts/web/build.sh $(WEB_DIR)
 
 serve-web:
-	@scripts/web/serve.sh $(WEB_DIR)/site
+	@python3 scripts/web/serve.py $(WEB_DIR)/site --port $(PORT)
 
 # The translators' template from the marked texts of the sources, and the catalogues merged with
 # it (new texts appear untranslated, changed ones fuzzy).

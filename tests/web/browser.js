@@ -13,7 +13,6 @@
 
 const { spawn } = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
@@ -23,45 +22,51 @@ const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, mobile: true 
 const WAIT_MS = 30000;
 
 // ---------------------------------------------------------------------------------------------
-// A static server for the site, on a free port of the loopback interface.
+// The site served as `make serve-web` serves it (scripts/web/serve.py): compressed, with its
+// caching headers. MATHDRIFT_WEB_PORT picks the port; any free one when it is unset.
 
-const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.json': 'application/manifest+json', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png'
-};
+const SERVER = path.join(__dirname, '..', '..', 'scripts', 'web', 'serve.py');
 
-function serve(dir) {
-  const server = http.createServer((request, response) => {
-    let name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    if (name.endsWith('/')) name += 'index.html';
-    const file = path.join(dir, path.normalize(name));
-    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, {
-      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-cache'
+// With `counted`, the server logs its answers and `sent()` tells the bytes of their bodies since
+// the last call.
+function serve(dir, counted = false) {
+  const port = process.env.MATHDRIFT_WEB_PORT || '0';
+  const server = spawn('python3', [SERVER, dir, '--port', port].concat(counted ? [] : ['--quiet']),
+                       { stdio: ['ignore', 'pipe', 'pipe'] });
+  const exited = new Promise((resolve) => server.on('exit', resolve));
+  let bytes = 0;
+  let log = '';
+  return new Promise((resolve, reject) => {
+    let said = '';
+    let complaint = '';
+    server.stderr.on('data', (chunk) => {
+      complaint += chunk;
+      log += chunk;
+      let end;
+      while ((end = log.indexOf('\n')) >= 0) {
+        const answer = /" (\d{3}) (\d+) [\w-]+$/.exec(log.slice(0, end));
+        if (answer) bytes += Number(answer[2]);
+        log = log.slice(end + 1);
+      }
     });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      const sockets = new Set();
-      server.on('connection', (socket) => {
-        sockets.add(socket);
-        socket.on('close', () => sockets.delete(socket));
-      });
+    server.stdout.on('data', (chunk) => {
+      said += chunk;
+      const address = /(http:\/\/[\d.]+:\d+\/)/.exec(said);
+      if (!address) return;
       resolve({
-        url: `http://127.0.0.1:${server.address().port}/`,
-        close: () => new Promise((done) => {
-          for (const socket of sockets) socket.destroy();
-          server.close(done);
-        })
+        url: address[1],
+        sent: () => {
+          const total = bytes;
+          bytes = 0;
+          return total;
+        },
+        close: () => {
+          server.kill();
+          return exited;
+        }
       });
     });
+    exited.then((code) => reject(new Error(`the server stopped (${code}): ${complaint.trim()}`)));
   });
 }
 
