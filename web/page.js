@@ -1,6 +1,6 @@
-// The page around the game: the module's settings, the loading sign, sound on the first tap,
-// the phone's Back button, and the offline copy. Everything the game itself does runs in the
-// WebAssembly module; this only connects it to the browser.
+// The page around the game: the module's settings and files, the loading sign, sound on the
+// first tap, the phone's Back button, and the offline copy. Everything the game itself does runs
+// in the WebAssembly module; this only connects it to the browser.
 'use strict';
 
 var Module = (function () {
@@ -10,6 +10,14 @@ var Module = (function () {
   // Flags for the game, e.g. ?args=--seed%203%20--events%20/dev/stdout (tests use this).
   var args = (new URLSearchParams(location.search).get('args') || '').split(' ').filter(Boolean);
   var ended = false;
+
+  // The module's files are named by a hash of their content (mathdrift.3f2a9c41d07b.wasm), and
+  // only the page's preloads know those names. The module asks for the files by their plain
+  // names and is handed the very URLs the preloads fetched, so that it takes those downloads over.
+  var located = {};
+  document.querySelectorAll('link[rel="preload"]').forEach(function (link) {
+    located[link.getAttribute('href').replace(/\.[0-9a-f]{12}(\.\w+)$/, '$1')] = link.href;
+  });
 
   // The game's renderer asks for exactly this context. Making it takes a long moment the first
   // time in a browser session (software GL above all); made now, it overlaps the module's
@@ -87,6 +95,9 @@ var Module = (function () {
   return {
     canvas: canvas,
     arguments: args,
+    locateFile: function (path, prefix) {
+      return located[path] || prefix + path;
+    },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () {

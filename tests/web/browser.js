@@ -13,6 +13,7 @@
 
 const { spawn } = require('child_process');
 const fs = require('fs');
+const crypto = require('crypto');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
@@ -532,6 +533,30 @@ function pngSize(file) {
   return [png.readUInt32BE(16), png.readUInt32BE(20)];
 }
 
+// What a static host needs of the site: every file but the page, the manifest and the service
+// worker named by its content's hash, and named so by the page or the manifest; a brotli and a
+// gzip copy beside every file but the icons, each the file itself once unpacked.
+function checkSiteFiles(site) {
+  const names = fs.readdirSync(site);
+  const pages = ['index.html', 'manifest.json'].map((f) => fs.readFileSync(path.join(site, f), 'utf8'));
+  for (const file of names.filter((f) => !/\.(br|gz)$/.test(f))) {
+    const content = fs.readFileSync(path.join(site, file));
+    if (!['index.html', 'manifest.json', 'sw.js'].includes(file)) {
+      const named = /\.([0-9a-f]{12})\.\w+$/.exec(file);
+      check(named, `${file} is not named by its content's hash`);
+      const hash = crypto.createHash('sha256').update(content).digest('hex');
+      check(hash.startsWith(named[1]), `${file} is named by another content's hash`);
+      check(pages.some((p) => p.includes(`"${file}"`)), `neither the page nor the manifest names ${file}`);
+    }
+    if (file.endsWith('.png')) continue;
+    for (const [suffix, unpack] of [['.br', zlib.brotliDecompressSync], ['.gz', zlib.gunzipSync]]) {
+      check(names.includes(file + suffix), `${file} has no ${suffix} copy`);
+      check(unpack(fs.readFileSync(path.join(site, file + suffix))).equals(content),
+            `${file + suffix} does not unpack to ${file}`);
+    }
+  }
+}
+
 async function install(site) {
   const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.json'), 'utf8'));
   for (const field of ['name', 'short_name', 'start_url', 'theme_color', 'background_color']) {
@@ -547,13 +572,15 @@ async function install(site) {
   }
   check(sizes.has('192x192') && sizes.has('512x512'), 'the manifest lacks a 192 or 512 pixel icon');
 
-  // The worker keeps every file of the site but itself, under a name that changes with them.
+  // The worker keeps every file of the site but itself and the compressed copies, under a name
+  // that changes with them.
   const worker = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
   const files = JSON.parse(/var FILES = (\[.*\]);/.exec(worker)[1]);
-  const onDisk = fs.readdirSync(site).filter((f) => f !== 'sw.js');
+  const onDisk = fs.readdirSync(site).filter((f) => f !== 'sw.js' && !/\.(br|gz)$/.test(f));
   for (const f of onDisk) check(files.includes(f), `the service worker does not keep ${f}`);
   for (const f of files) check(f === './' || onDisk.includes(f), `the service worker keeps a missing ${f}`);
   check(/var CACHE = 'mathdrift-[0-9a-f]{12}';/.test(worker), 'the cache name carries no version');
+  checkSiteFiles(site);
 
   const server = await serve(site);
   const browser = new Browser(fs.mkdtempSync(path.join(os.tmpdir(), 'mathdrift-chromium-')));
