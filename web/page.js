@@ -30,14 +30,20 @@ var Module = (function () {
     return Module.SDL2 && Module.SDL2.audioContext;
   }
 
-  // Browsers start sound only inside a user gesture, and a touch counts as one only when it
-  // ends (touchstart does not). The game's mixer is open from the start; this lets it be heard.
+  // Browsers start sound only after a user gesture. A mouse button or a key counts as one as it
+  // goes down, a finger only as it lifts; a pointerdown lets a mouse start the sound with the
+  // press, and an event that is no gesture is let pass, since a resume it asked for would only
+  // be refused with a warning. The game's mixer is open from the start; this lets it be heard.
+  function isGesture() {
+    return !navigator.userActivation || navigator.userActivation.isActive;
+  }
   function onGesture() {
+    if (!isGesture()) return;
     var context = audioContext();
     if (context && context.state === 'suspended' && !document.hidden) context.resume();
     armBack();
   }
-  ['pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+  ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
     window.addEventListener(type, onGesture, true);
   });
 

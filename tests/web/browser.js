@@ -137,19 +137,23 @@ class Browser {
   }
 }
 
-// One tab shown as the phone, with its console collected.
+// One tab shown as the phone, with its console and the browser's own warnings collected.
 class Tab {
   static async open(browser) {
     const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
     const tab = new Tab(browser, sessionId);
     browser.on((message) => {
+      if (message.sessionId === sessionId && message.method === 'Log.entryAdded') {
+        tab.warnings.push(message.params.entry.text);
+      }
       if (message.sessionId !== sessionId || message.method !== 'Runtime.consoleAPICalled') return;
       const text = message.params.args.map((a) => (a.value !== undefined ? String(a.value) : '')).join(' ');
       tab.console.push(text);
       for (const waiter of tab.waiters.slice()) waiter(text);
     });
     await tab.send('Runtime.enable');
+    await tab.send('Log.enable');
     await tab.send('Page.enable');
     await tab.send('Emulation.setDeviceMetricsOverride', PHONE);
     await tab.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
@@ -160,6 +164,7 @@ class Tab {
     this.browser = browser;
     this.sessionId = sessionId;
     this.console = [];
+    this.warnings = [];
     this.waiters = [];
   }
 
@@ -416,10 +421,14 @@ async function phone(site, out) {
     const play = buttons[0];
     const reached = tab.waitForConsole(
       (t) => /"type":"scene","name":"(Instructions|Loading|Game)"/.test(t), 'scene after Play');
+    tab.warnings = [];
     await tab.tap(play.x / PHONE.deviceScaleFactor, play.y / PHONE.deviceScaleFactor);
     console.log(`tapped Play, reached ${JSON.parse(await reached).name}`);
     const audio = await tab.evaluate('Module.SDL2.audioContext.state');
     check(audio === 'running', `sound did not start on the tap: ${audio}`);
+    // Nothing asks for the sound before the finger lifts, when the browser would refuse it.
+    const refused = tab.warnings.filter((w) => /AudioContext was not allowed to start/.test(w));
+    check(refused.length === 0, `the tap was refused sound ${refused.length} times`);
     await new Promise((done) => setTimeout(done, 800));
     await tab.screenshot(path.join(out, 'web-after-play.png'));
 
