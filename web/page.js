@@ -19,10 +19,14 @@ var Module = (function () {
     located[link.getAttribute('href').replace(/\.[0-9a-f]{12}(\.\w+)$/, '$1')] = link.href;
   });
 
-  // The game's renderer asks for exactly this context. Making it takes a long moment the first
-  // time in a browser session (software GL above all); made now, it overlaps the module's
-  // download, and the game's own request later gets this same context.
-  canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
+  // Making the WebGL context takes a long moment the first time in a browser session (software
+  // GL above all); made now, it overlaps the module's download, and the game's own request later
+  // gets this same context, whatever it asks for. SDL2's renderer draws with no depth buffer, so
+  // none is made: the buffers are made again at every size the canvas takes.
+  var contextStarted = performance.now();
+  canvas.getContext('webgl', { alpha: false, depth: false, stencil: false, antialias: false });
+  console.log('mathdrift: WebGL context made in ' +
+              Math.round(performance.now() - contextStarted) + ' ms');
   var leavingByBack = false;
   var backArmed = false;
 

@@ -77,6 +77,9 @@ function(mathdrift_web_executable target)
     # Headless runs under node end with main(), and their exit code is the process's.
     -sEXIT_RUNTIME=1
     -sENVIRONMENT=web,node
+    # SDL2's renderer uses no WebGL extension; enabling every one the browser offers, as
+    # emscripten otherwise does, takes tens of milliseconds from each start in software GL.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     # SDL2's JavaScript needs these and does not ask for them itself.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/library-funcs.json"
     -lidbfs.js

@@ -7,7 +7,8 @@
 //   install  the manifest and the service worker hold together and Chrome finds the page
 //            installable
 //   french   a browser set up for French shows the game's words in French
-//   measure  not a check: prints how long the first frame takes to come
+//   measure  not a check: prints what a first visit transfers and how soon the first frame
+//            comes on a first visit, a reload and a browser restart
 // Chromium is driven over its DevTools pipe, so nothing beyond node and chromium is needed.
 'use strict';
 
@@ -609,23 +610,66 @@ async function install(site) {
   }
 }
 
-// Not a check: prints the time from navigation to the first frame, for a first visit in a
-// fresh profile and for later visits from the browser's caches (scripts/web/measure.sh).
+// Not a check: what a visit costs (scripts/web/measure.sh). Each run takes a fresh browser
+// profile through a first visit over an emulated 4G link (9 Mbit/s, 60 ms round trips), with
+// the bytes the server sent for it, the service worker's filling of the offline copy included;
+// then reloads with everything in the browser's caches; then a restart of the browser on the
+// same profile. Each visit says how long its page took to make the WebGL context, which on this
+// machine is SwiftShader starting.
 async function measure(site) {
-  const server = await serve(site);
+  const server = await serve(site, true);
+  const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+  const rows = [];
+  const visit = async (tab, url, reload) => {
+    const firstFrame = await tab.load(url, reload);
+    const said = (prefix) => Number((/(\d+) ms/.exec(tab.console.find((t) => t.startsWith(prefix)) || '') || [])[1]);
+    return { firstFrame, context: said('mathdrift: WebGL context made in'), ready: said('mathdrift: module ready at') };
+  };
+  const show = (what, v) => {
+    rows.push({ what, ...v });
+    console.log(`${what.padEnd(26)} first frame ${String(v.firstFrame).padStart(5)} ms` +
+                `  (module ready at ${v.ready} ms, WebGL context ${v.context} ms)` +
+                (v.bytes !== undefined ? `  ${v.bytes} bytes sent` : ''));
+  };
   try {
     for (let run = 1; run <= 3; ++run) {
-      const browser = new Browser(fs.mkdtempSync(path.join(os.tmpdir(), 'mathdrift-chromium-')));
-      const tab = await Tab.open(browser);
-      const times = [];
-      for (let visit = 0; visit < 4; ++visit) {
-        times.push(await tab.load(server.url + `?visit=${visit}`));
-        await new Promise((done) => setTimeout(done, 500));
+      const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mathdrift-chromium-'));
+      let browser = new Browser(profile, true);
+      let tab = await Tab.open(browser);
+      await tab.send('Network.enable');
+      await tab.send('Network.emulateNetworkConditions', {
+        offline: false, latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8
+      });
+      server.sent();
+      const cold = await visit(tab, server.url);
+      // The offline copy, and a moment for the browser to keep the compiled module.
+      await tab.evaluate(`navigator.serviceWorker.ready.then(() => true)`);
+      await sleep(3000);
+      show(`run ${run}: first visit, 4G`, { ...cold, bytes: server.sent() });
+      await tab.send('Network.emulateNetworkConditions', {
+        offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1
+      });
+      for (let reload = 1; reload <= 3; ++reload) {
+        show(`run ${run}: reload ${reload}`, await visit(tab, null, true));
+        await sleep(500);
       }
-      const ready = tab.console.find((t) => t.startsWith('mathdrift: module ready'));
-      console.log(`run ${run}: first frame after navigation, first visit ${times[0]} ms, ` +
-                  `later visits ${times.slice(1).join(', ')} ms (last visit: ${ready})`);
       await browser.close();
+      for (let restart = 1; restart <= 2; ++restart) {
+        browser = new Browser(profile, restart < 2);
+        tab = await Tab.open(browser);
+        server.sent();
+        const again = await visit(tab, server.url);
+        show(`run ${run}: browser restart ${restart}`, { ...again, bytes: server.sent() });
+        await sleep(1000);
+        await browser.close();
+      }
+    }
+    const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+    for (const kind of ['first visit, 4G', 'reload', 'browser restart']) {
+      const of = rows.filter((r) => r.what.includes(kind));
+      console.log(`median ${kind}: first frame ${median(of.map((r) => r.firstFrame))} ms, ` +
+                  `WebGL context ${median(of.map((r) => r.context))} ms` +
+                  (of[0].bytes !== undefined ? `, ${median(of.map((r) => r.bytes))} bytes sent` : ''));
     }
   } finally {
     await server.close();

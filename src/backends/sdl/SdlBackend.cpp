@@ -142,6 +142,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::stri
     y = usable.y + (usable.h - height) / 2;
   }
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+  // A page draws with WebGL, and SDL makes a window that was not opened for GL again, canvas
+  // and all, when its renderer starts.
+  if (options.renderer != RendererChoice::Software) flags |= SDL_WINDOW_OPENGL;
+#endif
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   backend->window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
