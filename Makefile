@@ -6,6 +6,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR ?= OFF
 CMAKE_FLAGS ?=
 PORT ?= 8080
+# With emscripten installed (scripts/web/install-deps.sh), `make test` builds the browser version
+# first and tests it too; WEB_TESTS=OFF leaves it out.
+WEB_TESTS ?= $(if $(shell command -v emcc 2>/dev/null),ON,OFF)
 
 .PHONY: deps configure build play test bench pot update-po clean web serve-web
 
@@ -13,7 +16,8 @@ deps:
 	@scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DMATHDRIFT_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DMATHDRIFT_WERROR=$(WERROR) -DMATHDRIFT_WEB_TESTS=$(WEB_TESTS) \
+	  -DMATHDRIFT_WEB_DIR=$(abspath $(WEB_DIR)) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -21,7 +25,7 @@ build: configure
 play: build
 	@$(BUILD_DIR)/app/mathdrift $(ARGS)
 
-test: build
+test: build $(if $(filter ON,$(WEB_TESTS)),web)
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 bench: build
