@@ -12,9 +12,10 @@ set(MATHDRIFT_BENCH OFF)
 set(MATHDRIFT_WEB_PACKED_FONT "/fonts/DejaVuSans.ttf")
 
 # A first visit downloads the font, and DejaVu Sans whole is a quarter of it: the page packs
-# only the blocks the game's texts are written in (font-ranges.txt: Latin, Greek, Cyrillic and
-# punctuation) and the few mathematical signs they may use, outlines and hinting untouched, so
-# every glyph it keeps draws as it does on the desktop. The layout tables go too: SDL2_ttf is
+# only the letters of the game's languages (font-ranges.txt: Latin with Latin-1 and Extended-A,
+# the modern Greek alphabet, the Cyrillic of Russian, Ukrainian and their neighbours),
+# punctuation and the few mathematical signs the texts may use, outlines and hinting untouched,
+# so every glyph it keeps draws as it does on the desktop. The layout tables go too: SDL2_ttf is
 # built without HarfBuzz, the one reader of them. web.font_covers_texts fails when a catalogue
 # uses a character outside the ranges; add its block or sign to font-ranges.txt then.
 find_program(MATHDRIFT_WEB_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
