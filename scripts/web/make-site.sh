@@ -53,8 +53,9 @@ printf '%s\n' "$manifest" >"$site/manifest.json"
 
 files=(index.html manifest.json "${hashed[@]}")
 hash="$(cd "$site" && cat "${files[@]}" | sha256sum | cut -c1-12)"
+# The page is kept as "./", the address it is opened by, whatever name the server gives it.
 list="[\"./\""
-for f in "${files[@]}"; do list+=", \"$f\""; done
+for f in "${files[@]:1}"; do list+=", \"$f\""; done
 list+="]"
 sed -e "s|@CACHE_NAME@|mathdrift-$hash|" -e "s|@FILES@|$list|" "$root/web/sw.js" >"$site/sw.js"
 

@@ -585,10 +585,11 @@ async function install(site) {
   // The worker keeps every file of the site but itself and the compressed copies, under a name
   // that changes with them.
   const worker = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
-  const files = JSON.parse(/var FILES = (\[.*\]);/.exec(worker)[1]);
+  const files = JSON.parse(/var FILES = (\[.*\]);/.exec(worker)[1])
+    .map((f) => (f === './' ? 'index.html' : f));
   const onDisk = fs.readdirSync(site).filter((f) => f !== 'sw.js' && !/\.(br|gz)$/.test(f));
   for (const f of onDisk) check(files.includes(f), `the service worker does not keep ${f}`);
-  for (const f of files) check(f === './' || onDisk.includes(f), `the service worker keeps a missing ${f}`);
+  for (const f of files) check(onDisk.includes(f), `the service worker keeps a missing ${f}`);
   check(/var CACHE = 'mathdrift-[0-9a-f]{12}';/.test(worker), 'the cache name carries no version');
   checkSiteFiles(site);
 
