@@ -216,8 +216,9 @@ constexpr Flag FLAGS[] = {
      .needs = "a whole number of games above 0"},
     {.names = "--stats",
      .help = "at the end, print the time to the first frame, what is still live\n(objects, "
-             "widgets, voices, mixer channels) and the peak memory;\n--bot runs always print "
-             "them",
+             "widgets, voices, mixer channels), the peak memory, the frame\nintervals and, in "
+             "a window drawn on the CPU, the pixels a frame repainted\nand changed; --bot "
+             "runs always print them",
      .on = &RunOptions::stats},
     {.names = "--ads-config",
      .value = "FILE",

@@ -2,11 +2,12 @@
 
 #include "content/Art.h"
 #include "content/Sounds.h"
+#include "core/SpriteNames.h"
 
 namespace content {
 
-void InstallContent(host::Host& host) {
-  RegisterArt(host.GetSprites());
+void InstallContent(host::Host& host, Easel* easel) {
+  RegisterArt(host.GetSprites(), easel);
   RegisterSounds(host.GetSounds());
 
   RegisterAnswerShapeTemplate(host);
@@ -24,7 +25,7 @@ void InstallContent(host::Host& host) {
 
 void AddBackground(host::Host& host) {
   host.GetApp().SetClearColor(BACKGROUND_MEAN);
-  const host::Sprite* picture = host.GetSprites().Find("Background");
+  const host::Sprite* picture = host.GetSprites().Find(core::SpriteNames::BACKGROUND);
   if (picture == nullptr) return;
   host::GameObject& background = host.GetWorld().CreateObject("Background");
   host::SpriteDrawer& drawer = background.AddSpriteDrawer(picture);

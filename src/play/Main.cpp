@@ -10,6 +10,7 @@
 #include "core/Constants.h"
 #include "core/Equation.h"
 #include "core/PreferenceKeys.h"
+#include "core/SceneNames.h"
 #include "play/ShapeScript.h"
 
 namespace game {
@@ -135,7 +136,7 @@ void Main::EndGame() {
     shown = true;
   }
   h.GetEvents().Emit("end", host::EventFields().Add("score", score).Add("interstitial", shown));
-  h.GetScenes().LoadScene(std::string(core::Constants::GAME_OVER));
+  h.GetScenes().LoadScene(core::SceneNames::GAME_OVER);
 }
 
 void Main::CreateShapes() {
@@ -149,8 +150,8 @@ void Main::CreateShapes() {
   std::vector<core::Equation> dealt;
   host::EventFields::Records dealtShapes;
   for (int a = 0; a < n; ++a) {
-    host::GameObject* object = h.GetWorld().Instantiate(std::string(core::Constants::SHAPE),
-                                                        {4.0f * static_cast<float>(a), 0, 0});
+    host::GameObject* object =
+        h.GetWorld().Instantiate(core::Constants::SHAPE, {4.0f * static_cast<float>(a), 0, 0});
     ShapeScript* shape = object != nullptr ? object->GetScript<ShapeScript>() : nullptr;
     if (shape == nullptr) continue;
     shapeObjects.push_back(object);
@@ -287,7 +288,7 @@ void Main::UpdateMaxScore(int finalScore) {
 
 void Main::RequestBanner() {
   host::Ads& ads = GetHost().GetAds();
-  const std::string& BANNER_ID = ads.Identifiers().gameBanner;
+  const std::string& BANNER_ID = ads.Identifiers().BannerFor(core::SceneNames::GAME);
   banner = RequestBottomBanner(ads, BANNER_ID);
 }
 

@@ -1,12 +1,39 @@
 #include "support/GameHarness.h"
 
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "content/Content.h"
 #include "core/Constants.h"
+#include "engine/AdConfig.h"
 
 namespace harness {
+namespace {
+
+// The services as the app makes them, from this build's files; any fault there is the test's.
+engine::EngineServices ServicesFor(const HarnessOptions& options) {
+  engine::EngineServices services;
+  if (!options.prefsPath.empty()) {
+    std::string warning;
+    services.prefs = engine::SqlitePreferences::Open(options.prefsPath, &warning);
+    if (!warning.empty()) std::cerr << warning << '\n';
+  }
+  if (options.adsOn) {
+    std::string error;
+    services.adIdentifiers =
+        engine::LoadAdConfig(MATHDRIFT_SOURCE_DIR "/" + std::string(engine::AD_CONFIG_FILE),
+                             content::BANNER_SCREENS, error);
+    if (!services.adIdentifiers) throw std::runtime_error("ads: " + error);
+  }
+  std::vector<std::string> warnings;
+  services.texts = engine::Translations(options.languages, MATHDRIFT_LOCALE_DIR,
+                                        std::string(content::TEXT_DOMAIN), warnings);
+  for (const std::string& line : warnings) std::cerr << line << '\n';
+  return services;
+}
+
+}  // namespace
 
 GameHarness::GameHarness(HarnessOptions options) {
   backends::HeadlessBackend::Options backendOptions;
@@ -19,14 +46,10 @@ GameHarness::GameHarness(HarnessOptions options) {
   if (!backend_) throw std::runtime_error("headless backend: " + error);
 
   engine::EngineConfig config;
-  config.prefsPath = options.prefsPath;
   config.seed = options.seed;
   config.asyncLoadSeconds = options.asyncLoadSeconds;
   config.adLoadDelaySeconds = options.adLoadDelaySeconds;
-  config.languages = options.languages;
-  config.localeDir = MATHDRIFT_LOCALE_DIR;
-  if (options.adsOn) config.adConfigPath = std::string(MATHDRIFT_SOURCE_DIR) + "/config/ads.ini";
-  engine_ = std::make_unique<engine::Engine>(*backend_, config);
+  engine_ = std::make_unique<engine::Engine>(*backend_, config, ServicesFor(options));
   engine_->GetEvents().SetCapture(true);
   if (options.installContent) content::InstallContent(*engine_);
 }
