@@ -62,12 +62,11 @@ once() {
     printf '%s\n' "$@"
     for f in "$@" "${files[@]}"; do if [ -f "$f" ]; then cat "$f"; fi; done
   } | sha256sum | cut -c1-16)"
-  if [ -f "$prefix/lib/$archive" ] && [ "$(cat "$prefix/recipes/$archive" 2>/dev/null)" = "$recipe" ]; then
-    return
-  fi
+  local made="$prefix/recipes/$archive"
+  if [ -f "$prefix/lib/$archive" ] && [ "$(cat "$made" 2>/dev/null)" = "$recipe" ]; then return; fi
   "$@"
   mkdir -p "$prefix/recipes"
-  echo "$recipe" >"$prefix/recipes/$archive"
+  echo "$recipe" >"$made"
 }
 
 # SDL2's configure runs some 160 checks one at a time; their results under this emscripten

@@ -100,8 +100,9 @@ def library_symbols(link_dir):
         name = re.sub(r'^lib|\.a$|\.o$', '', os.path.basename(path))
         if name.endswith('.cpp'):
             name = 'app'
-        listing = subprocess.run(['emnm', '--defined-only', '--demangle', '--format=just-symbols', path],
-                                 capture_output=True, text=True).stdout
+        listing = subprocess.run(
+            ['emnm', '--defined-only', '--demangle', '--format=just-symbols', path],
+            capture_output=True, text=True).stdout
         for symbol in listing.splitlines():
             owner.setdefault(symbol, name)
     return owner

@@ -61,7 +61,7 @@ sed -e "s|@CACHE_NAME@|mathdrift-$hash|" -e "s|@FILES@|$list|" "$root/web/sw.js"
 
 # Compressed at the highest settings, once per build; -n keeps the gzip copies free of names and
 # times, so that the same files give the same bytes.
-find "$site" -maxdepth 1 -type f ! -name '*.png' -print0 |
-  xargs -0 -P "${JOBS:-2}" -I{} sh -c 'brotli -q 11 -f -o "$1.br" "$1" && gzip -9 -n -k -f "$1"' _ {}
+find "$site" -maxdepth 1 -type f ! -name '*.png' -print0 | xargs -0 -P "${JOBS:-2}" -I{} \
+  sh -c 'brotli -q 11 -f -o "$1.br" "$1" && gzip -9 -n -k -f "$1"' _ {}
 echo "$inputs" >"$stamp"
 echo "web: site in $site (offline cache mathdrift-$hash)"

@@ -126,7 +126,8 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
         self.send_response(304 if unchanged else 200)
         self.send_header('Content-Type',
                          TYPES.get(os.path.splitext(base)[1], 'application/octet-stream'))
-        self.send_header('Cache-Control', KEEP_FOR_A_YEAR if HASHED.search(base) else ASK_EVERY_TIME)
+        self.send_header('Cache-Control',
+                         KEEP_FOR_A_YEAR if HASHED.search(base) else ASK_EVERY_TIME)
         self.send_header('Vary', 'Accept-Encoding')
         self.send_header('ETag', tag)
         self.send_header('Last-Modified', email.utils.formatdate(stat.st_mtime, usegmt=True))

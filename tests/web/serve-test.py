@@ -30,6 +30,8 @@ FILES = {
 
 
 def load_server(path):
+    # The test leaves no compiled copy of the server in the source tree.
+    sys.dont_write_bytecode = True
     spec = importlib.util.spec_from_file_location('serve', path)
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
