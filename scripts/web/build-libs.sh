@@ -108,8 +108,10 @@ once libSDL2_image.a cmake_lib sdl2_image libsdl2-image -DSDL2IMAGE_SAMPLES=OFF 
 # emcc. Single-threaded, and without what a store of a few tables never uses: extensions,
 # JSON, UTF-16, EXPLAIN, ANALYZE, REINDEX, authorisers, tracing, progress callbacks, blob
 # streams, serialising, shared caches, the shell's helpers and the API kept only for old
-# programs. Virtual tables stay: without them SQLite drops ALTER TABLE as well, which a store
-# needs to grow its tables. (ATTACH cannot go: the amalgamation then misses a function.)
+# programs, nor the query planner's shortcuts for tables far larger than a player's, nor the
+# hooks SQLite's own test suite drives. Virtual tables stay: without them SQLite drops ALTER
+# TABLE as well, which a store needs to grow its tables. (ATTACH cannot go: the amalgamation
+# then misses a function.)
 SQLITE_OPTIONS=(
   -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0
   -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_JSON
@@ -119,6 +121,9 @@ SQLITE_OPTIONS=(
   -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE
   -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_INTROSPECTION_PRAGMAS
   -DSQLITE_OMIT_COMPILEOPTION_DIAGS -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_DEPRECATED
+  -DSQLITE_OMIT_AUTOMATIC_INDEX -DSQLITE_OMIT_LIKE_OPTIMIZATION -DSQLITE_OMIT_OR_OPTIMIZATION
+  -DSQLITE_OMIT_BETWEEN_OPTIMIZATION -DSQLITE_OMIT_XFER_OPT -DSQLITE_OMIT_TRUNCATE_OPTIMIZATION
+  -DSQLITE_OMIT_QUICKBALANCE -DSQLITE_UNTESTABLE
 )
 build_sqlite() {
   echo "web libraries: sqlite3"
