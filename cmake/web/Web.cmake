@@ -89,8 +89,9 @@ function(mathdrift_web_executable target)
     "SHELL:--preload-file ${MATHDRIFT_WEB_PACKED_FONT_FILE}@${MATHDRIFT_WEB_PACKED_FONT}"
     "SHELL:--preload-file ${MATHDRIFT_BUILD_DATA_DIR}@${MATHDRIFT_WEB_DATA_DIR}")
   add_dependencies(${target} mathdrift_web_font)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/Storage.js ${web}/AudioStart.js
-               ${PROJECT_SOURCE_DIR}/config/ads.ini ${MATHDRIFT_WEB_PACKED_FONT_FILE})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/Storage.js
+               ${web}/AudioStart.js ${PROJECT_SOURCE_DIR}/config/ads.ini
+               ${MATHDRIFT_WEB_PACKED_FONT_FILE})
   # The catalogues are known only once po/ is read, after app/.
   # (A deferred call reads its arguments when it runs, so the name is written into it now.)
   cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
