@@ -3,6 +3,7 @@
 # weighs raw and as `make serve-web` sends it (its brotli and gzip copies; the icons as they
 # are), then what a first visit transfers and how soon headless Chromium shows the first frame
 # on a first visit, a reload and a browser restart (tests/web/browser.js measure).
+# MATHDRIFT_WEB_PORT picks the port the site is served on; any free one when it is unset.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
