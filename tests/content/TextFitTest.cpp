@@ -114,8 +114,7 @@ class TextFitTest : public ::testing::TestWithParam<Fit> {
 
   // The scene as the player sees it once it has settled; the game with its pause panel out.
   static void Open(harness::GameHarness& h, const std::string& scene) {
-    h.StartLikeMainMenu(scene);
-    h.RunFrames(3);
+    h.Open(scene, 3);
     if (scene == "Game") {
       auto* pause = dynamic_cast<host::Button*>(h.Engine().GetUi().Find("pauseButton"));
       ASSERT_NE(pause, nullptr);

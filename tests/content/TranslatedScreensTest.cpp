@@ -1,16 +1,15 @@
 // Screens in German and Russian, drawn off-screen by the software renderer as a player would
 // see them. Each label is taken away in turn and the picture drawn again: the pixels that
 // change are that label's text, which must be there and must keep inside the label's box.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cmath>
 #include <filesystem>
 #include <map>
 
 #include "support/GameHarness.h"
+#include "support/Png.h"
 
 namespace {
 
@@ -18,33 +17,6 @@ constexpr int WIDTH = 540;
 constexpr int HEIGHT = 960;
 // Fewer changed pixels than this is no readable text.
 constexpr int MIN_TEXT_PIXELS = 40;
-
-// The picture as written to disk, read back through SDL2_image.
-class Png {
- public:
-  explicit Png(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) return;
-    surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-  }
-  ~Png() { SDL_FreeSurface(surface_); }
-  Png(const Png&) = delete;
-  Png& operator=(const Png&) = delete;
-
-  bool Loaded() const { return surface_ != nullptr; }
-  int Width() const { return surface_->w; }
-  int Height() const { return surface_->h; }
-  std::uint32_t At(int x, int y) const {
-    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
-    std::uint32_t pixel = 0;
-    std::memcpy(&pixel, row + 4 * x, 4);
-    return pixel;
-  }
-
- private:
-  SDL_Surface* surface_ = nullptr;
-};
 
 struct Screen {
   const char* language;
@@ -70,8 +42,7 @@ class TranslatedScreensTest : public ::testing::TestWithParam<Screen> {
     // A game just played, so that the scores are the player's own.
     h->Host().GetPrefs().SetInt("currScore", 42);
     h->Host().GetPrefs().SetInt("maxScore", 57);
-    h->StartLikeMainMenu(scene);
-    h->RunFrames(3);
+    h->Open(scene, 3);
     return h;
   }
 
@@ -102,7 +73,7 @@ TEST_P(TranslatedScreensTest, TextsAreTranslatedDrawnAndInsideTheirBoxes) {
   const std::string shot = (Folder() / (name + ".png")).string();
   std::string error;
   ASSERT_TRUE(h->SaveScreenshot(shot, error)) << error;
-  const Png full(shot);
+  const harness::Png full(shot);
   ASSERT_TRUE(full.Loaded()) << shot;
   ASSERT_EQ(full.Width(), WIDTH);
   ASSERT_EQ(full.Height(), HEIGHT);
@@ -120,7 +91,7 @@ TEST_P(TranslatedScreensTest, TextsAreTranslatedDrawnAndInsideTheirBoxes) {
     const std::string without = (Folder() / (name + "-without-" + labelName + ".png")).string();
     ASSERT_TRUE(h->SaveScreenshot(without, error)) << error;
     label->SetVisible(true);
-    const Png other(without);
+    const harness::Png other(without);
     ASSERT_TRUE(other.Loaded()) << without;
     std::filesystem::remove(without);
 
