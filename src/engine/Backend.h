@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/GameRecord.h"
 #include "host/SceneBehaviour.h"
 #include "host/Sound.h"
 #include "host/Sprites.h"
@@ -119,11 +120,18 @@ class Backend {
   /// Waits until the next frame is due at `framesPerSecond` (a virtual clock just advances).
   virtual void WaitForNextFrame(int framesPerSecond) = 0;
 
+  /// The local date and time now. This default asks the system's clock and time zone.
+  virtual host::LocalDateTime LocalNow();
+
   /// Screen size in pixels.
   virtual host::Vec2 ScreenSize() const = 0;
 
   /// Whether the display may dim and sleep while the game runs (false keeps it awake).
   virtual void AllowScreenSleep(bool allowed) = 0;
+
+  /// Puts `text` (UTF-8) on the clipboard, and offers it to the share sheet where there is one.
+  /// False when neither took it; this default has neither.
+  virtual bool ShareText(const std::string& /*text*/) { return false; }
 
   /// nullptr when nothing is drawn.
   virtual Renderer* GetRenderer() = 0;

@@ -28,6 +28,7 @@ Engine::Engine(Backend& backend, EngineConfig config)
               [this](const std::string& source, const char* op) {
                 events_.Emit("sound", host::EventFields().Add("source", source).Add("op", op));
               }),
+      calendar_(backend),
       scenes_(clock_, config_.asyncLoadSeconds),
       world_(*this, physics_, voices_) {
   std::ostream& warnings = config_.warnings != nullptr ? *config_.warnings : std::cerr;
@@ -53,6 +54,16 @@ Engine::Engine(Backend& backend, EngineConfig config)
     if (config_.afterPrefsWrite) config_.afterPrefsWrite();
   });
   prefs->SetDebugLogHandler([this](std::string_view line) { log_.Write(line); });
+  // The history shares the preferences' file while they have one; where they had to live in
+  // memory, so does it.
+  history_ = SqliteHistory::Open(
+      prefs->IsPersistent() ? config_.prefsPath : std::string(SqlitePreferences::MEMORY_PATH),
+      &warning);
+  if (!warning.empty()) warnings << warning << '\n';
+  history_->SetWarningHandler([&warnings](const std::string& line) { warnings << line << '\n'; });
+  history_->SetSaveObserver([this] {
+    if (config_.afterPrefsWrite) config_.afterPrefsWrite();
+  });
   prefs_ = std::move(prefs);
 
   std::optional<host::AdIdentifiers> ids;

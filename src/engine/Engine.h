@@ -23,6 +23,7 @@
 #include "engine/SharedRandom.h"
 #include "engine/SoundStore.h"
 #include "engine/SpriteStore.h"
+#include "engine/SqliteHistory.h"
 #include "engine/Translations.h"
 #include "engine/WidgetSystem.h"
 #include "host/Host.h"
@@ -60,8 +61,9 @@ struct EngineConfig {
   std::string localeDir;
   /// Where warnings go (an unreadable preferences file, a malformed ad config).
   std::ostream* warnings = nullptr;
-  /// Called after every preferences write has reached the store, for a host whose files last
-  /// only once it is told to save them (a browser's storage). Empty: nothing is called.
+  /// Called after every write that has reached the store (a preference, a finished game), for
+  /// a host whose files last only once it is told to save them (a browser's storage). Empty:
+  /// nothing is called.
   std::function<void()> afterPrefsWrite;
 };
 
@@ -126,6 +128,8 @@ class Engine final : public host::Host {
   host::World& GetWorld() override { return world_; }
   host::SceneManager& GetScenes() override { return scenes_; }
   host::Preferences& GetPrefs() override { return *prefs_; }
+  SqliteHistory& GetHistory() override { return *history_; }
+  const host::Calendar& GetCalendar() const override { return calendar_; }
   host::Application& GetApp() override { return app_; }
   HouseAds& GetAds() override { return *ads_; }
   host::SpriteLibrary& GetSprites() override { return sprites_; }
@@ -155,6 +159,16 @@ class Engine final : public host::Host {
   void ApplySceneLoads();
   void ReplaceScene(const std::string& name);
 
+  // The backend's clock and time zone.
+  class BackendCalendar final : public host::Calendar {
+   public:
+    explicit BackendCalendar(Backend& backend) : backend_(&backend) {}
+    host::LocalDateTime Now() const override { return backend_->LocalNow(); }
+
+   private:
+    Backend* backend_;
+  };
+
   Backend& backend_;
   EngineConfig config_;
   MemoryLog log_;
@@ -171,6 +185,8 @@ class Engine final : public host::Host {
   SoundStore sounds_;
   SoundVoices voices_;
   std::unique_ptr<host::Preferences> prefs_;
+  std::unique_ptr<SqliteHistory> history_;
+  BackendCalendar calendar_;
   std::unique_ptr<HouseAds> ads_;
   Translations texts_;
   SceneQueue scenes_;

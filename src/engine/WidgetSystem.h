@@ -50,6 +50,7 @@ class WidgetSystem final : public host::Ui {
   host::Slider& CreateSlider(const host::WidgetDef& def, float minValue, float maxValue,
                              float value) override;
   host::Toggle& CreateToggle(const host::WidgetDef& def, bool on) override;
+  host::Sketch& CreateSketch(const host::WidgetDef& def) override;
 
   /// Feeds one pointer event; listeners run from here. Returns true when a widget took it.
   bool HandlePointer(const PointerEvent& event);
