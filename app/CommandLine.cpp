@@ -9,6 +9,9 @@
 #include <memory>
 #include <type_traits>
 
+#include "core/Operations.h"
+#include "host/Dates.h"
+
 namespace app {
 
 namespace {
@@ -76,13 +79,23 @@ bool IsLanguageCode(const std::string& text) {
   });
 }
 
-// What the flags write into besides RunOptions: the texts that become insets, a size, or the
-// optional values.
+bool IsModeName(const std::string& text) {
+  return std::find(host::MODE_NAMES.begin(), host::MODE_NAMES.end(), text) !=
+         host::MODE_NAMES.end();
+}
+
+// What the flags write into besides RunOptions: the texts that become insets, a size, a mode,
+// or the optional values.
 struct Texts {
   std::string safeArea;
   std::string size;
   std::uint32_t seed = 0;
   double bot = 0;
+  std::string mode = "classic";
+  std::string operations;
+  int level = 1;
+  bool noClock = false;
+  std::string date;
 };
 
 // The command line, defined once for reading and for --help.
@@ -157,6 +170,35 @@ std::unique_ptr<CLI::App> Define(RunOptions& o, Texts& t) {
         "show the game in this language (de, fr, pt_BR, ...); default:\nthe system's "
         "(LANGUAGE, LC_ALL, LC_MESSAGES, LANG), else English")
       ->check(Needs<std::string>("a language code such as de, pt_BR or fr-CA", IsLanguageCode));
+  value("--mode", t.mode, "KIND",
+        "the kind of game the play buttons start: classic (the default), practice\nor daily")
+      ->check(Needs<std::string>("classic, practice or daily", IsModeName));
+  value("--ops", t.operations, "LIST",
+        "with --mode practice: the operations dealt, of add,sub,mul,div,root\n(default: all)")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            std::string fault;
+            return core::ParseOperations(text, fault) ? std::string()
+                                                      : fault + " (of add, sub, mul, div, root)";
+          },
+          ""));
+  value("--level", t.level, "N", "with --mode practice: the level the game starts at, 1 to 4")
+      ->check(
+          Needs<int>("a level from 1 to 4", [](int level) { return level >= 1 && level <= 4; }));
+  cli->add_flag("--no-clock", t.noClock,
+                "with --mode practice: no clock; the game ends with its finish button");
+  value("--date", t.date, "YYYY-MM-DD",
+        "with --mode daily: the day whose challenge is played (default: today)")
+      ->check(Needs<std::string>(
+          "a date of the calendar as YYYY-MM-DD",
+          [](const std::string& text) { return host::ParseDate(text).has_value(); }));
+  value("--scene", o.scene, "NAME",
+        "start on this screen: MainMenu (the default), Game, GameOver2, Review,\nProgress, "
+        "Practice, BestScore, OptionsMenu, Instructions, Loading");
+  value("--export-history", o.exportHistoryPath, "FILE",
+        "write every finished game as CSV to FILE (- for standard output) and end");
+  cli->add_flag("--reset-history", o.resetHistory,
+                "clear the history of finished games, and nothing else, and end");
   return cli;
 }
 
@@ -194,6 +236,29 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
   }
   if (cli->count("--seed") > 0) options.seed = texts.seed;
   if (cli->count("--bot") > 0) options.botAccuracy = texts.bot;
+  const bool practice = texts.mode == "practice";
+  for (const char* flag : {"--ops", "--level", "--no-clock"}) {
+    if (cli->count(flag) > 0 && !practice) {
+      error = std::string(flag) + " sets up a practice game: give --mode practice as well";
+      return std::nullopt;
+    }
+  }
+  if (cli->count("--date") > 0 && texts.mode != "daily") {
+    error = "--date picks the daily challenge: give --mode daily as well";
+    return std::nullopt;
+  }
+  if (practice) {
+    std::string fault;
+    const host::OperationSet operations =
+        texts.operations.empty() ? host::OperationSet::All()
+                                 : core::ParseOperations(texts.operations, fault).value();
+    options.mode = host::GameMode::Practice(operations, texts.level, !texts.noClock);
+  }
+  if (cli->count("--date") > 0) options.date = host::ParseDate(texts.date);
+  if (texts.mode == "daily") {
+    // Today's challenge waits for the calendar, which the run reads once it has begun.
+    options.mode = host::GameMode::Daily(options.date.value_or(host::CalendarDate{}));
+  }
   if (cli->count("--safe-area") > 0) {
     std::array<float, 4> insets{};
     ReadInsets(texts.safeArea, insets);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "host/GameRecord.h"
+
 namespace app {
 
 /// What the command line asks of a run.
@@ -34,6 +36,16 @@ struct RunOptions {
   bool fullscreen = false;
   /// --renderer: "auto", "gpu" or "software".
   std::string renderer = "auto";
+  /// --mode with --ops, --level and --no-clock: the kind of game the play buttons start.
+  host::GameMode mode;
+  /// --date: the day whose daily challenge is played; none is today.
+  std::optional<host::CalendarDate> date;
+  /// --scene: the scene the run starts on; empty is the main menu.
+  std::string scene;
+  /// --export-history: where the history goes as CSV, "-" for standard output; empty: nowhere.
+  std::string exportHistoryPath;
+  /// --reset-history: clear the history and end.
+  bool resetHistory = false;
 };
 
 /// Reads the arguments after the program name. On a bad flag or value returns nothing and

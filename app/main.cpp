@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "CommandLine.h"
 #include "DataPaths.h"
 #include "FontLookup.h"
+#include "HistoryCsv.h"
 #include "Language.h"
 #include "RunReport.h"
 #include "backends/headless/HeadlessBackend.h"
@@ -29,6 +31,7 @@
 #include "content/Content.h"
 #include "engine/AdConfig.h"
 #include "engine/Engine.h"
+#include "engine/SqliteHistory.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -101,6 +104,57 @@ bool SaveScreenshot(engine::Engine& engine, engine::Renderer* renderer, const st
   return true;
 }
 
+// Writes `text` to `path`, or to standard output for "-", every write checked.
+bool WriteText(const std::string& path, const std::string& text, std::string& error) {
+  errno = 0;
+  if (path == "-") {
+    std::cout << text;
+    std::cout.flush();
+    if (std::cout) return true;
+  } else {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      out.flush();
+      if (out) out.close();
+    }
+    if (out) return true;
+  }
+  error = errno != 0 ? std::error_code(errno, std::generic_category()).message()
+                     : std::string("the write failed");
+  return false;
+}
+
+// --export-history and --reset-history: the store is read, or its history cleared, and the run
+// ends without a window. Returns the exit code.
+int ManageHistory(const app::RunOptions& options) {
+  const std::string store = options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath;
+  if (store.empty()) {
+    std::cerr << "mathdrift: there is no per-user data folder to keep a history in; give "
+                 "--prefs PATH\n";
+    return EXIT_CANNOT_START;
+  }
+  std::string error;
+  if (!options.exportHistoryPath.empty()) {
+    std::vector<host::GameRecord> games;
+    if (!engine::SqliteHistory::ReadAll(store, games, error)) {
+      std::cerr << "mathdrift: " << error << '\n';
+      return EXIT_CANNOT_START;
+    }
+    const std::string& path = options.exportHistoryPath;
+    if (!WriteText(path, app::HistoryCsv(games), error)) {
+      std::cerr << "mathdrift: cannot write the history to "
+                << (path == "-" ? std::string("standard output") : path) << ": " << error << '\n';
+      return EXIT_WRITE_FAILED;
+    }
+  }
+  if (options.resetHistory && !engine::SqliteHistory::Clear(store, error)) {
+    std::cerr << "mathdrift: " << error << '\n';
+    return EXIT_WRITE_FAILED;
+  }
+  return 0;
+}
+
 // Everything a run holds from its start to its end. In a browser the frames run after main()
 // has returned, so the run lives on the heap rather than in main's locals.
 struct Run {
@@ -162,6 +216,15 @@ int Start(Run& run, int argc, char** argv) {
     std::cout << app::UsageText();
     return 0;
   }
+  if (!options.exportHistoryPath.empty() || options.resetHistory) return ManageHistory(options);
+  const std::vector<std::string> scenes = content::SceneNames();
+  if (!options.scene.empty() &&
+      std::find(scenes.begin(), scenes.end(), options.scene) == scenes.end()) {
+    std::string names;
+    for (const std::string& name : scenes) names += (names.empty() ? "" : ", ") + name;
+    std::cerr << "mathdrift: --scene needs one of " << names << ", got '" << options.scene << "'\n";
+    return EXIT_BAD_USAGE;
+  }
 
 #ifndef __EMSCRIPTEN__
   // Opening the window takes a while, and the first frame waits for the menu's pictures.
@@ -184,6 +247,9 @@ int Start(Run& run, int argc, char** argv) {
     o.startTickMs = 1000 + (seed % 1000000u) * 1000u;
     o.renderForScreenshots = !options.screenshotPath.empty();
     o.fontPath = font->path;
+    // The one thing a headless run takes from the real world: the day it is played on, for
+    // the dates of its games and today's daily challenge.
+    o.localStart = engine::SystemLocalTime();
     auto created = backends::HeadlessBackend::Create(o, error);
     if (!created) {
       std::cerr << "mathdrift: " << error << '\n';
@@ -263,7 +329,13 @@ int Start(Run& run, int argc, char** argv) {
     std::cerr << "mathdrift: cannot write the events file " << options.eventsPath << '\n';
     return EXIT_CANNOT_START;
   }
-  content::InstallContent(engine);
+  content::ContentOptions contentOptions;
+  contentOptions.playMode = options.mode;
+  contentOptions.dailyDate = options.date;
+  if (options.mode.kind == host::ModeKind::Daily && !options.date) {
+    contentOptions.playMode.date = engine.GetCalendar().Now().date;
+  }
+  content::InstallContent(engine, contentOptions);
 
   if (options.botAccuracy) {
     engine::Backend* backend = run.backend.get();
@@ -275,7 +347,12 @@ int Start(Run& run, int argc, char** argv) {
   // Headless, nobody watches: only the picture asked for is drawn, once, at the end.
   if (run.headless) engine.SetDrawing(false);
   run.loop = FrameLoopOf(run);
-  engine.StartScene("MainMenu");
+  if (options.scene.empty() || options.scene == "MainMenu") {
+    engine.StartScene("MainMenu");
+  } else {
+    content::RegisterStartScene(engine, options.scene);
+    engine.StartScene("Start");
+  }
   return READY;
 }
 

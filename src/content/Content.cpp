@@ -3,9 +3,21 @@
 #include "content/Art.h"
 #include "content/Sounds.h"
 
+#include <iterator>
+#include <memory>
+
 namespace content {
 
-void InstallContent(host::Host& host) {
+namespace {
+
+// Every scene registered below, for a run that starts on one of them.
+const char* const SCENE_NAMES[] = {"MainMenu",  "Game",         "OptionsMenu", "BestScore",
+                                   "GameOver2", "Instructions", "Loading",     "Review",
+                                   "Progress",  "Practice"};
+
+}  // namespace
+
+void InstallContent(host::Host& host, const ContentOptions& options) {
   RegisterArt(host.GetSprites());
   RegisterSounds(host.GetSounds());
 
@@ -13,13 +25,58 @@ void InstallContent(host::Host& host) {
   RegisterMenuShapeTemplate(host);
   RegisterPlayerTemplates(host);
 
-  RegisterMainMenuScene(host);
-  RegisterGameScene(host);
+  // One for the run: what the screens ask of the next game.
+  auto session = std::make_shared<game::GameSession>(options.playMode, options.dailyDate);
+  RegisterMainMenuScene(host, session);
+  RegisterGameScene(host, session);
   RegisterOptionsMenuScene(host);
   RegisterBestScoreScene(host);
-  RegisterGameOverScene(host);
+  RegisterGameOverScene(host, session);
   RegisterInstructionsScene(host);
   RegisterLoadingScene(host);
+  RegisterReviewScene(host);
+  RegisterProgressScene(host, session);
+  RegisterPracticeScene(host, session);
+}
+
+std::vector<std::string> SceneNames() {
+  return {std::begin(SCENE_NAMES), std::end(SCENE_NAMES)};
+}
+
+ScreenFractions SafeFractions(host::Host& host) {
+  const host::Rect safe = host.GetApp().SafeArea();
+  return {safe.width, safe.height};
+}
+
+host::Label& AddTitle(host::Host& host, const std::string& text) {
+  const ScreenFractions at = SafeFractions(host);
+  return host.GetUi().CreateLabel({"title", at.At(0.5f, 0.95f), {at.w, at.w / 8.0f}}, text,
+                                  0.1f * at.w);
+}
+
+TextButton AddChoiceButton(host::Host& host, const std::string& name, host::Vec2 centre,
+                           host::Vec2 size, const std::string& text, float fontSize) {
+  host::Ui& ui = host.GetUi();
+  // No picture: a plain rounded rectangle, coloured by the script.
+  host::Button& button = ui.CreateButton({name, centre, size}, nullptr);
+  host::Label& word = ui.CreateLabel({name + "Text", centre, size, &button}, text, fontSize,
+                                     host::TextAlign::Center);
+  word.SetMargins(0.08f * size.x, 0.08f * size.y);
+  return {&button, &word};
+}
+
+TextButton AddTextButton(host::Host& host, const std::string& name, host::Vec2 centre,
+                         host::Vec2 size, const std::string& text, float fontSize, host::Color tint,
+                         host::Widget* parent) {
+  host::Ui& ui = host.GetUi();
+  host::WidgetDef def{name, centre, size, parent};
+  host::Button& button = ui.CreateButton(def, host.GetSprites().Find("Button"));
+  button.SetColor(tint);
+  // The pill's ends are round: the word keeps clear of them.
+  host::Label& word = ui.CreateLabel({name + "Text", centre, size, &button}, text, fontSize,
+                                     host::TextAlign::Center, {1.0f, 1.0f, 1.0f, 1.0f});
+  word.SetMargins(0.3f * size.y, 0.1f * size.y);
+  return {&button, &word};
 }
 
 void AddBackground(host::Host& host) {

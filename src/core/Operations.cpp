@@ -46,7 +46,8 @@ std::string ShownSign(Operation operation, bool schoolSigns) {
     case Operation::Add:
       return "+";
     case Operation::Subtract:
-      return "-";
+      // The minus sign, which reads better alone than the hyphen the equations write.
+      return "\u2212";
     case Operation::Multiply:
       return schoolSigns ? std::string(TIMES) : "*";
     case Operation::Divide:

@@ -18,7 +18,8 @@ char16_t OperationSign(host::Operation operation);
 /// The operation an equation's sign stands for; nothing for one of none (the square).
 std::optional<host::Operation> OperationOfSign(char16_t sign);
 
-/// The sign a player reads for it, in UTF-8: with school signs, × and ÷ for * and /.
+/// The sign a player reads for it standing alone, in UTF-8: − for -, and with school signs ×
+/// and ÷ for * and /.
 std::string ShownSign(host::Operation operation, bool schoolSigns);
 /// An equation's text as a label shows it: with school signs, × and ÷ for * and /. The game's
 /// own text, which events, the history and the equality of labels keep to, is never changed.

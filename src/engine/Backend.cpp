@@ -4,7 +4,7 @@
 
 namespace engine {
 
-host::LocalDateTime Backend::LocalNow() {
+host::LocalDateTime SystemLocalTime() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

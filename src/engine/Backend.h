@@ -102,6 +102,9 @@ class AudioDevice {
   virtual void SetSuspended(bool suspended) = 0;
 };
 
+/// The local date and time now, from the system's clock and time zone.
+host::LocalDateTime SystemLocalTime();
+
 /// A driver: the window or the headless stand-in.
 class Backend {
  public:
@@ -120,8 +123,8 @@ class Backend {
   /// Waits until the next frame is due at `framesPerSecond` (a virtual clock just advances).
   virtual void WaitForNextFrame(int framesPerSecond) = 0;
 
-  /// The local date and time now. This default asks the system's clock and time zone.
-  virtual host::LocalDateTime LocalNow();
+  /// The local date and time now. This default is SystemLocalTime.
+  virtual host::LocalDateTime LocalNow() { return SystemLocalTime(); }
 
   /// Screen size in pixels.
   virtual host::Vec2 ScreenSize() const = 0;

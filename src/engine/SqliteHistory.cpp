@@ -249,6 +249,10 @@ sqlite3* OpenDatabase(const std::string& path, std::string& reason) {
 
 }  // namespace
 
+namespace {
+bool ReadGames(sqlite3* db, const std::string& tail, std::vector<host::GameRecord>& games);
+}  // namespace
+
 SqliteHistory::SqliteHistory(sqlite3* db, std::string path)
     : db_(db),
       statements_(std::make_unique<Statements>(db)),
@@ -266,7 +270,14 @@ std::unique_ptr<SqliteHistory> SqliteHistory::Open(const std::string& path, std:
   std::string reason;
   if (sqlite3* db = OpenDatabase(path, reason)) {
     auto history = std::unique_ptr<SqliteHistory>(new SqliteHistory(db, path));
-    if (history->statements_->Ready()) return history;
+    if (history->statements_->Ready()) {
+      // The game the screens call the last one, until this run has played its own.
+      std::vector<host::GameRecord> newest;
+      if (ReadGames(db, "ORDER BY id DESC LIMIT 1", newest) && !newest.empty()) {
+        history->last_ = std::move(newest.front());
+      }
+      return history;
+    }
     // Tables of another shape under our names: some other build's, left as they are.
     reason = "its history tables are not this version's";
   }
@@ -398,9 +409,10 @@ std::optional<int> SqliteHistory::BestDaily() const {
 
 namespace {
 
-// The games of `db`, oldest first, each with its wrong rounds; false when a read failed.
-bool ReadGames(sqlite3* db, std::vector<host::GameRecord>& games) {
-  Statement select(db, SelectGamesSql("ORDER BY id"));
+// The games of `db` in the order `tail` gives, each with its wrong rounds; false when a read
+// failed.
+bool ReadGames(sqlite3* db, const std::string& tail, std::vector<host::GameRecord>& games) {
+  Statement select(db, SelectGamesSql(tail));
   Statement wrong(db,
                   "SELECT target, tapped, tapped_value, right_text FROM history_wrong_rounds "
                   "WHERE game = ?1 ORDER BY position");
@@ -425,7 +437,7 @@ bool ReadGames(sqlite3* db, std::vector<host::GameRecord>& games) {
 
 std::vector<host::GameRecord> SqliteHistory::All() const {
   std::vector<host::GameRecord> games;
-  ReadGames(db_, games);
+  ReadGames(db_, "ORDER BY id", games);
   return games;
 }
 
@@ -438,7 +450,7 @@ bool SqliteHistory::ReadAll(const std::string& path, std::vector<host::GameRecor
   if (ok) sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
   // A file that is no database fails its first read, here.
   ok = ok && Execute(db, "BEGIN") && Execute(db, "SELECT 1 FROM sqlite_master LIMIT 1");
-  if (ok && HasGamesTable(db)) ok = ReadGames(db, games);
+  if (ok && HasGamesTable(db)) ok = ReadGames(db, "ORDER BY id", games);
   if (!ok) error = "cannot read the history in " + path + " (" + Reason(db, path) + ")";
   sqlite3_close_v2(db);
   return ok;

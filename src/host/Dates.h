@@ -2,6 +2,7 @@
 // Dates and moments as the game writes them, "2026-12-25" and "2026-12-25 14:03:07": one form
 // for the player, the store and the exported history alike, since it reads the same in every
 // language. And how many days lie between two dates.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -101,6 +102,32 @@ inline std::int64_t DayNumber(CalendarDate date) {
   const std::int64_t dayOfYear = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + date.day - 1;
   const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
   return era * 146097 + dayOfEra - 719468;
+}
+
+/// The date `days` days from 1970-01-01: the inverse of DayNumber.
+inline CalendarDate DateOfDay(std::int64_t days) {
+  // Howard Hinnant's civil_from_days.
+  const std::int64_t z = days + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t dayOfEra = z - era * 146097;
+  const std::int64_t yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const std::int64_t mp = (5 * dayOfYear + 2) / 153;
+  const int day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
+  const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+  return {year, month, day};
+}
+
+/// `moment` and `seconds` more (not negative), across midnights, months and years.
+inline LocalDateTime SecondsLater(const LocalDateTime& moment, std::int64_t seconds) {
+  const std::int64_t total =
+      moment.hour * 3600 + moment.minute * 60 + std::min(moment.second, 59) + seconds;
+  const std::int64_t day = DayNumber(moment.date) + total / 86400;
+  const std::int64_t inDay = total % 86400;
+  return {DateOfDay(day), static_cast<int>(inDay / 3600), static_cast<int>(inDay / 60 % 60),
+          static_cast<int>(inDay % 60)};
 }
 
 }  // namespace host

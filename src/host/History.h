@@ -24,8 +24,8 @@ class History {
   /// run of failures, and the game is still what LastRecorded returns.
   virtual bool Record(const GameRecord& game) = 0;
 
-  /// The game recorded last in this run, wrong rounds and all, saved or not; nullptr before
-  /// the first.
+  /// The newest game, wrong rounds and all: the one this run recorded last, saved or not, or
+  /// before that the newest one kept; nullptr when there is none.
   virtual const GameRecord* LastRecorded() const = 0;
 
   /// The newest `count` games that `filter` takes, newest first, without their wrong rounds.

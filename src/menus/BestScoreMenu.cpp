@@ -3,6 +3,7 @@
 #include "core/Constants.h"
 #include "core/PreferenceKeys.h"
 #include "menus/GameOverMenu.h"
+#include "menus/LoadNewGameTask.h"
 
 namespace game {
 
@@ -25,6 +26,8 @@ void BestScoreMenu::onBegin() {
   buttons.SetBackButton(*menuScript);
   playScript = &buttons.Add(host, {"Play", Constants::yellow, RED, "Square2", 0.5, 0.28},
                             *playImage, icon, [this] { LoadGame(); });
+
+  progressButton->AddClickListener([this] { OpenProgress(); });
 
   bestScoreValue->SetText(
       std::to_string(host.GetPrefs().GetInt(core::PreferenceKeys::MAX_SCORE, 0)));
@@ -54,6 +57,12 @@ void BestScoreMenu::LoadGame() {
   if (!buttons.Take(*playScript)) return;
   adManager->CloseBanner(banner);
   GetHost().GetScenes().LoadSceneAsync(std::string(Constants::GAME));
+}
+
+void BestScoreMenu::OpenProgress() {
+  if (!buttons.TakeAll()) return;
+  adManager->CloseBanner(banner);
+  GetHost().GetScenes().LoadSceneAsync(std::string(PROGRESS_SCENE));
 }
 
 void BestScoreMenu::RequestBanner() {

@@ -9,6 +9,10 @@ namespace game {
 /// Scenes the menus open that the rules core does not name.
 inline constexpr std::string_view BEST_SCORE_SCENE = "BestScore";
 inline constexpr std::string_view INSTRUCTIONS_SCENE = "Instructions";
+/// The review of the game just played, the player's progress, and the practice set-up.
+inline constexpr std::string_view REVIEW_SCENE = "Review";
+inline constexpr std::string_view PROGRESS_SCENE = "Progress";
+inline constexpr std::string_view PRACTICE_SCENE = "Practice";
 
 /// Takes the player through the loading screen into the game: loads "Loading", then starts
 /// the load of "Game" and stays alive, asking to be resumed each frame, until that load is
@@ -32,5 +36,9 @@ class LoadNewGameTask final : public host::StepTask {
 /// directly, while "showInstructions" holds exactly 1; otherwise `owner` starts the task that
 /// goes through the loading screen into the game.
 void PassInstructionsGate(host::SceneBehaviour& owner, std::unique_ptr<LoadNewGameTask> task);
+
+/// Starts the way through the loading screen into the game on behalf of `owner`, past the
+/// instructions: for a game that has nothing to explain (a practice).
+void StartNewGame(host::SceneBehaviour& owner);
 
 }  // namespace game

@@ -125,7 +125,8 @@ TEST_F(SqliteHistoryTest, KeepsGamesOfEveryModeAcrossRuns) {
   }
   auto history = OpenHistory(path);
   EXPECT_EQ(history->All(), games);
-  EXPECT_EQ(history->LastRecorded(), nullptr) << "the last game is this run's";
+  ASSERT_NE(history->LastRecorded(), nullptr) << "the newest game is the last one";
+  EXPECT_EQ(*history->LastRecorded(), games.back());
   EXPECT_TRUE(warnings_.empty());
 }
 

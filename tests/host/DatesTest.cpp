@@ -63,4 +63,25 @@ TEST(DayNumberTest, CountsDaysAcrossMonthsYearsAndLeapDays) {
   EXPECT_EQ(host::DayNumber({1970, 1, 1}), 0);
 }
 
+TEST(DayNumberTest, DateOfDayUndoesDayNumber) {
+  for (std::int64_t day = -800000; day <= 3000000; day += 997) {
+    EXPECT_EQ(host::DayNumber(host::DateOfDay(day)), day) << day;
+  }
+  EXPECT_EQ(host::DateOfDay(host::DayNumber({2028, 2, 29})), (CalendarDate{2028, 2, 29}));
+}
+
+TEST(SecondsLaterTest, CarriesAcrossMidnightMonthsAndYears) {
+  struct Case {
+    host::LocalDateTime from;
+    std::int64_t seconds;
+    host::LocalDateTime to;
+  };
+  for (const Case& c : {Case{{{2026, 12, 25}, 9, 0, 0}, 0, {{2026, 12, 25}, 9, 0, 0}},
+                        Case{{{2026, 12, 25}, 9, 0, 0}, 61, {{2026, 12, 25}, 9, 1, 1}},
+                        Case{{{2026, 12, 31}, 23, 59, 30}, 45, {{2027, 1, 1}, 0, 0, 15}},
+                        Case{{{2028, 2, 28}, 12, 0, 0}, 86400, {{2028, 2, 29}, 12, 0, 0}}}) {
+    EXPECT_EQ(host::SecondsLater(c.from, c.seconds), c.to) << host::DateTimeText(c.from);
+  }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@ GameHarness::GameHarness(HarnessOptions options) {
   backendOptions.height = static_cast<int>(options.height);
   backendOptions.renderForScreenshots = options.render;
   backendOptions.fontPath = MATHDRIFT_FONT;
+  backendOptions.startTickMs = options.startTickMs;
   std::string error;
   backend_ = backends::HeadlessBackend::Create(backendOptions, error);
   if (!backend_) throw std::runtime_error("headless backend: " + error);
@@ -25,10 +26,11 @@ GameHarness::GameHarness(HarnessOptions options) {
   config.adLoadDelaySeconds = options.adLoadDelaySeconds;
   config.languages = options.languages;
   config.localeDir = MATHDRIFT_LOCALE_DIR;
+  config.warnings = options.warnings;
   if (options.adsOn) config.adConfigPath = std::string(MATHDRIFT_SOURCE_DIR) + "/config/ads.ini";
   engine_ = std::make_unique<engine::Engine>(*backend_, config);
   engine_->GetEvents().SetCapture(true);
-  if (options.installContent) content::InstallContent(*engine_);
+  if (options.installContent) content::InstallContent(*engine_, options.content);
 }
 
 GameHarness::~GameHarness() {

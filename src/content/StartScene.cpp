@@ -1,0 +1,18 @@
+#include <memory>
+#include <string>
+
+#include "content/Content.h"
+#include "menus/StartScene.h"
+
+namespace content {
+
+void RegisterStartScene(host::Host& host, const std::string& first) {
+  host.GetScenes().RegisterScene("Start", [first](host::Host& h) {
+    AddBackground(h);
+    // As in the main menu: the players come first and live on through every later scene.
+    AddPersistentPlayers(h);
+    h.GetWorld().CreateObject("Start").AddScript(std::make_unique<game::StartScene>(first));
+  });
+}
+
+}  // namespace content
