@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "core/SceneNames.h"
 #include "play/ShapeScript.h"
 
 namespace app {
+
+using core::SceneNames;
 
 Bot::Bot(engine::Engine& engine, Inject inject, double accuracy, std::uint64_t games,
          std::uint32_t seed)
@@ -22,7 +25,7 @@ void Bot::BeforeFrame() {
   }
   const std::string& scene = engine_.GetScenes().ActiveSceneName();
   if (scene != scene_) {
-    if (scene == "GameOver2" && scene_ == "Game") ++finished_;
+    if (scene == SceneNames::GAME_OVER && scene_ == SceneNames::GAME) ++finished_;
     scene_ = scene;
     framesInScene_ = 0;
     // Give each screen a moment, as a person would, before the first tap.
@@ -43,18 +46,18 @@ void Bot::BeforeFrame() {
     return;
   }
   bool tapped = false;
-  if (scene == "MainMenu" || scene == "GameOver2") {
+  if (scene == SceneNames::MAIN_MENU || scene == SceneNames::GAME_OVER) {
     // Play on the main menu, replay on the game-over screen: both buttons are named "Circle".
     tapped = TapObject("Circle");
-  } else if (scene == "Instructions") {
+  } else if (scene == SceneNames::INSTRUCTIONS) {
     // Mostly pages through to the end; now and then closes early.
     tapped = random_.Next(4) == 0 ? TapWidget("closeModal") : TapWidget("next");
-  } else if (scene == "Game") {
+  } else if (scene == SceneNames::GAME) {
     PlayGame();
     return;
-  } else if (scene == "OptionsMenu") {
+  } else if (scene == SceneNames::OPTIONS_MENU) {
     tapped = TapObject("Back");
-  } else if (scene == "BestScore") {
+  } else if (scene == SceneNames::BEST_SCORE) {
     tapped = TapObject("Play");
   }
   cooldown_ = tapped ? Wait(30, 60) : 10;

@@ -162,8 +162,9 @@ std::unique_ptr<CLI::App> Define(RunOptions& o, Texts& t) {
                                    [](std::uint64_t n) { return n > 0; }));
   cli->add_flag("--stats", o.stats,
                 "at the end, print the time to the first frame, what is still live\n(objects, "
-                "widgets, voices, mixer channels) and the peak memory;\n--bot runs always print "
-                "them");
+                "widgets, voices, mixer channels), the peak memory, the frame\nintervals and, in "
+                "a window drawn on the CPU, the pixels a frame repainted\nand changed; --bot "
+                "runs always print them");
   value("--ads-config", o.adsConfigPath, "FILE",
         "ad identifiers (default: the shipped config/ads.ini)");
   value("--lang", o.language, "CODE",

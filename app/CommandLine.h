@@ -24,8 +24,8 @@ struct RunOptions {
   float safeArea[4] = {0, 0, 0, 0};
   std::optional<double> botAccuracy;  ///< --bot P: plays by itself, right with probability P.
   std::uint64_t games = 0;            ///< --games N: end after N finished games (0: no limit).
-  /// --stats: at the end, say how soon the first frame was done, what was still live and the
-  /// peak memory (a --bot run always does).
+  /// --stats: at the end, say how soon the first frame was done, what was still live, the peak
+  /// memory, the frame intervals and what a CPU-drawn window repainted (a --bot run always does).
   bool stats = false;
   std::string adsConfigPath;  ///< Empty: the shipped config/ads.ini.
   std::string language;       ///< --lang CODE; empty: the system's or browser's.

@@ -18,7 +18,38 @@ bool IsSafeName(const std::string& name) {
   return !name.empty() && name.find('/') == std::string::npos && name[0] != '.';
 }
 
+// A BCP 47 tag ("fr-CA", "zh-Hant-TW", "de") as a locale name ("fr_CA", "zh_TW", "de");
+// empty when it names no language.
+std::string FromTag(const std::string& tag) {
+  std::istringstream parts(tag);
+  std::string part;
+  std::string name;
+  std::string territory;
+  bool first = true;
+  while (std::getline(parts, part, '-')) {
+    bool letters = !part.empty();
+    for (const char c : part) letters = letters && std::isalpha(static_cast<unsigned char>(c));
+    if (first) {
+      // "x-…" and "i-…" are private or grandfathered tags, and "*" is any language: none
+      // names a language.
+      if (!letters || part.size() < 2 || part.size() > 3) return {};
+      for (const char c : part) name += static_cast<char>(std::tolower(c));
+      first = false;
+    } else if (territory.empty() && letters && part.size() == 2) {
+      // A script ("Latn") or a numeric region ("419") has no place in a locale name.
+      for (const char c : part) territory += static_cast<char>(std::toupper(c));
+    }
+  }
+  return territory.empty() ? name : name + '_' + territory;
+}
+
 }  // namespace
+
+std::string LocaleName(const std::string& language) {
+  const bool tag =
+      language.find('-') != std::string::npos && language.find_first_of("_.@") == std::string::npos;
+  return tag ? FromTag(language) : language;
+}
 
 std::vector<std::string> LanguagesFromEnvironment(const EnvironmentLookup& getenv) {
   std::string locale;
@@ -28,42 +59,32 @@ std::vector<std::string> LanguagesFromEnvironment(const EnvironmentLookup& geten
   }
   if (locale.empty() || locale == "C" || locale == "POSIX") return {};
   std::vector<std::string> languages;
+  auto add = [&](const std::string& language) {
+    std::string name = LocaleName(language);
+    if (IsSafeName(name)) languages.push_back(std::move(name));
+  };
   std::istringstream list(Value(getenv, "LANGUAGE"));
   std::string language;
-  while (std::getline(list, language, ':')) {
-    if (IsSafeName(language)) languages.push_back(language);
-  }
-  if (languages.empty() && IsSafeName(locale)) languages.push_back(locale);
+  while (std::getline(list, language, ':')) add(language);
+  if (languages.empty()) add(locale);
   return languages;
 }
 
 std::vector<std::string> LanguagesFromBrowser(const std::vector<std::string>& tags) {
   std::vector<std::string> languages;
   for (const std::string& tag : tags) {
-    std::istringstream parts(tag);
-    std::string part;
-    std::string language;
-    std::string territory;
-    bool first = true;
-    while (std::getline(parts, part, '-')) {
-      bool letters = !part.empty();
-      for (const char c : part) letters = letters && std::isalpha(static_cast<unsigned char>(c));
-      if (first) {
-        if (!letters || part.size() < 2 || part.size() > 3) break;
-        for (const char c : part) language += static_cast<char>(std::tolower(c));
-        first = false;
-      } else if (territory.empty() && letters && part.size() == 2) {
-        for (const char c : part) territory += static_cast<char>(std::toupper(c));
-      }
-    }
-    if (language.empty()) continue;
-    languages.push_back(territory.empty() ? language : language + '_' + territory);
+    std::string language = FromTag(tag);
+    if (!language.empty()) languages.push_back(std::move(language));
   }
   return languages;
 }
 
 std::vector<std::string> PlayerLanguages(const std::string& flag) {
-  if (!flag.empty()) return {flag};
+  if (!flag.empty()) {
+    std::string language = LocaleName(flag);
+    if (language.empty()) return {};
+    return {std::move(language)};
+  }
   std::vector<std::string> browser = LanguagesFromBrowser(BrowserLanguageTags());
   if (!browser.empty()) return browser;
   return LanguagesFromEnvironment([](const char* name) { return std::getenv(name); });

@@ -39,6 +39,24 @@ std::string DescribeRun(const RunReport& r) {
     std::snprintf(line, sizeof line, "mathdrift: peak memory unknown\n");
   }
   text += line;
+  if (r.intervals > 0) {
+    std::snprintf(line, sizeof line,
+                  "mathdrift: frame intervals: %llu, %llu over 20 ms, %llu over 25 ms, 99th "
+                  "percentile %.1f ms, longest %.1f ms\n",
+                  static_cast<unsigned long long>(r.intervals),
+                  static_cast<unsigned long long>(r.over20Ms),
+                  static_cast<unsigned long long>(r.over25Ms), r.p99Ms, r.maxMs);
+    text += line;
+  }
+  if (r.repaintedPixels && r.paintedFrames > 0) {
+    const double frames = static_cast<double>(r.paintedFrames);
+    std::snprintf(line, sizeof line,
+                  "mathdrift: pixels a frame: %.0f repainted, %.0f changed (%llu frames)\n",
+                  static_cast<double>(*r.repaintedPixels) / frames,
+                  static_cast<double>(r.changedPixels) / frames,
+                  static_cast<unsigned long long>(r.paintedFrames));
+    text += line;
+  }
   return text;
 }
 

@@ -19,12 +19,23 @@ struct RunReport {
   std::optional<std::size_t> channelsInUse;
   std::optional<std::size_t> channelsAllocated;
   long peakKiB = 0;  ///< Peak resident memory; 0 where the system does not tell.
+  /// From each frame's start to the next one's: how many, how many over 20 and 25 ms, the
+  /// 99th percentile and the longest, in ms.
+  std::uint64_t intervals = 0;
+  std::uint64_t over20Ms = 0;
+  std::uint64_t over25Ms = 0;
+  double p99Ms = 0;
+  double maxMs = 0;
+  /// A window drawn on the CPU: pixels repainted and pixels changed, over `paintedFrames`.
+  std::optional<long long> repaintedPixels;
+  long long changedPixels = 0;
+  std::uint64_t paintedFrames = 0;
 };
 
 /// The peak resident memory of this process so far, in KiB; 0 when unknown.
 long PeakMemoryKiB();
 
-/// Three lines, each starting "mathdrift: " and ending in a newline.
+/// A few lines, each starting "mathdrift: " and ending in a newline.
 std::string DescribeRun(const RunReport& report);
 
 }  // namespace app

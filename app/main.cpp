@@ -13,7 +13,9 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -26,12 +28,16 @@
 #include "RunReport.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlBackend.h"
+#include "backends/sdl/SurfaceRenderer.h"
 #include "content/AppIcon.h"
 #include "content/Art.h"
 #include "content/Content.h"
+#include "core/SceneNames.h"
 #include "engine/AdConfig.h"
 #include "engine/Engine.h"
 #include "engine/SqliteHistory.h"
+#include "engine/SqlitePreferences.h"
+#include "engine/Translations.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -104,62 +110,13 @@ bool SaveScreenshot(engine::Engine& engine, engine::Renderer* renderer, const st
   return true;
 }
 
-// Writes `text` to `path`, or to standard output for "-", every write checked.
-bool WriteText(const std::string& path, const std::string& text, std::string& error) {
-  errno = 0;
-  if (path == "-") {
-    std::cout << text;
-    std::cout.flush();
-    if (std::cout) return true;
-  } else {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-      out.flush();
-      if (out) out.close();
-    }
-    if (out) return true;
-  }
-  error = errno != 0 ? std::error_code(errno, std::generic_category()).message()
-                     : std::string("the write failed");
-  return false;
-}
-
-// --export-history and --reset-history: the store is read, or its history cleared, and the run
-// ends without a window. Returns the exit code.
-int ManageHistory(const app::RunOptions& options) {
-  const std::string store = options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath;
-  if (store.empty()) {
-    std::cerr << "mathdrift: there is no per-user data folder to keep a history in; give "
-                 "--prefs PATH\n";
-    return EXIT_CANNOT_START;
-  }
-  std::string error;
-  if (!options.exportHistoryPath.empty()) {
-    std::vector<host::GameRecord> games;
-    if (!engine::SqliteHistory::ReadAll(store, games, error)) {
-      std::cerr << "mathdrift: " << error << '\n';
-      return EXIT_CANNOT_START;
-    }
-    const std::string& path = options.exportHistoryPath;
-    if (!WriteText(path, app::HistoryCsv(games), error)) {
-      std::cerr << "mathdrift: cannot write the history to "
-                << (path == "-" ? std::string("standard output") : path) << ": " << error << '\n';
-      return EXIT_WRITE_FAILED;
-    }
-  }
-  if (options.resetHistory && !engine::SqliteHistory::Clear(store, error)) {
-    std::cerr << "mathdrift: " << error << '\n';
-    return EXIT_WRITE_FAILED;
-  }
-  return 0;
-}
-
 // Everything a run holds from its start to its end. In a browser the frames run after main()
 // has returned, so the run lives on the heap rather than in main's locals.
 struct Run {
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
-  /// A window's pictures, drawn on a thread of their own while the window opens.
+  /// A window's pictures, drawn on a thread of their own while the window opens, onto an easel
+  /// that outlives both the drawing and the engine that shows them.
+  std::unique_ptr<content::Easel> easel;
   std::unique_ptr<content::ArtAhead> artAhead;
   double firstFrameSeconds = 0;  ///< From `started` to the end of the first frame.
   app::RunOptions options;
@@ -169,6 +126,11 @@ struct Run {
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<app::Bot> bot;
   engine::FrameLoopDef loop;
+  /// A window drawn on the CPU, with --stats: what its frames repainted and changed.
+  backends::SurfaceRenderer* counted = nullptr;
+  long long repaintedPixels = 0;
+  long long changedPixels = 0;
+  std::uint64_t paintedFrames = 0;
 };
 
 // What the run does around each of its frames, whoever drives them. The loop ends before a
@@ -191,6 +153,12 @@ engine::FrameLoopDef FrameLoopOf(Run& run) {
           std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count();
       if (run.artAhead) run.artAhead->FirstFrameShown();
     }
+    if (run.counted != nullptr) {
+      const backends::SurfaceRenderer::Repaint& repaint = run.counted->LastRepaint();
+      run.repaintedPixels += repaint.pixels;
+      run.changedPixels += repaint.changed;
+      ++run.paintedFrames;
+    }
     // The frame is on the screen; the slack before the next one draws a picture of the screens
     // to come, so that their first frames do not wait for them.
     if (run.window != nullptr) engine.DrawAhead();
@@ -200,134 +168,249 @@ engine::FrameLoopDef FrameLoopOf(Run& run) {
   return loop;
 }
 
-// Reads the command line and sets the run up. Returns READY, or the exit code of a run that
-// ends before its first frame.
-int Start(Run& run, int argc, char** argv) {
+// Every line the program writes for the player starts with its name.
+constexpr std::string_view MESSAGE_PREFIX = "mathdrift: ";
+
+// Writes `message` for the player and gives back `exitCode`, for a run that ends before its
+// first frame.
+int ExitWith(const std::string& message, int exitCode) {
+  std::cerr << MESSAGE_PREFIX << message << '\n';
+  return exitCode;
+}
+
+// What the run needs from the machine before anything opens.
+struct Resources {
+  std::filesystem::path dataDir;
+  app::LabelFont font;
+};
+
+std::optional<Resources> FindResources(std::string& error) {
+  std::optional<std::filesystem::path> dataDir = app::FindDataDir(error);
+  if (!dataDir) return std::nullopt;
+  std::optional<app::LabelFont> font = app::FindLabelFont(error);
+  if (!font) return std::nullopt;
+  return Resources{std::move(*dataDir), std::move(*font)};
+}
+
+// Writes `text` to `path`, or to standard output for "-", every write checked.
+bool WriteText(const std::string& path, const std::string& text, std::string& error) {
+  errno = 0;
+  if (path == "-") {
+    std::cout << text;
+    std::cout.flush();
+    if (std::cout) return true;
+  } else {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      out.flush();
+      if (out) out.close();
+    }
+    if (out) return true;
+  }
+  error = errno != 0 ? std::error_code(errno, std::generic_category()).message()
+                     : std::string("the write failed");
+  return false;
+}
+
+// --export-history and --reset-history: the store's history is read, or cleared, and the run
+// ends there, without a window. Returns the exit code.
+int ManageHistory(const app::RunOptions& options) {
+  const std::string store = options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath;
+  if (store.empty()) {
+    return ExitWith("there is no per-user data folder to keep a history in; give --prefs PATH",
+                    EXIT_CANNOT_START);
+  }
+  std::string error;
+  if (!options.exportHistoryPath.empty()) {
+    std::vector<host::GameRecord> games;
+    if (!engine::SqliteHistory::ReadAll(store, games, error)) {
+      return ExitWith(error, EXIT_CANNOT_START);
+    }
+    const std::string& path = options.exportHistoryPath;
+    if (!WriteText(path, app::HistoryCsv(games), error)) {
+      return ExitWith("cannot write the history to " +
+                          (path == "-" ? std::string("standard output") : path) + ": " + error,
+                      EXIT_WRITE_FAILED);
+    }
+  }
+  if (options.resetHistory && !engine::SqliteHistory::Clear(store, error)) {
+    return ExitWith(error, EXIT_WRITE_FAILED);
+  }
+  return 0;
+}
+
+// READY, or the exit code of a run that ends with the command line: help, a bad flag, or the
+// history exported or cleared.
+int ReadCommandLine(Run& run, int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   const std::optional<app::RunOptions> parsed = app::ParseCommandLine(args, error);
-  if (!parsed) {
-    std::cerr << "mathdrift: " << error << '\n';
-    return EXIT_BAD_USAGE;
-  }
+  if (!parsed) return ExitWith(error, EXIT_BAD_USAGE);
   run.options = *parsed;
   const app::RunOptions& options = run.options;
   if (options.help) {
     std::cout << app::UsageText();
     return 0;
   }
-  if (!options.exportHistoryPath.empty() || options.resetHistory) return ManageHistory(options);
   const std::vector<std::string> scenes = content::SceneNames();
   if (!options.scene.empty() &&
       std::find(scenes.begin(), scenes.end(), options.scene) == scenes.end()) {
     std::string names;
     for (const std::string& name : scenes) names += (names.empty() ? "" : ", ") + name;
-    std::cerr << "mathdrift: --scene needs one of " << names << ", got '" << options.scene << "'\n";
-    return EXIT_BAD_USAGE;
+    return ExitWith("--scene needs one of " + names + ", got '" + options.scene + "'",
+                    EXIT_BAD_USAGE);
   }
+  if (!options.exportHistoryPath.empty() || options.resetHistory) return ManageHistory(options);
+  return READY;
+}
 
-#ifndef __EMSCRIPTEN__
-  // Opening the window takes a while, and the first frame waits for the menu's pictures.
-  if (!options.headless) run.artAhead = std::make_unique<content::ArtAhead>();
-#endif
-  const std::optional<std::filesystem::path> dataDir = app::FindDataDir(error);
-  std::optional<app::LabelFont> font;
-  if (dataDir) font = app::FindLabelFont(error);
-  if (!font) {
-    std::cerr << "mathdrift: " << error << '\n';
-    return EXIT_CANNOT_START;
+// Fills `input` from the file of scripted pointer events; READY or the exit code.
+int ReadScriptedInput(const std::string& path, backends::ScriptedInput& input) {
+  // A directory opens as a stream that reads nothing: it would pass for an empty script.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    return ExitWith("the input file " + path + " is a directory", EXIT_CANNOT_START);
   }
-
-  const std::uint32_t seed = options.seed.value_or(0);
-  if (options.headless) {
-    backends::HeadlessBackend::Options o;
-    o.width = options.width;
-    o.height = options.height;
-    // Different seeds start the virtual clock apart, so the tick-seeded generators differ too.
-    o.startTickMs = 1000 + (seed % 1000000u) * 1000u;
-    o.renderForScreenshots = !options.screenshotPath.empty();
-    o.fontPath = font->path;
-    // The one thing a headless run takes from the real world: the day it is played on, for
-    // the dates of its games and today's daily challenge.
-    o.localStart = engine::SystemLocalTime();
-    auto created = backends::HeadlessBackend::Create(o, error);
-    if (!created) {
-      std::cerr << "mathdrift: " << error << '\n';
-      return EXIT_CANNOT_START;
-    }
-    run.headless = created.get();
-    run.backend = std::move(created);
-    if (!options.inputPath.empty()) {
-      // A directory opens as a stream that reads nothing: it would pass for an empty script.
-      std::error_code ec;
-      if (std::filesystem::is_directory(options.inputPath, ec)) {
-        std::cerr << "mathdrift: the input file " << options.inputPath << " is a directory\n";
-        return EXIT_CANNOT_START;
-      }
-      std::ifstream in(options.inputPath);
-      if (!in) {
-        std::cerr << "mathdrift: cannot read the input file " << options.inputPath << '\n';
-        return EXIT_CANNOT_START;
-      }
-      if (!backends::ScriptedInput::ParseJsonLines(in, run.headless->Input(), error)) {
-        std::cerr << "mathdrift: " << options.inputPath << ": " << error << '\n';
-        return EXIT_CANNOT_START;
-      }
-      if (in.bad()) {
-        std::cerr << "mathdrift: cannot read the input file " << options.inputPath << '\n';
-        return EXIT_CANNOT_START;
-      }
-    }
-  } else {
-    backends::SdlBackend::Options o;
-    o.width = options.width;
-    o.height = options.height;
-    o.fitToDisplay = !options.sizeGiven;
-    o.fullscreen = options.fullscreen;
-    o.renderer = options.renderer == "gpu"        ? backends::SdlBackend::RendererChoice::Gpu
-                 : options.renderer == "software" ? backends::SdlBackend::RendererChoice::Software
-                                                  : backends::SdlBackend::RendererChoice::Auto;
-    o.fontPath = font->path;
-    o.icon = content::DrawAppIcon(WINDOW_ICON_PIXELS);
-    auto created = backends::SdlBackend::Create(o, error);
-    if (!created) {
-      std::cerr << "mathdrift: " << error << '\n';
-      return EXIT_CANNOT_START;
-    }
-    if (const std::string& notice = created->Audio().Notice(); !notice.empty()) {
-      std::cerr << "mathdrift: " << notice << '\n';
-    }
-    run.window = created.get();
-    run.backend = std::move(created);
+  std::ifstream in(path);
+  if (!in) return ExitWith("cannot read the input file " + path, EXIT_CANNOT_START);
+  std::string error;
+  if (!backends::ScriptedInput::ParseJsonLines(in, input, error)) {
+    return ExitWith(path + ": " + error, EXIT_CANNOT_START);
   }
+  if (in.bad()) return ExitWith("cannot read the input file " + path, EXIT_CANNOT_START);
+  return READY;
+}
 
+int OpenHeadless(Run& run, const std::string& fontPath) {
+  const app::RunOptions& options = run.options;
+  backends::HeadlessBackend::Options o;
+  o.width = options.width;
+  o.height = options.height;
+  // Different seeds start the virtual clock apart, so the tick-seeded generators differ too.
+  o.startTickMs = 1000 + (options.seed.value_or(0) % 1000000u) * 1000u;
+  o.renderForScreenshots = !options.screenshotPath.empty();
+  o.fontPath = fontPath;
+  // The one thing a headless run takes from the real world: the day it is played on, for the
+  // dates of its games and today's daily challenge.
+  o.localStart = engine::SystemLocalTime();
+  std::string error;
+  auto created = backends::HeadlessBackend::Create(o, error);
+  if (!created) return ExitWith(error, EXIT_CANNOT_START);
+  run.headless = created.get();
+  run.backend = std::move(created);
+  if (options.inputPath.empty()) return READY;
+  return ReadScriptedInput(options.inputPath, run.headless->Input());
+}
+
+int OpenWindow(Run& run, const std::string& fontPath) {
+  const app::RunOptions& options = run.options;
+  backends::SdlBackend::Options o;
+  o.width = options.width;
+  o.height = options.height;
+  o.fitToDisplay = !options.sizeGiven;
+  o.fullscreen = options.fullscreen;
+  o.renderer = options.renderer == "gpu"        ? backends::SdlBackend::RendererChoice::Gpu
+               : options.renderer == "software" ? backends::SdlBackend::RendererChoice::Software
+                                                : backends::SdlBackend::RendererChoice::Auto;
+  o.fontPath = fontPath;
+  o.icon = content::DrawAppIcon(WINDOW_ICON_PIXELS);
+  std::string error;
+  auto created = backends::SdlBackend::Create(o, error);
+  if (!created) return ExitWith(error, EXIT_CANNOT_START);
+  if (const std::string& notice = created->Audio().Notice(); !notice.empty()) {
+    std::cerr << MESSAGE_PREFIX << notice << '\n';
+  }
+  run.window = created.get();
+  if (options.stats) {
+    run.counted = dynamic_cast<backends::SurfaceRenderer*>(&created->WindowRenderer());
+    if (run.counted != nullptr) run.counted->SetCountChanges(true);
+  }
+  run.backend = std::move(created);
+  return READY;
+}
+
+engine::EngineConfig EngineConfigOf(const app::RunOptions& options) {
   engine::EngineConfig config;
-  config.prefsPath = options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath;
-  config.seed = seed;
+  config.seed = options.seed.value_or(0);
   config.logToStderr = options.log;
   config.logEvents = options.eventsLog;
   config.safeLeft = options.safeArea[0];
   config.safeTop = options.safeArea[1];
   config.safeRight = options.safeArea[2];
   config.safeBottom = options.safeArea[3];
-  config.adConfigPath = options.adsConfigPath.empty() ? (*dataDir / engine::AD_CONFIG_FILE).string()
-                                                      : options.adsConfigPath;
-  config.warnings = &std::cerr;
-  config.languages = app::PlayerLanguages(options.language);
-  config.localeDir = (*dataDir / "locale").string();
 #ifdef __EMSCRIPTEN__
   config.afterPrefsWrite = app::SaveBrowserStorage;
 #endif
+  return config;
+}
 
-  run.engine = std::make_unique<engine::Engine>(*run.backend, config);
-  engine::Engine& engine = *run.engine;
-  if (!options.language.empty() && engine.GetTexts().Language() == "en" &&
-      !engine::Translations::IsEnglish(options.language)) {
-    std::cerr << "mathdrift: no texts in '" << options.language << "' here; showing English\n";
+// The player's stored values, on their SQLite file; a file that cannot serve says so, and the
+// run goes on with what it could read, or with defaults, in memory.
+std::unique_ptr<engine::SqlitePreferences> OpenPreferences(const app::RunOptions& options) {
+  const std::string path = options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath;
+  std::string warning;
+  auto prefs = engine::SqlitePreferences::Open(
+      path.empty() ? std::string(engine::SqlitePreferences::MEMORY_PATH) : path, &warning);
+  if (!warning.empty()) std::cerr << warning << '\n';
+  return prefs;
+}
+
+// The finished games, on the preferences' file while they have one; where they had to live in
+// memory, so does the history. A failed save is said on stderr.
+std::unique_ptr<engine::SqliteHistory> OpenHistory(const app::RunOptions& options,
+                                                   const engine::SqlitePreferences& prefs) {
+  const std::string path = options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath;
+  std::string warning;
+  auto history = engine::SqliteHistory::Open(
+      prefs.IsPersistent() ? path : std::string(engine::SqlitePreferences::MEMORY_PATH), &warning);
+  if (!warning.empty()) std::cerr << warning << '\n';
+  return history;
+}
+
+// A file that cannot serve turns the ads off, and the game plays on without them.
+std::optional<host::AdIdentifiers> ReadAdIdentifiers(const app::RunOptions& options,
+                                                     const std::filesystem::path& dataDir) {
+  const std::string path = options.adsConfigPath.empty()
+                               ? (dataDir / engine::AD_CONFIG_FILE).string()
+                               : options.adsConfigPath;
+  std::string error;
+  std::optional<host::AdIdentifiers> identifiers =
+      engine::LoadAdConfig(path, content::BANNER_SCREENS, error);
+  if (!identifiers) std::cerr << MESSAGE_PREFIX << "ads are off: " << error << '\n';
+  return identifiers;
+}
+
+engine::Translations LoadTexts(const app::RunOptions& options,
+                               const std::filesystem::path& dataDir) {
+  std::vector<std::string> warnings;
+  engine::Translations texts(app::PlayerLanguages(options.language), (dataDir / "locale").string(),
+                             std::string(content::TEXT_DOMAIN), warnings);
+  for (const std::string& line : warnings) std::cerr << MESSAGE_PREFIX << line << '\n';
+  if (!options.language.empty() && texts.Language() == "en" &&
+      !engine::Translations::IsEnglish(app::LocaleName(options.language))) {
+    std::cerr << MESSAGE_PREFIX << "no texts in '" << options.language
+              << "' here; showing English\n";
   }
+  return texts;
+}
+
+engine::EngineServices OpenServices(const app::RunOptions& options,
+                                    const std::filesystem::path& dataDir) {
+  engine::EngineServices services;
+  services.prefs = OpenPreferences(options);
+  services.history = OpenHistory(options, *services.prefs);
+  services.adIdentifiers = ReadAdIdentifiers(options, dataDir);
+  services.texts = LoadTexts(options, dataDir);
+  return services;
+}
+
+// The game on the engine, and what plays it and watches it; READY or the exit code.
+int StartGame(Run& run) {
+  engine::Engine& engine = *run.engine;
+  const app::RunOptions& options = run.options;
   if (!options.eventsPath.empty() && !engine.GetEvents().OpenFile(options.eventsPath)) {
-    std::cerr << "mathdrift: cannot write the events file " << options.eventsPath << '\n';
-    return EXIT_CANNOT_START;
+    return ExitWith("cannot write the events file " + options.eventsPath, EXIT_CANNOT_START);
   }
   content::ContentOptions contentOptions;
   contentOptions.playMode = options.mode;
@@ -335,25 +418,46 @@ int Start(Run& run, int argc, char** argv) {
   if (options.mode.kind == host::ModeKind::Daily && !options.date) {
     contentOptions.playMode.date = engine.GetCalendar().Now().date;
   }
-  content::InstallContent(engine, contentOptions);
-
+  content::InstallContent(engine, run.easel.get(), contentOptions);
   if (options.botAccuracy) {
     engine::Backend* backend = run.backend.get();
     run.bot = std::make_unique<app::Bot>(
         engine, [backend](const engine::PointerEvent& e) { backend->QueuePointer(e); },
-        *options.botAccuracy, options.games, seed);
+        *options.botAccuracy, options.games, options.seed.value_or(0));
   }
-
   // Headless, nobody watches: only the picture asked for is drawn, once, at the end.
   if (run.headless) engine.SetDrawing(false);
   run.loop = FrameLoopOf(run);
-  if (options.scene.empty() || options.scene == "MainMenu") {
-    engine.StartScene("MainMenu");
+  if (options.scene.empty() || options.scene == core::SceneNames::MAIN_MENU) {
+    engine.StartScene(core::SceneNames::MAIN_MENU);
   } else {
     content::RegisterStartScene(engine, options.scene);
-    engine.StartScene("Start");
+    engine.StartScene(core::SceneNames::START);
   }
   return READY;
+}
+
+// Sets the run up from its command line. Returns READY, or the exit code of a run that ends
+// before its first frame.
+int Start(Run& run, int argc, char** argv) {
+  if (const int exitCode = ReadCommandLine(run, argc, argv); exitCode != READY) return exitCode;
+  const app::RunOptions& options = run.options;
+#ifndef __EMSCRIPTEN__
+  // Opening the window takes a while, and the first frame waits for the menu's pictures.
+  if (!options.headless) {
+    run.easel = std::make_unique<content::Easel>();
+    run.artAhead = std::make_unique<content::ArtAhead>(*run.easel);
+  }
+#endif
+  std::string error;
+  const std::optional<Resources> resources = FindResources(error);
+  if (!resources) return ExitWith(error, EXIT_CANNOT_START);
+  const int opened = options.headless ? OpenHeadless(run, resources->font.path)
+                                      : OpenWindow(run, resources->font.path);
+  if (opened != READY) return opened;
+  run.engine = std::make_unique<engine::Engine>(*run.backend, EngineConfigOf(options),
+                                                OpenServices(options, resources->dataDir));
+  return StartGame(run);
 }
 
 // What is left to do after the last frame. Returns the exit code.
@@ -361,7 +465,7 @@ int Finish(Run& run) {
   engine::Engine& engine = *run.engine;
   const app::RunOptions& options = run.options;
   if (!engine.GetEvents().Close()) {
-    std::cerr << "mathdrift: cannot write the events file " << options.eventsPath << ": "
+    std::cerr << MESSAGE_PREFIX << "cannot write the events file " << options.eventsPath << ": "
               << engine.GetEvents().FileError() << '\n';
     return EXIT_WRITE_FAILED;
   }
@@ -369,12 +473,12 @@ int Finish(Run& run) {
   std::string error;
   if (!options.screenshotPath.empty() &&
       !SaveScreenshot(engine, run.backend->GetRenderer(), options.screenshotPath, error)) {
-    std::cerr << "mathdrift: cannot write the screenshot " << options.screenshotPath << ": "
+    std::cerr << MESSAGE_PREFIX << "cannot write the screenshot " << options.screenshotPath << ": "
               << error << '\n';
     return EXIT_WRITE_FAILED;
   }
   if (run.bot) {
-    std::cerr << "mathdrift: the bot finished " << run.bot->FinishedGames() << " game(s)\n";
+    std::cerr << MESSAGE_PREFIX << "the bot finished " << run.bot->FinishedGames() << " game(s)\n";
   }
   if (run.bot || options.stats) {
     app::RunReport report;
@@ -389,6 +493,17 @@ int Finish(Run& run) {
       report.channelsAllocated = run.window->Audio().ChannelsAllocated();
     }
     report.peakKiB = app::PeakMemoryKiB();
+    const engine::FrameIntervals& intervals = engine.Intervals();
+    report.intervals = intervals.Count();
+    report.over20Ms = intervals.Over(20.0);
+    report.over25Ms = intervals.Over(25.0);
+    report.p99Ms = intervals.Percentile(0.99);
+    report.maxMs = intervals.Max();
+    if (run.counted != nullptr) {
+      report.repaintedPixels = run.repaintedPixels;
+      report.changedPixels = run.changedPixels;
+      report.paintedFrames = run.paintedFrames;
+    }
     std::cerr << app::DescribeRun(report);
   }
   return 0;

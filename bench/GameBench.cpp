@@ -9,6 +9,7 @@
 #include "backends/headless/HeadlessBackend.h"
 #include "content/Content.h"
 #include "core/Constants.h"
+#include "core/SceneNames.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -56,14 +57,14 @@ struct GameRig {
                                       [](host::Host& h) { content::AddPersistentPlayers(h); });
     engine->StartScene("Players");
     Frame();
-    engine->StartScene("Game");
+    engine->StartScene(core::SceneNames::GAME);
     Frame();
   }
   void Frame() { engine->RunFrames(1); }
   // A game lasts a minute of virtual time; a long benchmark plays several.
   void KeepPlaying() {
-    if (engine->GetScenes().ActiveSceneName() == "Game") return;
-    engine->StartScene("Game");
+    if (engine->GetScenes().ActiveSceneName() == core::SceneNames::GAME) return;
+    engine->StartScene(core::SceneNames::GAME);
     Frame();
   }
   std::unique_ptr<backends::HeadlessBackend> backend;

@@ -1,6 +1,6 @@
-// What a main-menu-like frame costs the software renderer: a full-screen backdrop, four big
-// pictures spinning, four ornaments turning slowly, four icons over the spinning ones and a
-// title, on a 540 x 960 canvas.
+// What a main-menu-like frame costs our software renderer, and SDL's own beside it: a
+// full-screen backdrop, four big pictures spinning, four ornaments turning slowly, four icons
+// over the spinning ones and a title, on a 540 x 960 canvas.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,12 +9,15 @@
 #include <stdexcept>
 
 #include "backends/headless/HeadlessBackend.h"
+#include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SurfaceRenderer.h"
 #include "backends/sdl/TtfText.h"
+#include "engine/AdConfig.h"
 #include "engine/Engine.h"
 
 #if __has_include("content/Content.h")
 #include "content/Content.h"
+#include "core/SceneNames.h"
 #define MATHDRIFT_HAS_CONTENT 1
 #endif
 
@@ -79,13 +82,15 @@ struct Spinner {
   float x, y, size, degreesPerSecond;
 };
 
+// Drawn by `CanvasRenderer`, our SurfaceRenderer or SDL's software renderer behind SdlRenderer.
+template <class CanvasRenderer>
 class MenuScene {
  public:
   MenuScene(int outputWidth, int outputHeight) {
     std::string error;
     text_ = backends::TtfText::Create(MATHDRIFT_FONT, error);
     if (!text_) throw std::runtime_error(error);
-    renderer_ = backends::SurfaceRenderer::CreateSoftware(outputWidth, outputHeight, *text_);
+    renderer_ = CanvasRenderer::CreateSoftware(outputWidth, outputHeight, *text_);
     if (!renderer_) throw std::runtime_error("no surface");
     renderer_->SetView(backends::CanvasView::Fit(
         {CANVAS_WIDTH, CANVAS_HEIGHT},
@@ -96,13 +101,13 @@ class MenuScene {
     renderer_->UploadSprite(icon_, Tile(128, 255, 255, 255));
   }
 
-  backends::SurfaceRenderer& Renderer() { return *renderer_; }
+  CanvasRenderer& Renderer() { return *renderer_; }
 
   /// Draws the next frame, or with `advance` false the last one again.
   void Frame(bool advance = true) {
     if (advance) ++frame_;
     const float seconds = static_cast<float>(frame_) / 60.0f;
-    backends::SurfaceRenderer& r = *renderer_;
+    CanvasRenderer& r = *renderer_;
     r.BeginFrame({0.9f, 0.92f, 1, 1});
     r.DrawSprite(&backdrop_, {-5, -10, CANVAS_WIDTH + 10, CANVAS_HEIGHT + 20}, 0.0f, WHITE);
     for (const Spinner& o : ORNAMENTS) {
@@ -127,7 +132,7 @@ class MenuScene {
       {60, 360, 160, 9}, {470, 170, 160, 11}, {450, 640, 160, 13}, {80, 830, 160, 15}};
 
   std::unique_ptr<backends::TtfText> text_;
-  std::unique_ptr<backends::SurfaceRenderer> renderer_;
+  std::unique_ptr<CanvasRenderer> renderer_;
   BenchSprite backdrop_, button_, ornament_, icon_;
   int frame_ = 0;
 };
@@ -136,7 +141,7 @@ class MenuScene {
 // changed, 0 to repaint every frame whole; range(2): 1 for the SSE2 loops, 0 for scalar.
 void BM_MenuFrame(benchmark::State& state) {
   const auto scale = static_cast<int>(state.range(0));
-  MenuScene scene(540 * scale, 960 * scale);
+  MenuScene<backends::SurfaceRenderer> scene(540 * scale, 960 * scale);
   scene.Renderer().SetDamageTracking(state.range(1) != 0);
   scene.Renderer().SetSimd(state.range(2) != 0);
   // The copies at each drawn size are made in the first frames.
@@ -149,6 +154,15 @@ void BM_MenuFrame(benchmark::State& state) {
   }
   state.counters["repainted_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
   state.counters["rects"] = benchmark::Counter(rects, benchmark::Counter::kAvgIterations);
+  // Counting what changed costs a copy and a comparison of every repainted pixel, so it runs
+  // after the timed frames, over as many again.
+  scene.Renderer().SetCountChanges(true);
+  double changed = 0.0;
+  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
+    scene.Frame();
+    changed += static_cast<double>(scene.Renderer().LastRepaint().changed);
+  }
+  state.counters["changed_px"] = benchmark::Counter(changed, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MenuFrame)
     ->ArgNames({"scale", "damage", "simd"})
@@ -159,9 +173,19 @@ BENCHMARK(BM_MenuFrame)
     ->Args({2, 0, 1})
     ->Unit(benchmark::kMillisecond);
 
+// The same frames drawn by SDL's own software renderer, which the window would otherwise use
+// when there is no GPU: it repaints the whole output every frame. range(0): output scale.
+void BM_SdlSoftwareMenuFrame(benchmark::State& state) {
+  const auto scale = static_cast<int>(state.range(0));
+  MenuScene<backends::SdlRenderer> scene(540 * scale, 960 * scale);
+  for (int i = 0; i < 3; ++i) scene.Frame();
+  for (auto _ : state) scene.Frame();
+}
+BENCHMARK(BM_SdlSoftwareMenuFrame)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // A frame identical to the last: what a still screen costs.
 void BM_StillFrame(benchmark::State& state) {
-  MenuScene scene(540, 960);
+  MenuScene<backends::SurfaceRenderer> scene(540, 960);
   scene.Frame();
   for (auto _ : state) scene.Frame(false);
 }
@@ -199,15 +223,19 @@ void BM_GameMainMenu(benchmark::State& state) {
   options.fontPath = MATHDRIFT_FONT;
   auto headless = backends::HeadlessBackend::Create(options, error);
   if (!text || !headless) throw std::runtime_error(error);
-  auto renderer = backends::SurfaceRenderer::CreateSoftware(540, 960, *text);
-  renderer->SetView(backends::CanvasView::Fit({540, 960}, {540, 960}));
+  // The canvas is the game's headless 540 x 960, shown on the output as a window would.
+  const auto width = static_cast<int>(state.range(1)), height = static_cast<int>(state.range(2));
+  auto renderer = backends::SurfaceRenderer::CreateSoftware(width, height, *text);
+  renderer->SetView(backends::CanvasView::Fit(
+      {540, 960}, {static_cast<float>(width), static_cast<float>(height)}));
   renderer->SetDamageTracking(state.range(0) != 0);
   SurfaceBackend backend(*headless, *renderer);
-  engine::EngineConfig config;
-  config.adConfigPath = MATHDRIFT_SOURCE_DIR "/config/ads.ini";
-  engine::Engine game(backend, config);
+  engine::EngineServices services;
+  services.adIdentifiers =
+      engine::LoadAdConfig(MATHDRIFT_SOURCE_DIR "/config/ads.ini", content::BANNER_SCREENS, error);
+  engine::Engine game(backend, {}, std::move(services));
   content::InstallContent(game);
-  game.StartScene("MainMenu");
+  game.StartScene(core::SceneNames::MAIN_MENU);
   auto frame = [&] { game.RunFrames(1); };
   for (int i = 0; i < 60; ++i) frame();
   double pixels = 0.0;
@@ -216,8 +244,23 @@ void BM_GameMainMenu(benchmark::State& state) {
     pixels += static_cast<double>(renderer->LastRepaint().pixels);
   }
   state.counters["repainted_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+  renderer->SetCountChanges(true);
+  double changed = 0.0;
+  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
+    frame();
+    changed += static_cast<double>(renderer->LastRepaint().changed);
+  }
+  state.counters["changed_px"] = benchmark::Counter(changed, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_GameMainMenu)->ArgName("damage")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// The window sizes that a 1366 x 768 and a 1080 x 1920 display give.
+BENCHMARK(BM_GameMainMenu)
+    ->ArgNames({"damage", "w", "h"})
+    ->Args({1, 540, 960})
+    ->Args({0, 540, 960})
+    ->Args({1, 389, 691})
+    ->Args({1, 972, 1728})
+    ->Args({0, 972, 1728})
+    ->Unit(benchmark::kMillisecond);
 
 #endif
 

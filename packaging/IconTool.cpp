@@ -1,5 +1,5 @@
-// Writes the application icon, drawn by the game's own art code, as files for the desktop
-// and the web page. Run by the build:
+// Writes the application icon, drawn by the game's own art code, as the desktop's files (the
+// web page's icons are web/icons/MakeIcons.cpp's). Run by the build:
 //
 //   mathdrift_icons 16=out/16x16/apps/game.png 512=out/512x512/apps/game.png svg=out/game.svg
 //

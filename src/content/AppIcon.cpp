@@ -11,26 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "content/ArtGeometry.h"
+
 namespace content {
 namespace {
 
-struct Point {
-  float x = 0.0f;
-  float y = 0.0f;
-};
-
-struct Rgb {
-  float r = 1.0f;
-  float g = 1.0f;
-  float b = 1.0f;
-};
-
-Rgb Mix(Rgb a, Rgb b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-Rgb Shade(Rgb c, float s) {
-  return {c.r * s, c.g * s, c.b * s};
-}
+using art::Rgb;
+using art::Vec;
 
 // Only outlines that SVG states exactly are used, so the two writers cannot drift apart.
 enum class Outline {
@@ -41,18 +28,19 @@ enum class Outline {
 
 struct Part {
   Outline outline;
-  std::vector<Point> points;
+  std::vector<Vec> points;
   float radius;
 };
 
 // Parts painted as one figure (their union), in a vertical gradient across the figure's
-// bounds, at `opacity`, moved by `offset`.
-struct Layer {
+// bounds, at `opacity`, moved by `offset`. Unlike the art's layers, which are any distance
+// function, a figure is made of parts SVG can state, so that it can be written both ways.
+struct Figure {
   std::vector<Part> parts;
   Rgb top;
   Rgb bottom;
   float opacity = 1.0f;
-  Point offset;
+  Vec offset;
 };
 
 // Design units (APP_ICON_DESIGN_SIZE across), y down.
@@ -60,7 +48,6 @@ struct Layer {
 constexpr Rgb TILE_TOP{0.36f, 0.62f, 0.98f};
 constexpr Rgb TILE_BOTTOM{0.58f, 0.42f, 0.92f};
 constexpr Rgb TOKEN_YELLOW{1.0f, 0.78f, 0.22f};
-constexpr Rgb WHITE{1.0f, 1.0f, 1.0f};
 constexpr Rgb BLACK{0.0f, 0.0f, 0.0f};
 
 // A margin of a sixteenth puts the tile's edges on whole pixels at 16, 32, 48 ... px.
@@ -72,54 +59,37 @@ const Part ROOT{Outline::Stroke, {{44, 146}, {62, 136}, {94, 200}, {136, 62}, {2
 const Part TOKEN_RIM{Outline::Disc, {{176, 142}}, 38};
 const Part TOKEN_FACE{Outline::Disc, {{176, 142}}, 30};
 
-Layer Flat(std::vector<Part> parts, Rgb colour, float opacity = 1.0f, Point offset = {}) {
+Figure Flat(std::vector<Part> parts, Rgb colour, float opacity = 1.0f, Vec offset = {}) {
   return {std::move(parts), colour, colour, opacity, offset};
 }
 
-std::vector<Layer> Design() {
+std::vector<Figure> Design() {
   return {
       {{TILE}, TILE_TOP, TILE_BOTTOM, 1.0f, {}},
       Flat({ROOT, TOKEN_RIM}, BLACK, 0.22f, {0, 7}),
-      Flat({ROOT}, WHITE),
-      Flat({TOKEN_RIM}, Shade(TOKEN_YELLOW, 0.78f)),
+      Flat({ROOT}, art::WHITE),
+      Flat({TOKEN_RIM}, art::Shade(TOKEN_YELLOW, 0.78f)),
       Flat({TOKEN_FACE}, TOKEN_YELLOW),
   };
 }
 
-float Length(float x, float y) {
-  return std::sqrt(x * x + y * y);
-}
-
-float SegmentDistance(Point p, Point a, Point b) {
-  const float bx = b.x - a.x;
-  const float by = b.y - a.y;
-  const float px = p.x - a.x;
-  const float py = p.y - a.y;
-  const float h = std::clamp((px * bx + py * by) / (bx * bx + by * by), 0.0f, 1.0f);
-  return Length(px - bx * h, py - by * h);
-}
-
 // Signed distance in design units, negative inside.
-float Distance(const Part& part, Point p) {
+float Distance(const Part& part, Vec p) {
   switch (part.outline) {
     case Outline::Box: {
-      const Point& a = part.points[0];
-      const Point& b = part.points[1];
-      const float halfX = (b.x - a.x) * 0.5f;
-      const float halfY = (b.y - a.y) * 0.5f;
-      const float qx = std::abs(p.x - (a.x + halfX)) - halfX + part.radius;
-      const float qy = std::abs(p.y - (a.y + halfY)) - halfY + part.radius;
-      return Length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
-             part.radius;
+      const Vec& a = part.points[0];
+      const Vec half = (part.points[1] - a) * 0.5f;
+      return art::SdBox(p, a + half, half, part.radius);
     }
     case Outline::Disc:
-      return Length(p.x - part.points[0].x, p.y - part.points[0].y) - part.radius;
+      return art::SdCircle(p, part.points[0], part.radius);
     case Outline::Stroke: {
       float nearest = std::numeric_limits<float>::infinity();
       for (std::size_t i = 1; i < part.points.size(); ++i) {
-        nearest = std::min(nearest, SegmentDistance(p, part.points[i - 1], part.points[i]));
+        nearest =
+            std::min(nearest, art::SdCapsule(p, part.points[i - 1], part.points[i], part.radius));
       }
-      return nearest - part.radius;
+      return nearest;
     }
   }
   return std::numeric_limits<float>::infinity();
@@ -127,12 +97,12 @@ float Distance(const Part& part, Point p) {
 
 // Top and bottom of the figure's geometry, strokes' width left out, as SVG measures a
 // bounding box.
-std::pair<float, float> VerticalBounds(const Layer& layer) {
+std::pair<float, float> VerticalBounds(const Figure& figure) {
   float top = std::numeric_limits<float>::infinity();
   float bottom = -top;
-  for (const Part& part : layer.parts) {
+  for (const Part& part : figure.parts) {
     const float reach = part.outline == Outline::Disc ? part.radius : 0.0f;
-    for (const Point& point : part.points) {
+    for (const Vec& point : part.points) {
       top = std::min(top, point.y - reach);
       bottom = std::max(bottom, point.y + reach);
     }
@@ -155,23 +125,23 @@ std::string Hex(Rgb c) {
 host::SpriteImage DrawAppIcon(int pixels) {
   pixels = std::max(pixels, 1);
   const float unitsPerPixel = static_cast<float>(APP_ICON_DESIGN_SIZE) / pixels;
-  const std::vector<Layer> layers = Design();
-  // Premultiplied while the layers are laid on; straight alpha only at the end.
+  const std::vector<Figure> figures = Design();
+  // Premultiplied while the figures are laid on; straight alpha only at the end.
   std::vector<float> premultiplied(static_cast<std::size_t>(pixels) * pixels * 4, 0.0f);
-  for (const Layer& layer : layers) {
-    const auto [top, bottom] = VerticalBounds(layer);
+  for (const Figure& figure : figures) {
+    const auto [top, bottom] = VerticalBounds(figure);
     for (int y = 0; y < pixels; ++y) {
       for (int x = 0; x < pixels; ++x) {
-        const Point p{(x + 0.5f) * unitsPerPixel - layer.offset.x,
-                      (y + 0.5f) * unitsPerPixel - layer.offset.y};
+        const Vec p{(x + 0.5f) * unitsPerPixel - figure.offset.x,
+                    (y + 0.5f) * unitsPerPixel - figure.offset.y};
         float d = std::numeric_limits<float>::infinity();
-        for (const Part& part : layer.parts) d = std::min(d, Distance(part, p));
+        for (const Part& part : figure.parts) d = std::min(d, Distance(part, p));
         // One pixel of soft edge at the size drawn: sharp at 16 px, smooth at 512.
         const float coverage = std::clamp(0.5f - d / unitsPerPixel, 0.0f, 1.0f);
-        const float a = coverage * layer.opacity;
+        const float a = coverage * figure.opacity;
         if (a <= 0.0f) continue;
         const float t = bottom > top ? std::clamp((p.y - top) / (bottom - top), 0.0f, 1.0f) : 0.0f;
-        const Rgb c = Mix(layer.top, layer.bottom, t);
+        const Rgb c = art::Mix(figure.top, figure.bottom, t);
         float* px = &premultiplied[(static_cast<std::size_t>(y) * pixels + x) * 4];
         const float keep = 1.0f - a;
         px[0] = c.r * a + px[0] * keep;
@@ -196,7 +166,7 @@ host::SpriteImage DrawAppIcon(int pixels) {
 }
 
 std::string AppIconSvg() {
-  const std::vector<Layer> layers = Design();
+  const std::vector<Figure> figures = Design();
   std::ostringstream svg;
   // Numbers in SVG take a dot, whatever the player's locale.
   svg.imbue(std::locale::classic());
@@ -204,23 +174,23 @@ std::string AppIconSvg() {
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << APP_ICON_DESIGN_SIZE
       << "\" height=\"" << APP_ICON_DESIGN_SIZE << "\" viewBox=\"0 0 " << APP_ICON_DESIGN_SIZE
       << ' ' << APP_ICON_DESIGN_SIZE << "\">\n";
-  for (std::size_t i = 0; i < layers.size(); ++i) {
-    const Layer& layer = layers[i];
-    std::string paint = Hex(layer.top);
-    if (Hex(layer.top) != Hex(layer.bottom)) {
-      const auto [top, bottom] = VerticalBounds(layer);
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    const Figure& figure = figures[i];
+    std::string paint = Hex(figure.top);
+    if (Hex(figure.top) != Hex(figure.bottom)) {
+      const auto [top, bottom] = VerticalBounds(figure);
       const std::string id = "layer" + std::to_string(i);
       svg << "  <linearGradient id=\"" << id << "\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\""
           << top << "\" x2=\"0\" y2=\"" << bottom << "\">\n"
-          << "    <stop offset=\"0\" stop-color=\"" << Hex(layer.top) << "\"/>\n"
-          << "    <stop offset=\"1\" stop-color=\"" << Hex(layer.bottom) << "\"/>\n"
+          << "    <stop offset=\"0\" stop-color=\"" << Hex(figure.top) << "\"/>\n"
+          << "    <stop offset=\"1\" stop-color=\"" << Hex(figure.bottom) << "\"/>\n"
           << "  </linearGradient>\n";
       paint = "url(#" + id + ")";
     }
     // A group's opacity applies to the figure as a whole, so overlapping parts do not darken.
-    svg << "  <g opacity=\"" << layer.opacity << "\" transform=\"translate(" << layer.offset.x
-        << ' ' << layer.offset.y << ")\">\n";
-    for (const Part& part : layer.parts) {
+    svg << "  <g opacity=\"" << figure.opacity << "\" transform=\"translate(" << figure.offset.x
+        << ' ' << figure.offset.y << ")\">\n";
+    for (const Part& part : figure.parts) {
       switch (part.outline) {
         case Outline::Box:
           svg << "    <rect x=\"" << part.points[0].x << "\" y=\"" << part.points[0].y

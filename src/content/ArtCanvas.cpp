@@ -71,7 +71,7 @@ void Canvas::MirrorLeftHalf() {
   }
 }
 
-host::SpriteImage Canvas::ToSprite(const std::string& name, float worldWidth) const {
+host::SpriteImage Canvas::ToSprite(std::string_view name, float worldWidth) const {
   host::SpriteImage image;
   image.name = name;
   image.width = width_;

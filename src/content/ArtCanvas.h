@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/ArtGeometry.h"
@@ -109,7 +110,7 @@ class Canvas {
   // Copies the left half onto the right, mirrored, for pictures that are symmetric anyway.
   void MirrorLeftHalf();
 
-  host::SpriteImage ToSprite(const std::string& name, float worldWidth) const;
+  host::SpriteImage ToSprite(std::string_view name, float worldWidth) const;
 
  private:
   int width_ = 0;
@@ -135,7 +136,7 @@ Layer Solid(Glyph glyph, Rgb fill, float edgeWidth = 6.0f);
 
 // A picture by its name and size, and the way to draw it on a canvas.
 struct Picture {
-  const char* name;
+  std::string_view name;
   int width;
   int height;
   float worldWidth;

@@ -4,10 +4,13 @@
 
 #include "content/Art.h"
 #include "content/ArtCanvas.h"
+#include "core/SpriteNames.h"
 
 namespace content::art {
 
 namespace {
+
+using core::SpriteNames;
 
 constexpr int BACKGROUND_WIDTH = 256;
 constexpr int BACKGROUND_HEIGHT = 456;
@@ -44,7 +47,7 @@ host::SpriteImage DrawBackground(Canvas& canvas) {
       return Ink{WHITE, 0.16f * Coverage(d, 2.0f)};
     });
   }
-  return canvas.ToSprite("Background", 1.0f);
+  return canvas.ToSprite(SpriteNames::BACKGROUND, 1.0f);
 }
 
 host::SpriteImage DrawPlane(Canvas& canvas) {
@@ -58,14 +61,14 @@ host::SpriteImage DrawPlane(Canvas& canvas) {
         const float rim = 1.0f - SmoothStep(3.0f, 5.0f, -d);
         return Ink{WHITE, (0.2f + 0.2f * rim) * Coverage(d)};
       });
-  return canvas.ToSprite("Plane", 1.0f);
+  return canvas.ToSprite(SpriteNames::PLANE, 1.0f);
 }
 
 }  // namespace
 
 std::vector<Picture> BackdropPictures() {
-  return {{"Background", BACKGROUND_WIDTH, BACKGROUND_HEIGHT, 1.0f, DrawBackground},
-          {"Plane", PLANE_PIXELS, PLANE_PIXELS, 1.0f, DrawPlane}};
+  return {{SpriteNames::BACKGROUND, BACKGROUND_WIDTH, BACKGROUND_HEIGHT, 1.0f, DrawBackground},
+          {SpriteNames::PLANE, PLANE_PIXELS, PLANE_PIXELS, 1.0f, DrawPlane}};
 }
 
 }  // namespace content::art

@@ -2,13 +2,15 @@
 #include <string>
 
 #include "content/Content.h"
+#include "core/SceneNames.h"
+#include "core/SpriteNames.h"
 #include "menus/BestScoreMenu.h"
 #include "menus/LoadNewGameTask.h"
 
 namespace content {
 
 void RegisterBestScoreScene(host::Host& host) {
-  host.GetScenes().RegisterScene(std::string(game::BEST_SCORE_SCENE), [](host::Host& h) {
+  host.GetScenes().RegisterScene(core::SceneNames::BEST_SCORE, [](host::Host& h) {
     AddBackground(h);
     host::Ui& ui = h.GetUi();
     const host::Texts& texts = h.GetTexts();
@@ -23,8 +25,10 @@ void RegisterBestScoreScene(host::Host& host) {
                                       texts.Translate("Your best so far"), w / 18.0f);
     menu->bestScoreValue = &ui.CreateLabel({"bestScoreValue", {}, {w, w / 8.0f}}, "0", w / 12.0f,
                                            host::TextAlign::Center, {0.2f, 0.3f, 0.75f, 1.0f});
-    menu->menuImage = &ui.CreateImage({"menuImage", {}, iconSize}, sprites.Find("Icon.Menu"));
-    menu->playImage = &ui.CreateImage({"playImage", {}, iconSize}, sprites.Find("Icon.Play"));
+    menu->menuImage =
+        &ui.CreateImage({"menuImage", {}, iconSize}, sprites.Find(core::SpriteNames::ICON_MENU));
+    menu->playImage =
+        &ui.CreateImage({"playImage", {}, iconSize}, sprites.Find(core::SpriteNames::ICON_PLAY));
     // Below the play button and above the banner, where the screen leaves room.
     // TRANSLATORS: opens the screen with the player's scores and answers over time.
     const std::string progress = texts.Translate("Progress");

@@ -2,6 +2,7 @@
 
 #include "content/Art.h"
 #include "content/Sounds.h"
+#include "core/SpriteNames.h"
 
 #include <iterator>
 #include <memory>
@@ -11,14 +12,16 @@ namespace content {
 namespace {
 
 // Every scene registered below, for a run that starts on one of them.
-const char* const SCENE_NAMES[] = {"MainMenu",  "Game",         "OptionsMenu", "BestScore",
-                                   "GameOver2", "Instructions", "Loading",     "Review",
-                                   "Progress",  "Practice"};
+constexpr std::string_view SCENE_NAMES[] = {
+    core::SceneNames::MAIN_MENU,  core::SceneNames::GAME,      core::SceneNames::OPTIONS_MENU,
+    core::SceneNames::BEST_SCORE, core::SceneNames::GAME_OVER, core::SceneNames::INSTRUCTIONS,
+    core::SceneNames::LOADING,    core::SceneNames::REVIEW,    core::SceneNames::PROGRESS,
+    core::SceneNames::PRACTICE};
 
 }  // namespace
 
-void InstallContent(host::Host& host, const ContentOptions& options) {
-  RegisterArt(host.GetSprites());
+void InstallContent(host::Host& host, Easel* easel, const ContentOptions& options) {
+  RegisterArt(host.GetSprites(), easel);
   RegisterSounds(host.GetSounds());
 
   RegisterAnswerShapeTemplate(host);
@@ -70,7 +73,7 @@ TextButton AddTextButton(host::Host& host, const std::string& name, host::Vec2 c
                          host::Widget* parent) {
   host::Ui& ui = host.GetUi();
   host::WidgetDef def{name, centre, size, parent};
-  host::Button& button = ui.CreateButton(def, host.GetSprites().Find("Button"));
+  host::Button& button = ui.CreateButton(def, host.GetSprites().Find(core::SpriteNames::BUTTON));
   button.SetColor(tint);
   // The pill's ends are round: the word keeps clear of them.
   host::Label& word = ui.CreateLabel({name + "Text", centre, size, &button}, text, fontSize,
@@ -81,7 +84,7 @@ TextButton AddTextButton(host::Host& host, const std::string& name, host::Vec2 c
 
 void AddBackground(host::Host& host) {
   host.GetApp().SetClearColor(BACKGROUND_MEAN);
-  const host::Sprite* picture = host.GetSprites().Find("Background");
+  const host::Sprite* picture = host.GetSprites().Find(core::SpriteNames::BACKGROUND);
   if (picture == nullptr) return;
   host::GameObject& background = host.GetWorld().CreateObject("Background");
   host::SpriteDrawer& drawer = background.AddSpriteDrawer(picture);

@@ -1,13 +1,27 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/SceneNames.h"
 #include "host/Host.h"
 #include "menus/GameSession.h"
 
 namespace content {
+
+/// The name of the catalogues of the game's texts: <locale>/<language>/LC_MESSAGES/<domain>.mo.
+inline constexpr std::string_view TEXT_DOMAIN = "mathdrift";
+
+/// The screens with a banner at the bottom, by their scenes' names, in the order the ad
+/// identifier file lists their units.
+inline constexpr std::array<std::string_view, 5> BANNER_SCREENS = {
+    core::SceneNames::MAIN_MENU, core::SceneNames::GAME, core::SceneNames::OPTIONS_MENU,
+    core::SceneNames::BEST_SCORE, core::SceneNames::GAME_OVER};
+
+class Easel;
 
 /// What a run asks of its games.
 struct ContentOptions {
@@ -18,10 +32,12 @@ struct ContentOptions {
 };
 
 /// Registers everything a run needs before its first scene: art, sounds, the object
-/// templates and the scenes.
-void InstallContent(host::Host& host, const ContentOptions& options = {});
+/// templates and the scenes. The pictures are taken from `easel` when given (one that an
+/// ArtAhead draws onto, which must outlive the host's sprites), else each is drawn when first
+/// shown.
+void InstallContent(host::Host& host, Easel* easel = nullptr, const ContentOptions& options = {});
 
-/// The names of every scene a run can show, in the order they were registered.
+/// The names of every scene a run can start on, in the order they are registered.
 std::vector<std::string> SceneNames();
 
 // The pieces, each in a file of its own.

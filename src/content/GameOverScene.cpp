@@ -2,13 +2,14 @@
 #include <string>
 
 #include "content/Content.h"
-#include "core/Constants.h"
+#include "core/SceneNames.h"
+#include "core/SpriteNames.h"
 #include "menus/GameOverMenu.h"
 
 namespace content {
 
 void RegisterGameOverScene(host::Host& host, Session session) {
-  host.GetScenes().RegisterScene(std::string(core::Constants::GAME_OVER), [session](host::Host& h) {
+  host.GetScenes().RegisterScene(core::SceneNames::GAME_OVER, [session](host::Host& h) {
     AddBackground(h);
     host::Ui& ui = h.GetUi();
     const host::Texts& texts = h.GetTexts();
@@ -28,8 +29,10 @@ void RegisterGameOverScene(host::Host& host, Session session) {
                                       texts.Translate("Best score"), w / 18.0f);
     menu->bestScoreValue = &ui.CreateLabel({"bestScoreValue", {}, {w, w / 8.0f}}, "0", w / 12.0f,
                                            host::TextAlign::Center, valueColor);
-    menu->replayImage = &ui.CreateImage({"replayImage", {}, iconSize}, sprites.Find("Icon.Replay"));
-    menu->menuImage = &ui.CreateImage({"menuImage", {}, iconSize}, sprites.Find("Icon.Menu"));
+    menu->replayImage = &ui.CreateImage({"replayImage", {}, iconSize},
+                                        sprites.Find(core::SpriteNames::ICON_REPLAY));
+    menu->menuImage =
+        &ui.CreateImage({"menuImage", {}, iconSize}, sprites.Find(core::SpriteNames::ICON_MENU));
     menu->session = session.get();
 
     // Where the screen leaves room: below the menu button, and either side of the replay one.

@@ -1,9 +1,12 @@
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "content/Content.h"
 #include "content/Sounds.h"
 #include "core/Constants.h"
+#include "core/SceneNames.h"
+#include "core/SpriteNames.h"
 #include "play/Main.h"
 
 namespace content {
@@ -33,7 +36,7 @@ struct Layout {
 }  // namespace
 
 void RegisterGameScene(host::Host& host, Session session) {
-  host.GetScenes().RegisterScene("Game", [session](host::Host& h) {
+  host.GetScenes().RegisterScene(core::SceneNames::GAME, [session](host::Host& h) {
     AddBackground(h);
     host::Ui& ui = h.GetUi();
     const host::SpriteLibrary& sprites = h.GetSprites();
@@ -47,18 +50,18 @@ void RegisterGameScene(host::Host& host, Session session) {
     auto value = [&](const char* name, float x, float y, const char* text) -> host::Label& {
       return ui.CreateLabel({name, at.At(x, y), at.ValueSize(hudFont)}, text, hudFont);
     };
-    auto icon = [&](const char* name, const char* sprite, float x, float y, float side,
+    auto icon = [&](const char* name, std::string_view sprite, float x, float y, float side,
                     host::Widget* parent = nullptr) -> host::Image& {
       return ui.CreateImage({name, at.At(x, y), at.IconSize(side), parent}, sprites.Find(sprite));
     };
     script->currLevel = &value("currLevel", 0.1f, 0.15f, "1");
-    script->levelImage = &icon("levelImage", "Icon.Level", 0.1f, 0.21f, 0.1f);
+    script->levelImage = &icon("levelImage", core::SpriteNames::ICON_LEVEL, 0.1f, 0.21f, 0.1f);
     script->currScore = &value("currScore", 0.88f, 0.15f, "0");
-    script->scoreImage = &icon("scoreImage", "Icon.Score", 0.88f, 0.21f, 0.1f);
+    script->scoreImage = &icon("scoreImage", core::SpriteNames::ICON_SCORE, 0.88f, 0.21f, 0.1f);
     script->timeLeft = &value("timeLeft", 0.9f, 0.85f, "60");
-    script->timeImage = &icon("timeImage", "Icon.Time", 0.9f, 0.91f, 0.1f);
+    script->timeImage = &icon("timeImage", core::SpriteNames::ICON_TIME, 0.9f, 0.91f, 0.1f);
     script->currAnswer = &value("currAnswer", 0.1f, 0.85f, "0");
-    script->answerImage = &icon("answerImage", "Icon.Answer", 0.1f, 0.91f, 0.1f);
+    script->answerImage = &icon("answerImage", core::SpriteNames::ICON_ANSWER, 0.1f, 0.91f, 0.1f);
 
     // Between the answer and the time, where the shapes never drift; shown only in a game
     // without a clock. Made before the panel, which covers it.
@@ -76,19 +79,20 @@ void RegisterGameScene(host::Host& host, Session session) {
     // just room for the values along its foot and the menu button at its head.
     host::WidgetDef panelDef{"panel", at.At(0.5f, 0.5f), {at.w, 0.96f * at.h}};
     panelDef.visible = false;
-    host::Image& panel = ui.CreateImage(panelDef, sprites.Find("Panel"));
+    host::Image& panel = ui.CreateImage(panelDef, sprites.Find(core::SpriteNames::PANEL));
     script->panel = &panel;
 
     const float panelFont = at.w / 12.0f;
     script->continueScoreName = &ui.CreateLabel(
         {"continueScoreName", at.At(0.5f, 0.7f), {0.8f * at.w, 1.6f * panelFont}, &panel},
         h.GetTexts().Translate("Paused"), panelFont);
-    host::Button& resume = ui.CreateButton(
-        {"continueGame", at.At(0.5f, 0.55f), UNIT_BUTTON, &panel}, sprites.Find("Icon.Play"));
+    host::Button& resume =
+        ui.CreateButton({"continueGame", at.At(0.5f, 0.55f), UNIT_BUTTON, &panel},
+                        sprites.Find(core::SpriteNames::ICON_PLAY));
     resume.SetColor(CONTINUE_TINT);
     script->continueGame = &resume;
     host::Button& menu = ui.CreateButton({"goToMainMenu", at.At(0.5f, 0.85f), UNIT_BUTTON, &panel},
-                                         sprites.Find("Icon.Menu"));
+                                         sprites.Find(core::SpriteNames::ICON_MENU));
     menu.SetColor(MENU_TINT);
     script->goToMainMenu = &menu;
 
@@ -97,24 +101,24 @@ void RegisterGameScene(host::Host& host, Session session) {
                             panelFont);
     };
     script->continueScoreImage =
-        &icon("continueScoreImage", "Icon.Score", 0.2f, 0.25f, 0.125f, &panel);
+        &icon("continueScoreImage", core::SpriteNames::ICON_SCORE, 0.2f, 0.25f, 0.125f, &panel);
     script->continueScoreValue = &panelValue("continueScoreValue", 0.2f);
     script->continueTimeImage =
-        &icon("continueTimeImage", "Icon.Time", 0.4f, 0.25f, 0.125f, &panel);
+        &icon("continueTimeImage", core::SpriteNames::ICON_TIME, 0.4f, 0.25f, 0.125f, &panel);
     script->continueTimeValue = &panelValue("continueTimeValue", 0.4f);
     script->continueAnswerImage =
-        &icon("continueAnswerImage", "Icon.Answer", 0.6f, 0.25f, 0.125f, &panel);
+        &icon("continueAnswerImage", core::SpriteNames::ICON_ANSWER, 0.6f, 0.25f, 0.125f, &panel);
     script->continueAnswerValue = &panelValue("continueAnswerValue", 0.6f);
     script->continueLevelImage =
-        &icon("continueLevelImage", "Icon.Level", 0.8f, 0.25f, 0.125f, &panel);
+        &icon("continueLevelImage", core::SpriteNames::ICON_LEVEL, 0.8f, 0.25f, 0.125f, &panel);
     script->continueLevelValue = &panelValue("continueLevelValue", 0.8f);
 
     // The switches are made last, so that they stay on top of the panel: the pause button
     // is one way back into the game.
-    script->pauseSprite = sprites.Find("Icon.Pause");
-    script->playSprite = sprites.Find("Icon.Play");
-    script->soundOnSprite = sprites.Find("Icon.SoundOn");
-    script->soundOffSprite = sprites.Find("Icon.SoundOff");
+    script->pauseSprite = sprites.Find(core::SpriteNames::ICON_PAUSE);
+    script->playSprite = sprites.Find(core::SpriteNames::ICON_PLAY);
+    script->soundOnSprite = sprites.Find(core::SpriteNames::ICON_SOUND_ON);
+    script->soundOffSprite = sprites.Find(core::SpriteNames::ICON_SOUND_OFF);
     host::Button& pause =
         ui.CreateButton({"pauseButton", at.At(0.1f, 0.55f), UNIT_BUTTON}, script->pauseSprite);
     pause.SetColor(SWITCH_TINT);

@@ -3,26 +3,31 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "content/ArtCanvas.h"
+#include "core/SpriteNames.h"
 
 namespace content::art {
 
 namespace {
 
+using core::SpriteNames;
+
 constexpr int ICON_PIXELS = 256;
 
 constexpr Vec ICON_CENTRE{ICON_PIXELS / 2.0f, ICON_PIXELS / 2.0f};
 
-host::SpriteImage WhiteIcon(Canvas& canvas, const char* name, const Glyph& glyph) {
+host::SpriteImage WhiteIcon(Canvas& canvas, std::string_view name, const Glyph& glyph) {
   canvas.Begin(ICON_PIXELS, ICON_PIXELS);
   canvas.FillFigure(glyph, 1.0f, [](Vec, float d) { return Ink{WHITE, Coverage(d)}; });
   canvas.ShadowBeneath(3, 5, 4, 0.5f);
   return canvas.ToSprite(name, 1.0f);
 }
 
-host::SpriteImage ColourIcon(Canvas& canvas, const char* name, const std::vector<Layer>& layers) {
+host::SpriteImage ColourIcon(Canvas& canvas, std::string_view name,
+                             const std::vector<Layer>& layers) {
   canvas.Begin(ICON_PIXELS, ICON_PIXELS);
   for (const Layer& layer : layers) PaintLayer(canvas, layer, canvas.Whole());
   canvas.ShadowBeneath(3, 5, 4, 0.3f);
@@ -99,7 +104,7 @@ float StairGlyph(Vec p, int step) {
 }
 
 // The head-up icons stand on a light background, so they carry colours of their own.
-host::SpriteImage LevelIcon(Canvas& canvas, const char* name) {
+host::SpriteImage LevelIcon(Canvas& canvas, std::string_view name) {
   const Rgb purple{0.60f, 0.40f, 0.90f};
   std::vector<Layer> steps;
   for (int step = 0; step < 3; ++step) {
@@ -110,7 +115,7 @@ host::SpriteImage LevelIcon(Canvas& canvas, const char* name) {
   return ColourIcon(canvas, name, steps);
 }
 
-host::SpriteImage TimeIcon(Canvas& canvas, const char* name) {
+host::SpriteImage TimeIcon(Canvas& canvas, std::string_view name) {
   const Rgb teal{0.12f, 0.68f, 0.68f};
   const Vec dial{128, 142};
   const Glyph button = [](Vec p) { return SdBox(p, {128, 50}, {20, 12}, 5); };
@@ -129,7 +134,7 @@ host::SpriteImage TimeIcon(Canvas& canvas, const char* name) {
                      Solid(hands, Shade(teal, 0.8f), 0.0f)});
 }
 
-host::SpriteImage AnswerIcon(Canvas& canvas, const char* name) {
+host::SpriteImage AnswerIcon(Canvas& canvas, std::string_view name) {
   const Rgb red{0.92f, 0.24f, 0.22f};
   const Rgb paleRed{1.0f, 0.96f, 0.95f};
   constexpr std::array<float, 5> RINGS{96, 74, 54, 34, 16};
@@ -144,7 +149,7 @@ host::SpriteImage AnswerIcon(Canvas& canvas, const char* name) {
   return ColourIcon(canvas, name, target);
 }
 
-host::SpriteImage ShapesIcon(Canvas& canvas, const char* name) {
+host::SpriteImage ShapesIcon(Canvas& canvas, std::string_view name) {
   const Glyph circle = [](Vec p) { return SdCircle(p, {86, 94}, 46); };
   const Glyph square = [](Vec p) {
     return SdBox(Rotate(p - Vec{172, 98}, 0.3f), {0, 0}, {40, 40}, 7);
@@ -160,12 +165,12 @@ host::SpriteImage ShapesIcon(Canvas& canvas, const char* name) {
 
 // Every icon with the way to draw it, in the order they are registered.
 struct IconDrawing {
-  const char* name;
-  host::SpriteImage (*draw)(Canvas& canvas, const char* name);
+  std::string_view name;
+  host::SpriteImage (*draw)(Canvas& canvas, std::string_view name);
 };
 
 template <float (*GLYPH)(Vec)>
-host::SpriteImage White(Canvas& canvas, const char* name) {
+host::SpriteImage White(Canvas& canvas, std::string_view name) {
   return WhiteIcon(canvas, name, GLYPH);
 }
 
@@ -207,29 +212,29 @@ float PreviousGlyph(Vec p) {
   return Chevron(p, -1.0f);
 }
 
-host::SpriteImage ScoreIcon(Canvas& canvas, const char* name) {
+host::SpriteImage ScoreIcon(Canvas& canvas, std::string_view name) {
   return ColourIcon(canvas, name, {Solid(StarGlyph, {1.0f, 0.80f, 0.22f}, 8.0f)});
 }
 
 constexpr std::array<IconDrawing, 18> ICONS{{
-    {"Icon.Play", White<PlayGlyph>},
-    {"Icon.Pause", White<PauseGlyph>},
-    {"Icon.SoundOn", White<SoundOnGlyph>},
-    {"Icon.SoundOff", White<SoundOffGlyph>},
-    {"Icon.Settings", White<Gear>},
-    {"Icon.Stats", White<StatsGlyph>},
-    {"Icon.Quit", White<PowerGlyph>},
-    {"Icon.Back", White<BackGlyph>},
-    {"Icon.Menu", White<HouseGlyph>},
-    {"Icon.Replay", White<ReplayGlyph>},
-    {"Icon.Close", White<CloseGlyph>},
-    {"Icon.Next", White<NextGlyph>},
-    {"Icon.Previous", White<PreviousGlyph>},
-    {"Icon.Level", LevelIcon},
-    {"Icon.Score", ScoreIcon},
-    {"Icon.Time", TimeIcon},
-    {"Icon.Answer", AnswerIcon},
-    {"Icon.Shapes", ShapesIcon},
+    {SpriteNames::ICON_PLAY, White<PlayGlyph>},
+    {SpriteNames::ICON_PAUSE, White<PauseGlyph>},
+    {SpriteNames::ICON_SOUND_ON, White<SoundOnGlyph>},
+    {SpriteNames::ICON_SOUND_OFF, White<SoundOffGlyph>},
+    {SpriteNames::ICON_SETTINGS, White<Gear>},
+    {SpriteNames::ICON_STATS, White<StatsGlyph>},
+    {SpriteNames::ICON_QUIT, White<PowerGlyph>},
+    {SpriteNames::ICON_BACK, White<BackGlyph>},
+    {SpriteNames::ICON_MENU, White<HouseGlyph>},
+    {SpriteNames::ICON_REPLAY, White<ReplayGlyph>},
+    {SpriteNames::ICON_CLOSE, White<CloseGlyph>},
+    {SpriteNames::ICON_NEXT, White<NextGlyph>},
+    {SpriteNames::ICON_PREVIOUS, White<PreviousGlyph>},
+    {SpriteNames::ICON_LEVEL, LevelIcon},
+    {SpriteNames::ICON_SCORE, ScoreIcon},
+    {SpriteNames::ICON_TIME, TimeIcon},
+    {SpriteNames::ICON_ANSWER, AnswerIcon},
+    {SpriteNames::ICON_SHAPES, ShapesIcon},
 }};
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "content/Content.h"
+#include "core/SceneNames.h"
+#include "core/SpriteNames.h"
 #include "menus/InstructionsManager.h"
 #include "menus/LoadNewGameTask.h"
 
@@ -19,7 +22,7 @@ struct Page {
   const char* name;  ///< Names the page's labels: "<name>Title" and "<name>Text".
   const char* imageName;
   const char* title;
-  const char* icon;
+  std::string_view icon;
   const char* text;
 };
 
@@ -27,21 +30,23 @@ constexpr std::array<Page, 5> PAGES{{
     {"level", "levelImage",
      // TRANSLATORS: the titles of the five instruction pages. They stand beside a picture in
      // a narrow space: one short word each.
-     host::N_("Level"), "Icon.Level",
+     host::N_("Level"), core::SpriteNames::ICON_LEVEL,
      // TRANSLATORS: the texts of the five instruction pages, which the game wraps to fit its
-     // card. Keep the numbers as they are.
-     host::N_("You start at level 1. Three right answers in a row take you up a level, three "
-              "wrong ones down. Level 4 is the top.")},
-    {"time", "timeImage", host::N_("Time"), "Icon.Time",
-     host::N_("A game lasts 60 seconds. Answer as many as you can before the clock runs out. "
-              "Pause whenever you need to.")},
-    {"answer", "answerImage", host::N_("Answer"), "Icon.Answer",
+     // card, breaking lines at spaces only. Keep the numbers as they are, each held to the
+     // word it belongs with by a no-break space (U+00A0), and use one wherever else two words
+     // should not be parted at the end of a line.
+     host::N_("You start at level\u00A01. Three right answers in a row take you up a level, "
+              "three wrong ones down. Level\u00A04 is the top.")},
+    {"time", "timeImage", host::N_("Time"), core::SpriteNames::ICON_TIME,
+     host::N_("A game lasts 60\u00A0seconds. Answer as many as you can before the clock runs "
+              "out. Pause whenever you need to.")},
+    {"answer", "answerImage", host::N_("Answer"), core::SpriteNames::ICON_ANSWER,
      host::N_("The target number is shown at the top of the screen. Tap the shape whose problem "
               "equals it. Only one does.")},
-    {"score", "scoreImage", host::N_("Score"), "Icon.Score",
+    {"score", "scoreImage", host::N_("Score"), core::SpriteNames::ICON_SCORE,
      host::N_("A right answer adds twice your level to the score. A wrong one takes your level "
-              "away: scores can go below 0.")},
-    {"shape", "shapesImage", host::N_("Shapes"), "Icon.Shapes",
+              "away: scores can go below\u00A00.")},
+    {"shape", "shapesImage", host::N_("Shapes"), core::SpriteNames::ICON_SHAPES,
      host::N_("The shapes drift and bounce across the middle. After each tap, right or wrong, a "
               "new set of four shapes is dealt.")},
 }};
@@ -72,7 +77,7 @@ PageWidgets AddPage(host::Host& h, const Page& page, float w, float height) {
 }  // namespace
 
 void RegisterInstructionsScene(host::Host& host) {
-  host.GetScenes().RegisterScene(std::string(game::INSTRUCTIONS_SCENE), [](host::Host& h) {
+  host.GetScenes().RegisterScene(core::SceneNames::INSTRUCTIONS, [](host::Host& h) {
     AddBackground(h);
     host::Ui& ui = h.GetUi();
     host::SpriteLibrary& sprites = h.GetSprites();
@@ -80,7 +85,7 @@ void RegisterInstructionsScene(host::Host& host) {
     const float w = safe.width;
     const float height = safe.height;
     ui.CreateImage({"panel", {0.5f * w, 0.55f * height}, {0.92f * w, 0.62f * height}},
-                   sprites.Find("Panel"));
+                   sprites.Find(core::SpriteNames::PANEL));
 
     auto manager = std::make_unique<game::InstructionsManager>();
     const PageWidgets level = AddPage(h, PAGES[0], w, height);
@@ -88,6 +93,9 @@ void RegisterInstructionsScene(host::Host& host) {
     const PageWidgets answer = AddPage(h, PAGES[2], w, height);
     const PageWidgets score = AddPage(h, PAGES[3], w, height);
     const PageWidgets shapes = AddPage(h, PAGES[4], w, height);
+    // One page's title after another in the same spot: a change of size from page to page
+    // would read as a change of rank.
+    ui.ShareFontSize({level.title, time.title, answer.title, score.title, shapes.title});
     manager->levelTitle = level.title;
     manager->levelText = level.text;
     manager->levelImage = level.image;
@@ -105,11 +113,12 @@ void RegisterInstructionsScene(host::Host& host) {
     manager->shapesImage = shapes.image;
 
     const host::Vec2 buttonSize{w / 6.0f, w / 6.0f};
-    manager->closeModal =
-        &ui.CreateButton({"closeModal", {}, {w / 10.0f, w / 10.0f}}, sprites.Find("Icon.Close"));
-    manager->next = &ui.CreateButton({"next", {}, buttonSize}, sprites.Find("Icon.Next"));
-    manager->previous =
-        &ui.CreateButton({"previous", {}, buttonSize}, sprites.Find("Icon.Previous"));
+    manager->closeModal = &ui.CreateButton({"closeModal", {}, {w / 10.0f, w / 10.0f}},
+                                           sprites.Find(core::SpriteNames::ICON_CLOSE));
+    manager->next =
+        &ui.CreateButton({"next", {}, buttonSize}, sprites.Find(core::SpriteNames::ICON_NEXT));
+    manager->previous = &ui.CreateButton({"previous", {}, buttonSize},
+                                         sprites.Find(core::SpriteNames::ICON_PREVIOUS));
     // The glyphs are white; on this pale screen they read better in the title's ink.
     for (host::Button* button : {manager->closeModal, manager->next, manager->previous}) {
       button->SetColor(INK);

@@ -2,7 +2,8 @@
 #include <string>
 
 #include "content/Content.h"
-#include "core/Constants.h"
+#include "core/SceneNames.h"
+#include "core/SpriteNames.h"
 #include "decor/PlaneScript.h"
 #include "decor/Spinning.h"
 #include "menus/GameOverScript.h"
@@ -18,14 +19,14 @@ constexpr float SPINNER_SCALE = 0.12f;
 constexpr float SPINNER_DEGREES_PER_SECOND = -180.0f;
 
 void AddBackdrop(host::Host& h) {
-  const host::Sprite* plane = h.GetSprites().Find("Plane");
+  const host::Sprite* plane = h.GetSprites().Find(core::SpriteNames::PLANE);
   if (plane != nullptr) {
     host::GameObject& object = h.GetWorld().CreateObject("Plane");
     object.AddSpriteDrawer(plane).SetOrder(-10);
     object.GetTransform().SetLocalScale(PLANE_SCALE);
     object.AddScript(std::make_unique<game::PlaneScript>());
   }
-  const host::Sprite* hexagon = h.GetSprites().Find("Hexagon");
+  const host::Sprite* hexagon = h.GetSprites().Find(core::SpriteNames::MENU_HEXAGON);
   if (hexagon != nullptr) {
     host::GameObject& spinner = h.GetWorld().CreateObject("Spinner");
     spinner.AddSpriteDrawer(hexagon, SPINNER_COLOR);
@@ -43,7 +44,7 @@ void AddBackdrop(host::Host& h) {
 }  // namespace
 
 void RegisterLoadingScene(host::Host& host) {
-  host.GetScenes().RegisterScene(std::string(core::Constants::LOADING), [](host::Host& h) {
+  host.GetScenes().RegisterScene(core::SceneNames::LOADING, [](host::Host& h) {
     AddBackground(h);
     AddBackdrop(h);
     host::Ui& ui = h.GetUi();

@@ -1,8 +1,10 @@
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "content/Content.h"
-#include "core/Constants.h"
+#include "core/SceneNames.h"
+#include "core/SpriteNames.h"
 #include "decor/SelfDestroyScript.h"
 #include "decor/Spinning.h"
 #include "menus/MainMenu.h"
@@ -11,9 +13,11 @@ namespace content {
 
 namespace {
 
+using core::SpriteNames;
+
 struct Ornament {
   const char* name;
-  const char* sprite;
+  std::string_view sprite;
   float x, y;  ///< Fractions of the screen.
   float scale;
   host::Color color;
@@ -23,14 +27,22 @@ struct Ornament {
 
 // Faint shapes turning slowly behind the buttons, and two sparkles beside the play button
 // that greet the player and go.
+// clang-format off
 constexpr Ornament ORNAMENTS[] = {
-    {"Drift", "Circle2", 0.1f, 0.62f, 0.3f, {0.51f, 0.823f, 1.0f, 0.22f}, 12.0f, false},
-    {"Drift", "Triangle2", 0.88f, 0.34f, 0.32f, {1.0f, 0.49f, 0.411f, 0.2f}, -9.0f, false},
-    {"Drift", "Square2", 0.14f, 0.12f, 0.26f, {0.0f, 1.0f, 0.066f, 0.16f}, 15.0f, false},
-    {"Drift", "Hexagon", 0.9f, 0.8f, 0.22f, {1.0f, 0.6f, 1.0f, 0.2f}, -14.0f, false},
-    {"Sparkle", "Hexagon", 0.15f, 0.72f, 0.05f, {1.0f, 0.78f, 0.22f, 0.9f}, 160.0f, true},
-    {"Sparkle", "Circle2", 0.85f, 0.67f, 0.04f, {0.62f, 0.45f, 0.92f, 0.9f}, -160.0f, true},
+    {"Drift", SpriteNames::MENU_CIRCLE,
+     0.1f, 0.62f, 0.3f, {0.51f, 0.823f, 1.0f, 0.22f}, 12.0f, false},
+    {"Drift", SpriteNames::MENU_TRIANGLE,
+     0.88f, 0.34f, 0.32f, {1.0f, 0.49f, 0.411f, 0.2f}, -9.0f, false},
+    {"Drift", SpriteNames::MENU_SQUARE,
+     0.14f, 0.12f, 0.26f, {0.0f, 1.0f, 0.066f, 0.16f}, 15.0f, false},
+    {"Drift", SpriteNames::MENU_HEXAGON,
+     0.9f, 0.8f, 0.22f, {1.0f, 0.6f, 1.0f, 0.2f}, -14.0f, false},
+    {"Sparkle", SpriteNames::MENU_HEXAGON,
+     0.15f, 0.72f, 0.05f, {1.0f, 0.78f, 0.22f, 0.9f}, 160.0f, true},
+    {"Sparkle", SpriteNames::MENU_CIRCLE,
+     0.85f, 0.67f, 0.04f, {0.62f, 0.45f, 0.92f, 0.9f}, -160.0f, true},
 };
+// clang-format on
 
 void AddOrnament(host::Host& h, const Ornament& ornament, float w, float height) {
   const host::Sprite* sprite = h.GetSprites().Find(ornament.sprite);
@@ -53,7 +65,7 @@ constexpr host::Color DAILY_TINT{0.91f, 0.5f, 0.16f, 1.0f};
 }  // namespace
 
 void RegisterMainMenuScene(host::Host& host, Session session) {
-  host.GetScenes().RegisterScene(std::string(core::Constants::MAIN_MENU), [session](host::Host& h) {
+  host.GetScenes().RegisterScene(core::SceneNames::MAIN_MENU, [session](host::Host& h) {
     AddBackground(h);
     // The players come first, so that their own onBegin runs before the menu's, which then
     // sets their volumes from the settings.
@@ -70,18 +82,22 @@ void RegisterMainMenuScene(host::Host& host, Session session) {
     host::SpriteLibrary& sprites = h.GetSprites();
     auto menu = std::make_unique<game::MainMenu>();
     const host::Vec2 iconSize{w / 6.0f, w / 6.0f};
-    menu->titleImage = &ui.CreateImage(
-        {"titleImage", {0.5f * w, 0.9f * height}, {w, height / 3.0f}}, sprites.Find("Title"));
+    menu->titleImage =
+        &ui.CreateImage({"titleImage", {0.5f * w, 0.9f * height}, {w, height / 3.0f}},
+                        sprites.Find(SpriteNames::TITLE));
     menu->title = &ui.CreateLabel({"title", {0.5f * w, 0.9f * height}, {w, w / 6.0f}},
                                   // TRANSLATORS: the game's name. Keep it as it is unless your
                                   // language writes names in its own script.
                                   h.GetTexts().Translate("Mathdrift"), w / 8.0f,
                                   host::TextAlign::Center, {0.16f, 0.2f, 0.42f, 1.0f});
-    menu->playImage = &ui.CreateImage({"playImage", {}, iconSize}, sprites.Find("Icon.Play"));
+    menu->playImage =
+        &ui.CreateImage({"playImage", {}, iconSize}, sprites.Find(SpriteNames::ICON_PLAY));
     menu->settingsImage =
-        &ui.CreateImage({"settingsImage", {}, iconSize}, sprites.Find("Icon.Settings"));
-    menu->statsImage = &ui.CreateImage({"statsImage", {}, iconSize}, sprites.Find("Icon.Stats"));
-    menu->quitImage = &ui.CreateImage({"quitImage", {}, iconSize}, sprites.Find("Icon.Quit"));
+        &ui.CreateImage({"settingsImage", {}, iconSize}, sprites.Find(SpriteNames::ICON_SETTINGS));
+    menu->statsImage =
+        &ui.CreateImage({"statsImage", {}, iconSize}, sprites.Find(SpriteNames::ICON_STATS));
+    menu->quitImage =
+        &ui.CreateImage({"quitImage", {}, iconSize}, sprites.Find(SpriteNames::ICON_QUIT));
     // Below the quit button and above the banner, the one room the four buttons leave.
     // TRANSLATORS: the button that starts the daily challenge, the same game for everyone on
     // a given day; also what the game-over screen calls such a game.

@@ -1,10 +1,11 @@
 #include <memory>
-#include <string>
+#include <string_view>
 
 #include "content/Art.h"
 #include "content/Content.h"
 #include "content/Sounds.h"
 #include "core/Constants.h"
+#include "core/SpriteNames.h"
 #include "menus/MenuShapeScript.h"
 
 namespace content {
@@ -12,9 +13,9 @@ namespace content {
 namespace {
 
 // Until a menu picks its sprite, the button is a circle.
-constexpr const char* FIRST_SPRITE = "Circle2";
+constexpr std::string_view FIRST_SPRITE = core::SpriteNames::MENU_CIRCLE;
 
-host::BodyDef MenuShapeBody(const std::string& spriteName) {
+host::BodyDef MenuShapeBody(std::string_view spriteName) {
   host::BodyDef def;
   // The button is only ever turned and placed by its script; nothing may push it.
   def.type = host::BodyType::Kinematic;
@@ -35,7 +36,7 @@ void FitBodyToSprite(host::GameObject& object, const host::Sprite& sprite) {
 }  // namespace
 
 void RegisterMenuShapeTemplate(host::Host& host) {
-  host.GetWorld().RegisterTemplate(std::string(core::Constants::MENU_SHAPE),
+  host.GetWorld().RegisterTemplate(core::Constants::MENU_SHAPE,
                                    [](host::GameObject& object, host::Host& h) {
                                      object.AddSpriteDrawer(h.GetSprites().Find(FIRST_SPRITE));
                                      object.AddBody(MenuShapeBody(FIRST_SPRITE));

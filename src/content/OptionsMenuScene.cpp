@@ -2,7 +2,8 @@
 #include <string>
 
 #include "content/Content.h"
-#include "core/Constants.h"
+#include "core/SceneNames.h"
+#include "core/SpriteNames.h"
 #include "menus/OptionsMenu.h"
 
 namespace content {
@@ -22,7 +23,7 @@ constexpr bool SCENE_SHOW_INSTRUCTIONS = true;
 }  // namespace
 
 void RegisterOptionsMenuScene(host::Host& host) {
-  host.GetScenes().RegisterScene(std::string(core::Constants::OPTIONS_MENU), [](host::Host& h) {
+  host.GetScenes().RegisterScene(core::SceneNames::OPTIONS_MENU, [](host::Host& h) {
     AddBackground(h);
     host::Ui& ui = h.GetUi();
     const host::Texts& texts = h.GetTexts();
@@ -35,8 +36,8 @@ void RegisterOptionsMenuScene(host::Host& host) {
     };
 
     auto menu = std::make_unique<game::OptionsMenu>();
-    menu->backImage =
-        &ui.CreateImage({"backImage", {}, {w / 5.0f, w / 5.0f}}, h.GetSprites().Find("Icon.Back"));
+    menu->backImage = &ui.CreateImage({"backImage", {}, {w / 5.0f, w / 5.0f}},
+                                      h.GetSprites().Find(core::SpriteNames::ICON_BACK));
     menu->title =
         &ui.CreateLabel({"title", {}, {w, w / 10.0f}}, texts.Translate("Options"), 0.1f * w);
     menu->gameVolume = caption("gameVolume", host::N_("Game music"));

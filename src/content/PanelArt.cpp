@@ -3,10 +3,13 @@
 #include <vector>
 
 #include "content/ArtCanvas.h"
+#include "core/SpriteNames.h"
 
 namespace content::art {
 
 namespace {
+
+using core::SpriteNames;
 
 constexpr int PANEL_WIDTH = 512;
 constexpr int PANEL_HEIGHT = 874;
@@ -29,7 +32,7 @@ host::SpriteImage DrawPanel(Canvas& canvas) {
                       return Ink{Grey(0.9f + 0.1f * SmoothStep(1.0f, 3.5f, -d)), Coverage(d)};
                     });
   canvas.ShadowBeneath(0, 8, 6, 0.3f);
-  return canvas.ToSprite("Panel", 1.0f);
+  return canvas.ToSprite(SpriteNames::PANEL, 1.0f);
 }
 
 host::SpriteImage DrawButton(Canvas& canvas) {
@@ -44,14 +47,14 @@ host::SpriteImage DrawButton(Canvas& canvas) {
                       const float sheen = 0.03f * (1.0f - p.y / BUTTON_HEIGHT);
                       return Ink{Grey(0.95f + sheen - 0.13f * lip), Coverage(d)};
                     });
-  return canvas.ToSprite("Button", 1.0f);
+  return canvas.ToSprite(SpriteNames::BUTTON, 1.0f);
 }
 
 }  // namespace
 
 std::vector<Picture> PanelPictures() {
-  return {{"Panel", PANEL_WIDTH, PANEL_HEIGHT, 1.0f, DrawPanel},
-          {"Button", BUTTON_WIDTH, BUTTON_HEIGHT, 1.0f, DrawButton}};
+  return {{SpriteNames::PANEL, PANEL_WIDTH, PANEL_HEIGHT, 1.0f, DrawPanel},
+          {SpriteNames::BUTTON, BUTTON_WIDTH, BUTTON_HEIGHT, 1.0f, DrawButton}};
 }
 
 }  // namespace content::art

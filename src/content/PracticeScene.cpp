@@ -2,13 +2,13 @@
 #include <string>
 
 #include "content/Content.h"
-#include "menus/LoadNewGameTask.h"
+#include "core/SceneNames.h"
 #include "menus/PracticeMenu.h"
 
 namespace content {
 
 void RegisterPracticeScene(host::Host& host, Session session) {
-  host.GetScenes().RegisterScene(std::string(game::PRACTICE_SCENE), [session](host::Host& h) {
+  host.GetScenes().RegisterScene(core::SceneNames::PRACTICE, [session](host::Host& h) {
     AddBackground(h);
     host::Ui& ui = h.GetUi();
     const host::Texts& texts = h.GetTexts();

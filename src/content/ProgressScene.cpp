@@ -2,8 +2,8 @@
 #include <string>
 
 #include "content/Content.h"
+#include "core/SceneNames.h"
 #include "core/Statistics.h"
-#include "menus/LoadNewGameTask.h"
 #include "menus/ProgressMenu.h"
 
 namespace content {
@@ -27,7 +27,7 @@ constexpr float SIGN_X = 0.1f, BARS_X = 0.52f, BARS_WIDTH = 0.64f, ACCURACY_X = 
 }  // namespace
 
 void RegisterProgressScene(host::Host& host, Session session) {
-  host.GetScenes().RegisterScene(std::string(game::PROGRESS_SCENE), [session](host::Host& h) {
+  host.GetScenes().RegisterScene(core::SceneNames::PROGRESS, [session](host::Host& h) {
     AddBackground(h);
     host::Ui& ui = h.GetUi();
     const host::Texts& texts = h.GetTexts();

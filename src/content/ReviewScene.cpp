@@ -2,7 +2,8 @@
 #include <string>
 
 #include "content/Content.h"
-#include "menus/LoadNewGameTask.h"
+#include "core/SceneNames.h"
+#include "core/SpriteNames.h"
 #include "menus/ReviewMenu.h"
 
 namespace content {
@@ -27,7 +28,7 @@ constexpr float ROW_STEP = 0.064f;
 }  // namespace
 
 void RegisterReviewScene(host::Host& host) {
-  host.GetScenes().RegisterScene(std::string(game::REVIEW_SCENE), [](host::Host& h) {
+  host.GetScenes().RegisterScene(core::SceneNames::REVIEW, [](host::Host& h) {
     AddBackground(h);
     host::Ui& ui = h.GetUi();
     const host::Texts& texts = h.GetTexts();
@@ -72,9 +73,9 @@ void RegisterReviewScene(host::Host& host) {
     host::SpriteLibrary& sprites = h.GetSprites();
     const float arrow = w / 8.0f;
     menu->previous = &ui.CreateButton({"previous", at.At(0.22f, 0.26f), {arrow, arrow}},
-                                      sprites.Find("Icon.Previous"));
-    menu->next =
-        &ui.CreateButton({"next", at.At(0.78f, 0.26f), {arrow, arrow}}, sprites.Find("Icon.Next"));
+                                      sprites.Find(core::SpriteNames::ICON_PREVIOUS));
+    menu->next = &ui.CreateButton({"next", at.At(0.78f, 0.26f), {arrow, arrow}},
+                                  sprites.Find(core::SpriteNames::ICON_NEXT));
     menu->previous->SetColor(INK);
     menu->next->SetColor(INK);
     menu->pageNumber = &ui.CreateLabel({"pageNumber", at.At(0.5f, 0.26f), {0.3f * w, w / 10.0f}},

@@ -2,16 +2,19 @@
 // tinted, with the outlines their colliders follow.
 
 #include <array>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/Art.h"
 #include "content/ArtCanvas.h"
+#include "core/SpriteNames.h"
 
 namespace content {
 
 namespace art {
 namespace {
+
+using core::SpriteNames;
 
 constexpr int SHAPE_PIXELS = 512;
 constexpr float SHAPE_HALF = SHAPE_PIXELS / 2.0f;
@@ -93,19 +96,19 @@ constexpr TokenStyle GAME_TOKEN{SHAPE_EXTENT, 20.0f, 0.86f, 0.0f};
 constexpr TokenStyle MENU_TOKEN{220.0f, 24.0f, 0.84f, 44.0f};
 
 struct ShapeSprite {
-  const char* name;
+  std::string_view name;
   Figure (*figure)(float extent);
   const TokenStyle* style;
 };
 
 const std::array<ShapeSprite, 7> SHAPE_SPRITES{{
-    {"Circle", Disc, &GAME_TOKEN},
-    {"Square", SquareFigure, &GAME_TOKEN},
-    {"Triangle", TriangleFigure, &GAME_TOKEN},
-    {"Circle2", Disc, &MENU_TOKEN},
-    {"Square2", SquareFigure, &MENU_TOKEN},
-    {"Triangle2", TriangleFigure, &MENU_TOKEN},
-    {"Hexagon", HexagonFigure, &MENU_TOKEN},
+    {SpriteNames::CIRCLE, Disc, &GAME_TOKEN},
+    {SpriteNames::SQUARE, SquareFigure, &GAME_TOKEN},
+    {SpriteNames::TRIANGLE, TriangleFigure, &GAME_TOKEN},
+    {SpriteNames::MENU_CIRCLE, Disc, &MENU_TOKEN},
+    {SpriteNames::MENU_SQUARE, SquareFigure, &MENU_TOKEN},
+    {SpriteNames::MENU_TRIANGLE, TriangleFigure, &MENU_TOKEN},
+    {SpriteNames::MENU_HEXAGON, HexagonFigure, &MENU_TOKEN},
 }};
 
 // Stands for distances too far out or too deep inside to matter.
@@ -197,7 +200,7 @@ std::vector<Picture> ShapePictures() {
 
 }  // namespace art
 
-host::ColliderDef ShapeCollider(const std::string& spriteName) {
+host::ColliderDef ShapeCollider(std::string_view spriteName) {
   for (const art::ShapeSprite& sprite : art::SHAPE_SPRITES) {
     if (spriteName == sprite.name) return sprite.figure(sprite.style->extent).Collider();
   }

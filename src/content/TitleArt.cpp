@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "content/ArtCanvas.h"
+#include "core/SpriteNames.h"
 
 namespace content::art {
 
 namespace {
+
+using core::SpriteNames;
 
 constexpr int TITLE_WIDTH = 1024;
 constexpr int TITLE_HEIGHT = 340;
@@ -113,13 +116,13 @@ host::SpriteImage DrawTitle(Canvas& canvas) {
     const float reach = size * 1.5f;
     PaintLayer(canvas, layer, {at.x - reach, at.y - reach, at.x + reach, at.y + reach});
   }
-  return canvas.ToSprite("Title", 1.0f);
+  return canvas.ToSprite(SpriteNames::TITLE, 1.0f);
 }
 
 }  // namespace
 
 std::vector<Picture> TitlePictures() {
-  return {{"Title", TITLE_WIDTH, TITLE_HEIGHT, 1.0f, DrawTitle}};
+  return {{SpriteNames::TITLE, TITLE_WIDTH, TITLE_HEIGHT, 1.0f, DrawTitle}};
 }
 
 }  // namespace content::art

@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "core/PreferenceKeys.h"
+#include "core/SceneNames.h"
+#include "core/SpriteNames.h"
 #include "host/DebugLog.h"
 #include "host/Types.h"
 
@@ -60,10 +62,11 @@ struct Constants {
   /// range holds at least two values, which is what ends the wrong-operand loop.
   static constexpr int LEVEL_INCORRECTNESS[5][2] = {{1, 3}, {2, 5}, {4, 8}, {8, 16}, {16, 32}};
 
-  /// Sprite names of the answer shapes.
-  static constexpr std::string_view TRIANGLE_SPRITE = "Triangle";
-  static constexpr std::string_view SQUARE_SPRITE = "Square";
-  static constexpr std::string_view CIRCLE_SPRITE = "Circle";
+  /// Sprite names of the answer shapes; the same texts as in `SpriteNames`, which has every
+  /// other picture's too.
+  static constexpr std::string_view TRIANGLE_SPRITE = SpriteNames::TRIANGLE;
+  static constexpr std::string_view SQUARE_SPRITE = SpriteNames::SQUARE;
+  static constexpr std::string_view CIRCLE_SPRITE = SpriteNames::CIRCLE;
   /// The sprites a dealt shape may get, by the index the round builder draws.
   static constexpr std::array<std::string_view, 3> SPRITE_NAMES = {TRIANGLE_SPRITE, SQUARE_SPRITE,
                                                                    CIRCLE_SPRITE};
@@ -79,12 +82,13 @@ struct Constants {
   /// The host engine's stock yellow, which the game borrows rather than mixes its own.
   static constexpr host::Color yellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 
-  /// Scene names as the host loads them.
-  static constexpr std::string_view MAIN_MENU = "MainMenu";
-  static constexpr std::string_view GAME = "Game";
-  static constexpr std::string_view OPTIONS_MENU = "OptionsMenu";
-  static constexpr std::string_view LOADING = "Loading";
-  static constexpr std::string_view GAME_OVER = "GameOver2";
+  /// Scene names as the host loads them; the same texts as in `SceneNames`, which also has
+  /// the other two.
+  static constexpr std::string_view MAIN_MENU = SceneNames::MAIN_MENU;
+  static constexpr std::string_view GAME = SceneNames::GAME;
+  static constexpr std::string_view OPTIONS_MENU = SceneNames::OPTIONS_MENU;
+  static constexpr std::string_view LOADING = SceneNames::LOADING;
+  static constexpr std::string_view GAME_OVER = SceneNames::GAME_OVER;
 
   /// Preference keys; the same texts as in `PreferenceKeys`, which also has the other three.
   static constexpr std::string_view GAME_VOLUME = PreferenceKeys::GAME_VOLUME;

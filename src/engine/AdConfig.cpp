@@ -1,7 +1,6 @@
 #include "engine/AdConfig.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -19,30 +18,31 @@ constexpr char APPLICATION_SEPARATOR = '~';
 constexpr std::string_view UNIT_FORM = "ca-app-pub-<16 digits>/<10 digits>";
 constexpr std::string_view APPLICATION_FORM = "ca-app-pub-<16 digits>~<10 digits>";
 
+// What a key is for. Only the application's identifier has its own form.
 struct KeyRule {
-  std::string_view key;
-  std::string host::AdIdentifiers::*field;
-  bool isApplication;
+  std::string key;
+  std::string screen;  ///< A banner's screen; empty for the application and the interstitial.
+  bool isApplication = false;
 };
 
-// File order is also the order in which missing keys are reported.
-constexpr std::array<KeyRule, 7> KEYS = {{
-    {"application", &host::AdIdentifiers::application, true},
-    {"banner.MainMenu", &host::AdIdentifiers::mainMenuBanner, false},
-    {"banner.Game", &host::AdIdentifiers::gameBanner, false},
-    {"banner.OptionsMenu", &host::AdIdentifiers::optionsBanner, false},
-    {"banner.BestScore", &host::AdIdentifiers::bestScoreBanner, false},
-    {"banner.GameOver2", &host::AdIdentifiers::gameOverBanner, false},
-    {"interstitial", &host::AdIdentifiers::interstitial, false},
-}};
+constexpr std::string_view APPLICATION_KEY = "application";
+constexpr std::string_view BANNER_KEY_PREFIX = "banner.";
+constexpr std::string_view INTERSTITIAL_KEY = "interstitial";
+
+// The application first and the interstitial last, as the shipped file lists them; missing
+// keys are reported in this order.
+std::vector<KeyRule> KeysFor(AdScreens screens) {
+  std::vector<KeyRule> keys;
+  keys.push_back({std::string(APPLICATION_KEY), "", true});
+  for (std::string_view screen : screens) {
+    keys.push_back({std::string(BANNER_KEY_PREFIX) + std::string(screen), std::string(screen)});
+  }
+  keys.push_back({std::string(INTERSTITIAL_KEY), ""});
+  return keys;
+}
 
 // A message quotes at most this many bytes of the file.
 constexpr std::size_t MAX_QUOTED_BYTES = 40;
-
-struct Entry {
-  std::string value;
-  int line = 0;
-};
 
 bool AllDigits(std::string_view text) {
   for (char c : text) {
@@ -101,16 +101,16 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-const KeyRule* FindKey(std::string_view key) {
-  for (const KeyRule& rule : KEYS) {
+const KeyRule* FindKey(const std::vector<KeyRule>& keys, std::string_view key) {
+  for (const KeyRule& rule : keys) {
     if (rule.key == key) return &rule;
   }
   return nullptr;
 }
 
-std::string KnownKeys() {
+std::string KnownKeys(const std::vector<KeyRule>& keys) {
   std::string list;
-  for (const KeyRule& rule : KEYS) {
+  for (const KeyRule& rule : keys) {
     if (!list.empty()) list += ", ";
     list += rule.key;
   }
@@ -150,12 +150,12 @@ bool IsApplicationId(std::string_view text) {
   return HasForm(text, APPLICATION_SEPARATOR);
 }
 
-std::optional<host::AdIdentifiers> ParseAdConfig(std::string_view text, std::string& error,
-                                                 std::string_view origin) {
+std::optional<std::vector<AdConfigEntry>> ReadAdConfig(std::string_view text, std::string& error,
+                                                       std::string_view origin) {
   constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
   if (text.starts_with(BYTE_ORDER_MARK)) text.remove_prefix(BYTE_ORDER_MARK.size());
 
-  std::array<std::optional<Entry>, KEYS.size()> entries;
+  std::vector<AdConfigEntry> entries;
   int lineNumber = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -173,66 +173,87 @@ std::optional<host::AdIdentifiers> ParseAdConfig(std::string_view text, std::str
               ": expected 'key = value', got " + Quoted(line);
       return std::nullopt;
     }
-    const std::string_view value = Trim(line.substr(equals + 1));
+    entries.push_back({std::string(key), std::string(Trim(line.substr(equals + 1))), lineNumber});
+  }
+  error.clear();
+  return entries;
+}
 
-    const KeyRule* rule = FindKey(key);
+std::optional<host::AdIdentifiers> ValidateAdConfig(const std::vector<AdConfigEntry>& entries,
+                                                    AdScreens screens, std::string& error,
+                                                    std::string_view origin) {
+  const std::vector<KeyRule> keys = KeysFor(screens);
+  // The entry that gave each key, in the order of `keys`.
+  std::vector<const AdConfigEntry*> given(keys.size(), nullptr);
+  for (const AdConfigEntry& entry : entries) {
+    const KeyRule* rule = FindKey(keys, entry.key);
     if (rule == nullptr) {
-      error = Where(origin, lineNumber, key) + "unknown key; the keys are " + KnownKeys();
+      error = Where(origin, entry.line, entry.key) + "unknown key; the keys are " + KnownKeys(keys);
       return std::nullopt;
     }
-    std::optional<Entry>& entry = entries[static_cast<std::size_t>(rule - KEYS.data())];
-    if (entry) {
-      error = Where(origin, lineNumber, key) + "duplicate key, first given on line " +
-              std::to_string(entry->line);
+    const AdConfigEntry*& first = given[static_cast<std::size_t>(rule - keys.data())];
+    if (first != nullptr) {
+      error = Where(origin, entry.line, entry.key) + "duplicate key, first given on line " +
+              std::to_string(first->line);
       return std::nullopt;
     }
-    if (!HasForm(value, rule->isApplication ? APPLICATION_SEPARATOR : UNIT_SEPARATOR)) {
-      error = Where(origin, lineNumber, key) + FormError(*rule, value);
+    if (!HasForm(entry.value, rule->isApplication ? APPLICATION_SEPARATOR : UNIT_SEPARATOR)) {
+      error = Where(origin, entry.line, entry.key) + FormError(*rule, entry.value);
       return std::nullopt;
     }
-    entry = Entry{std::string(value), lineNumber};
+    first = &entry;
   }
 
-  for (std::size_t i = 0; i < KEYS.size(); ++i) {
-    if (!entries[i]) {
-      error = Where(origin, 0, KEYS[i].key) + "missing key";
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (given[i] == nullptr) {
+      error = Where(origin, 0, keys[i].key) + "missing key";
       return std::nullopt;
     }
   }
 
   // Every unit must belong to the account the application is registered on, or the network
   // would serve nothing (or credit someone else).
-  const std::string_view account = AccountOf(entries[0]->value);
-  for (std::size_t i = 1; i < KEYS.size(); ++i) {
-    const std::string_view unitAccount = AccountOf(entries[i]->value);
+  const std::string_view account = AccountOf(given[0]->value);
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    const std::string_view unitAccount = AccountOf(given[i]->value);
     if (unitAccount != account) {
-      error = Where(origin, entries[i]->line, KEYS[i].key) + "account " + std::string(unitAccount) +
+      error = Where(origin, given[i]->line, keys[i].key) + "account " + std::string(unitAccount) +
               " differs from the application's account " + std::string(account);
       return std::nullopt;
     }
   }
 
   // Each screen reports under its own unit; a shared one would merge their statistics.
-  for (std::size_t later = 1; later < KEYS.size(); ++later) {
+  for (std::size_t later = 1; later < keys.size(); ++later) {
     for (std::size_t earlier = 1; earlier < later; ++earlier) {
-      if (entries[later]->value == entries[earlier]->value) {
-        error = Where(origin, entries[later]->line, KEYS[later].key) + "same identifier as " +
-                std::string(KEYS[earlier].key) + " (line " +
-                std::to_string(entries[earlier]->line) + "); every ad unit must differ";
+      if (given[later]->value == given[earlier]->value) {
+        error = Where(origin, given[later]->line, keys[later].key) + "same identifier as " +
+                keys[earlier].key + " (line " + std::to_string(given[earlier]->line) +
+                "); every ad unit must differ";
         return std::nullopt;
       }
     }
   }
 
   host::AdIdentifiers identifiers;
-  for (std::size_t i = 0; i < KEYS.size(); ++i) {
-    identifiers.*(KEYS[i].field) = std::move(entries[i]->value);
+  identifiers.application = given.front()->value;
+  identifiers.interstitial = given.back()->value;
+  for (std::size_t i = 1; i + 1 < keys.size(); ++i) {
+    identifiers.banners.emplace(keys[i].screen, given[i]->value);
   }
   error.clear();
   return identifiers;
 }
 
-std::optional<host::AdIdentifiers> LoadAdConfig(const std::string& path, std::string& error) {
+std::optional<host::AdIdentifiers> ParseAdConfig(std::string_view text, AdScreens screens,
+                                                 std::string& error, std::string_view origin) {
+  const std::optional<std::vector<AdConfigEntry>> entries = ReadAdConfig(text, error, origin);
+  if (!entries) return std::nullopt;
+  return ValidateAdConfig(*entries, screens, error, origin);
+}
+
+std::optional<host::AdIdentifiers> LoadAdConfig(const std::string& path, AdScreens screens,
+                                                std::string& error) {
   // A directory opens as a stream that reads nothing, and would be reported as a file with
   // every key missing.
   std::error_code ec;
@@ -251,7 +272,7 @@ std::optional<host::AdIdentifiers> LoadAdConfig(const std::string& path, std::st
     error = path + ": cannot read the ad identifier file";
     return std::nullopt;
   }
-  return ParseAdConfig(contents.str(), error, path);
+  return ParseAdConfig(contents.str(), screens, error, path);
 }
 
 }  // namespace engine

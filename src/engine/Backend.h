@@ -100,6 +100,9 @@ class AudioDevice {
   /// exactly those go on afterwards; the voices' own pause states are untouched. Voices played
   /// or resumed while suspended wait for the end of the suspension.
   virtual void SetSuspended(bool suspended) = 0;
+  /// Called once a frame, before its input is read: a device that makes clips after they are
+  /// played starts the voices whose clips are ready now. This default has none to start.
+  virtual void Update() {}
 };
 
 /// The local date and time now, from the system's clock and time zone.

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
-#include "engine/AdConfig.h"
 #include "engine/SpriteDrawing.h"
-#include "engine/SqlitePreferences.h"
 
 namespace engine {
 
-Engine::Engine(Backend& backend, EngineConfig config)
+Engine::Engine(Backend& backend, EngineConfig config, EngineServices services)
     : backend_(backend),
       config_(std::move(config)),
       random_(config_.seed),
@@ -29,10 +26,9 @@ Engine::Engine(Backend& backend, EngineConfig config)
                 events_.Emit("sound", host::EventFields().Add("source", source).Add("op", op));
               }),
       calendar_(backend),
+      texts_(std::move(services.texts)),
       scenes_(clock_, config_.asyncLoadSeconds),
       world_(*this, physics_, voices_) {
-  std::ostream& warnings = config_.warnings != nullptr ? *config_.warnings : std::cerr;
-
   log_.SetEcho(config_.logToStderr);
   if (config_.logEvents) {
     log_.SetObserver([this](std::string_view line) {
@@ -42,11 +38,10 @@ Engine::Engine(Backend& backend, EngineConfig config)
 
   sprites_.SetRenderer(backend_.GetRenderer());
 
-  std::string warning;
-  auto prefs = SqlitePreferences::Open(
-      config_.prefsPath.empty() ? std::string(SqlitePreferences::MEMORY_PATH) : config_.prefsPath,
-      &warning);
-  if (!warning.empty()) warnings << warning << '\n';
+  std::unique_ptr<SqlitePreferences> prefs = std::move(services.prefs);
+  if (prefs == nullptr) {
+    prefs = SqlitePreferences::Open(std::string(SqlitePreferences::MEMORY_PATH), nullptr);
+  }
   prefs->SetWriteObserver([this](std::string_view key, const std::string& valueJson) {
     host::EventFields fields;
     AddNumberText(fields.Add("key", key), "value", valueJson);
@@ -54,30 +49,18 @@ Engine::Engine(Backend& backend, EngineConfig config)
     if (config_.afterPrefsWrite) config_.afterPrefsWrite();
   });
   prefs->SetDebugLogHandler([this](std::string_view line) { log_.Write(line); });
-  // The history shares the preferences' file while they have one; where they had to live in
-  // memory, so does it.
-  history_ = SqliteHistory::Open(
-      prefs->IsPersistent() ? config_.prefsPath : std::string(SqlitePreferences::MEMORY_PATH),
-      &warning);
-  if (!warning.empty()) warnings << warning << '\n';
-  history_->SetWarningHandler([&warnings](const std::string& line) { warnings << line << '\n'; });
+  prefs_ = std::move(prefs);
+  history_ = std::move(services.history);
+  if (history_ == nullptr) {
+    history_ = SqliteHistory::Open(std::string(SqlitePreferences::MEMORY_PATH), nullptr);
+  }
   history_->SetSaveObserver([this] {
     if (config_.afterPrefsWrite) config_.afterPrefsWrite();
   });
-  prefs_ = std::move(prefs);
 
-  std::optional<host::AdIdentifiers> ids;
-  if (!config_.adConfigPath.empty()) {
-    std::string error;
-    ids = LoadAdConfig(config_.adConfigPath, error);
-    if (!ids) warnings << "mathdrift: ads are off: " << error << '\n';
-  }
   HouseAdsOptions adOptions;
   adOptions.loadDelaySeconds = config_.adLoadDelaySeconds;
-  ads_ = std::make_unique<HouseAds>(ids, adOptions);
-  std::vector<std::string> textWarnings;
-  texts_ = Translations(config_.languages, config_.localeDir, "mathdrift", textWarnings);
-  for (const std::string& line : textWarnings) warnings << "mathdrift: " << line << '\n';
+  ads_ = std::make_unique<HouseAds>(std::move(services.adIdentifiers), adOptions);
   ads_->SetTexts(&texts_);
   // The backend outlives the engine, and with it its font metrics.
   ads_->SetTextMeasure(&backend_.GetTextMeasure());
@@ -104,12 +87,13 @@ Engine::~Engine() {
 
 void Engine::RunFrame() {
   // One frame, on one thread, in this order:
-  //  1. read input and freeze it for the frame (the ad overlay, then widgets, then onPress and
-  //     the game's pointer, which see only the presses neither of the others took, then the
-  //     platform's and the keys' onAppEvent);
+  //  1. start the sounds that waited for their clips, then read input and freeze it for the
+  //     frame (the ad overlay, then widgets, then onPress and the game's pointer, which see
+  //     only the presses neither of the others took, then the platform's and the keys'
+  //     onAppEvent);
   //  2. run the pending onBegins (objects made since the last phase);
-  //  3. the fixed physics steps due by the accumulator at 50 a second, each: every
-  //     onPhysicsStep, the world's step, then onContact for contacts that began;
+  //  3. the fixed physics steps due by the accumulator at 50 a second (at most four a frame),
+  //     each: every onPhysicsStep, the world's step, then onContact for contacts that began;
   //  4. every onFrame over a snapshot of the live scripts, then resume the step tasks;
   //  5. pending onBegins again, the label pass (onDrawGui), then drawing;
   //  6. end of frame: destroy requests, then the scene replacement that is due;
@@ -119,6 +103,7 @@ void Engine::RunFrame() {
   const host::Vec2 screen = backend_.ScreenSize();
   camera_.SetScreenSize(screen.x, screen.y);
 
+  backend_.GetAudio().Update();
   ReadInput();
   world_.RunPendingBegins();
   RunPhysicsSteps();
@@ -264,14 +249,14 @@ void Engine::ApplySceneLoads() {
   if (due->done) due->done();
 }
 
-void Engine::StartScene(const std::string& name) {
+void Engine::StartScene(std::string_view name) {
   ReplaceScene(name);
 }
 
-void Engine::ReplaceScene(const std::string& name) {
+void Engine::ReplaceScene(std::string_view name) {
   const host::SceneBuilder* build = scenes_.Find(name);
   if (build == nullptr) {
-    log_.Write("No scene is registered as " + name);
+    log_.Write("No scene is registered as " + std::string(name));
     return;
   }
   // The ads go with the scene that asked for them, however it was left.

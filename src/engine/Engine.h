@@ -2,8 +2,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <ostream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ApplicationState.h"
@@ -24,6 +25,7 @@
 #include "engine/SoundStore.h"
 #include "engine/SpriteStore.h"
 #include "engine/SqliteHistory.h"
+#include "engine/SqlitePreferences.h"
 #include "engine/Translations.h"
 #include "engine/WidgetSystem.h"
 #include "host/Host.h"
@@ -32,8 +34,6 @@ namespace engine {
 
 /// How a run is set up; the command line fills it in.
 struct EngineConfig {
-  /// SQLite file of the preferences; empty keeps them in memory for the run.
-  std::string prefsPath;
   /// Seeds the shared float generator.
   std::uint32_t seed = 0;
   /// Echo debug lines to stderr.
@@ -45,8 +45,6 @@ struct EngineConfig {
   float safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
   /// Time an asynchronous scene load takes, in seconds of frame time (at least one frame).
   double asyncLoadSeconds = 0.3;
-  /// Ad identifiers file; empty turns ads off.
-  std::string adConfigPath;
   double adLoadDelaySeconds = 1.0;
   /// Half the camera's view height in world units, on a screen of `designAspect`.
   float orthographicSize = 2.5f;
@@ -54,17 +52,26 @@ struct EngineConfig {
   /// screen's world width and sees more above and below, so nothing that was sized for the
   /// width crowds its edges; a wider one sees more to the sides.
   float designAspect = 9.0f / 16.0f;
-  /// The player's languages, most wanted first ("de", "pt_BR", "fr_CA.UTF-8"); empty or none
-  /// with a catalogue shows English.
-  std::vector<std::string> languages;
-  /// The folder of the compiled catalogues: <localeDir>/<language>/LC_MESSAGES/mathdrift.mo.
-  std::string localeDir;
-  /// Where warnings go (an unreadable preferences file, a malformed ad config).
-  std::ostream* warnings = nullptr;
   /// Called after every write that has reached the store (a preference, a finished game), for
   /// a host whose files last only once it is told to save them (a browser's storage). Empty:
   /// nothing is called.
   std::function<void()> afterPrefsWrite;
+};
+
+/// What the engine is handed rather than makes: the services read from files, each opened by
+/// whoever sets the run up (the app from its command line, a test from its fixture), so that
+/// the one who knows the files also says what their faults mean. Every part may be left empty.
+struct EngineServices {
+  /// The player's stored values, on the run's SQLite file; nullptr keeps them in memory for
+  /// the run. The engine reports their writes as "pref" events and their debug lines to its log.
+  std::unique_ptr<SqlitePreferences> prefs;
+  /// The finished games, on the same file; nullptr keeps them in memory for the run. The
+  /// engine tells the host of its saves as of the preferences' writes.
+  std::unique_ptr<SqliteHistory> history;
+  /// The build's ad identifiers; none turns the ads off.
+  std::optional<host::AdIdentifiers> adIdentifiers;
+  /// The player's texts; English when left as it is.
+  Translations texts;
 };
 
 /// What a run of frames does around each one; every part may be left empty.
@@ -82,13 +89,13 @@ struct FrameLoopDef {
 /// callback, the tests' harness and the benchmarks.
 class Engine final : public host::Host {
  public:
-  Engine(Backend& backend, EngineConfig config);
+  Engine(Backend& backend, EngineConfig config, EngineServices services = {});
   ~Engine() override;
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
   /// Replaces the scene on show by `name` now (the first scene of a run, and tests).
-  void StartScene(const std::string& name);
+  void StartScene(std::string_view name);
 
   /// Runs one frame; see the order at its definition.
   void RunFrame();
@@ -113,6 +120,8 @@ class Engine final : public host::Host {
   /// (a screenshot). False when the backend has no renderer.
   bool RedrawForCapture();
   std::uint64_t FramesRun() const { return clock_.FrameCount(); }
+  /// How long the frames took from start to start, on the backend's clock.
+  const FrameIntervals& Intervals() const { return clock_.Intervals(); }
 
   // host::Host. Each service has the one accessor; the engine's own types come back, so that
   // the app, the tests and the bot reach what the game's scripts do not see.
@@ -157,7 +166,7 @@ class Engine final : public host::Host {
   /// The camera's half height for a screen of `screen` pixels, from the config.
   static float FittedOrthographicSize(const EngineConfig& config, host::Vec2 screen);
   void ApplySceneLoads();
-  void ReplaceScene(const std::string& name);
+  void ReplaceScene(std::string_view name);
 
   // The backend's clock and time zone.
   class BackendCalendar final : public host::Calendar {

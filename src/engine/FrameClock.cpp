@@ -10,6 +10,7 @@ void FrameClock::BeginFrame(int targetFrameRate) {
     deltaTime_ = 1.0f / static_cast<float>(targetFrameRate);
     firstFrame_ = false;
   } else {
+    intervals_.Add((now - lastFrameStart_) * 1000.0);
     deltaTime_ =
         static_cast<float>(std::clamp(now - lastFrameStart_, 0.0, double{MAX_FRAME_SECONDS}));
   }

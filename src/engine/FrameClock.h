@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/Backend.h"
+#include "engine/FrameIntervals.h"
 #include "host/Clock.h"
 #include "host/Time.h"
 
@@ -40,6 +41,10 @@ class FrameClock final : public host::Clock, public host::Time {
   std::uint64_t FrameCount() const override { return frame_; }
   float FixedDeltaTime() const override { return FIXED_STEP; }
 
+  /// The real time from each frame's start to the next one's, unclamped: the hitches a player
+  /// saw, for --stats.
+  const FrameIntervals& Intervals() const { return intervals_; }
+
  private:
   Backend& backend_;
   std::uint64_t frame_ = 0;
@@ -51,6 +56,7 @@ class FrameClock final : public host::Clock, public host::Time {
   int recentCount_ = 0;
   int recentNext_ = 0;
   double physicsAccumulator_ = 0;
+  FrameIntervals intervals_;
 };
 
 }  // namespace engine

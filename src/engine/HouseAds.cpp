@@ -46,9 +46,11 @@ const char* const PANEL_TITLE = host::N_("Mathdrift");
 const std::string PANEL_EQUATION = "7 \u00D7 8 = ?";
 // TRANSLATORS: under a sum on the full-screen house ad shown between games.
 const char* const PANEL_TAGLINE = host::N_("Sharpen your mind: play again!");
-// The badge is at least this wide and leaves this much room beside its word, in points.
+// The badge's word and the room beside it, in points; the badge is at least as wide as its
+// minimum.
+constexpr float BADGE_TEXT_POINTS = 10.0f;
 constexpr float BADGE_MIN_WIDTH_POINTS = 26.0f;
-constexpr float BADGE_PADDING_POINTS = 12.0f;
+constexpr float BADGE_PADDING_POINTS = 8.0f;
 
 float PointSize(host::Vec2 screenSize) {
   return screenSize.x / SCREEN_WIDTH_POINTS;
@@ -320,7 +322,7 @@ std::string HouseAds::Words(const char* msgid) const {
 }
 
 float HouseAds::BadgeWidth(const std::string& label, float point) const {
-  const int size = std::max(1, static_cast<int>(std::lround(12.0f * point)));
+  const int size = std::max(1, static_cast<int>(std::lround(BADGE_TEXT_POINTS * point)));
   return std::max(BADGE_MIN_WIDTH_POINTS * point,
                   TextSize(label, size).x + BADGE_PADDING_POINTS * point);
 }
@@ -348,8 +350,9 @@ void HouseAds::DrawBanner(Renderer& renderer, const Banner& banner, host::Vec2 s
   // The light edge faces the game, so it is on top for a bottom banner and below for a top one.
   const float edgeY = banner.position == host::AdPosition::Top ? bar.y + bar.height - edge : bar.y;
   const std::string badgeLabel = Words(BADGE_LABEL);
-  const host::Rect badge{bar.x + 10.0f * point, bar.y + (bar.height - 18.0f * point) / 2.0f,
-                         BadgeWidth(badgeLabel, point), 18.0f * point};
+  // A tab in the corner, with the line centred in the room below it: the line has the
+  // banner's whole width, however long the language's word for an ad.
+  const host::Rect badge{bar.x, bar.y, BadgeWidth(badgeLabel, point), 13.0f * point};
 
   std::vector<Vertex> vertices;
   AddRect(vertices, bar, BANNER_TOP, BANNER_BOTTOM);
@@ -358,11 +361,12 @@ void HouseAds::DrawBanner(Renderer& renderer, const Banner& banner, host::Vec2 s
   renderer.DrawTriangles(nullptr, vertices);
 
   DrawCentredText(renderer, badgeLabel, badge.x + badge.width / 2.0f, badge.y + badge.height / 2.0f,
-                  12.0f * point, badge.width, BADGE_TEXT);
-  const float textLeft = badge.x + badge.width + 8.0f * point;
+                  BADGE_TEXT_POINTS * point, badge.width, BADGE_TEXT);
+  const float textLeft = bar.x + 10.0f * point;
   const float textRight = bar.x + bar.width - 10.0f * point;
   DrawCentredText(renderer, Words(BANNER_TEXT), (textLeft + textRight) / 2.0f,
-                  bar.y + bar.height / 2.0f, 16.0f * point, textRight - textLeft, LIGHT_TEXT);
+                  badge.y + badge.height + (bar.height - badge.height) / 2.0f, 16.0f * point,
+                  textRight - textLeft, LIGHT_TEXT);
 }
 
 void HouseAds::DrawInterstitial(Renderer& renderer, host::Vec2 screenSize) const {
@@ -395,7 +399,7 @@ void HouseAds::DrawInterstitial(Renderer& renderer, host::Vec2 screenSize) const
   const float centreX = panel.x + panel.width / 2.0f;
   const float textWidth = panel.width - 48.0f * point;
   DrawCentredText(renderer, badgeLabel, badge.x + badge.width / 2.0f, badge.y + badge.height / 2.0f,
-                  12.0f * point, badge.width, BADGE_TEXT);
+                  BADGE_TEXT_POINTS * point, badge.width, BADGE_TEXT);
   DrawCentredText(renderer, Words(PANEL_TITLE), centreX, panel.y + panel.height * 0.30f,
                   48.0f * point, textWidth, LIGHT_TEXT);
   DrawCentredText(renderer, PANEL_EQUATION, centreX, panel.y + panel.height * 0.54f, 40.0f * point,

@@ -8,22 +8,22 @@ class SceneQueue::Handle final : public host::LoadHandle {
   bool done = false;
 };
 
-void SceneQueue::RegisterScene(const std::string& name, host::SceneBuilder builder) {
-  scenes_[name] = std::move(builder);
+void SceneQueue::RegisterScene(std::string_view name, host::SceneBuilder builder) {
+  scenes_.insert_or_assign(std::string(name), std::move(builder));
 }
 
-void SceneQueue::LoadScene(const std::string& name) {
-  immediateLoads_.push_back(name);
+void SceneQueue::LoadScene(std::string_view name) {
+  immediateLoads_.emplace_back(name);
 }
 
-std::shared_ptr<const host::LoadHandle> SceneQueue::LoadSceneAsync(const std::string& name) {
+std::shared_ptr<const host::LoadHandle> SceneQueue::LoadSceneAsync(std::string_view name) {
   auto handle = std::make_shared<Handle>();
   // Only the head of the queue counts down; later loads wait their turn.
-  asyncLoads_.push_back({name, handle, asyncLoadSeconds_, time_.FrameCount()});
+  asyncLoads_.push_back({std::string(name), handle, asyncLoadSeconds_, time_.FrameCount()});
   return handle;
 }
 
-const host::SceneBuilder* SceneQueue::Find(const std::string& name) const {
+const host::SceneBuilder* SceneQueue::Find(std::string_view name) const {
   auto it = scenes_.find(name);
   return it == scenes_.end() ? nullptr : &it->second;
 }

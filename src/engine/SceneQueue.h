@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/Scenes.h"
@@ -31,15 +32,15 @@ class SceneQueue final : public host::SceneManager {
       : time_(time), asyncLoadSeconds_(asyncLoadSeconds) {}
 
   // host::SceneManager
-  void RegisterScene(const std::string& name, host::SceneBuilder builder) override;
-  void LoadScene(const std::string& name) override;
-  std::shared_ptr<const host::LoadHandle> LoadSceneAsync(const std::string& name) override;
+  void RegisterScene(std::string_view name, host::SceneBuilder builder) override;
+  void LoadScene(std::string_view name) override;
+  std::shared_ptr<const host::LoadHandle> LoadSceneAsync(std::string_view name) override;
   const std::string& ActiveSceneName() const override { return activeScene_; }
 
   /// The builder registered as `name`, or nullptr.
-  const host::SceneBuilder* Find(const std::string& name) const;
+  const host::SceneBuilder* Find(std::string_view name) const;
   /// Marks `name` as the scene on show, as its replacement begins.
-  void SetActive(const std::string& name) { activeScene_ = name; }
+  void SetActive(std::string_view name) { activeScene_ = name; }
   /// Whether any load is waiting.
   bool Pending() const { return !immediateLoads_.empty() || !asyncLoads_.empty(); }
   /// The load due at the end of this frame, if any; an asynchronous one first counts this

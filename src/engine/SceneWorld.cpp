@@ -141,18 +141,18 @@ bool SceneWorld::MayRun(const ScriptRef& ref) const {
   return object != nullptr && !object->dying && object->HasBegun(ref.second);
 }
 
-void SceneWorld::RegisterTemplate(const std::string& name, host::TemplateBuilder builder) {
-  templates_[name] = std::move(builder);
+void SceneWorld::RegisterTemplate(std::string_view name, host::TemplateBuilder builder) {
+  templates_.insert_or_assign(std::string(name), std::move(builder));
 }
 
 bool SceneWorld::HasTemplate(const std::string& name) const {
   return templates_.count(name) != 0;
 }
 
-host::GameObject* SceneWorld::Instantiate(const std::string& templateName, host::Vec3 position) {
+host::GameObject* SceneWorld::Instantiate(std::string_view templateName, host::Vec3 position) {
   auto it = templates_.find(templateName);
   if (it == templates_.end()) return nullptr;
-  host::GameObject& object = CreateObject(templateName, "");
+  host::GameObject& object = CreateObject(it->first, "");
   // A fresh object has no body yet: the transform keeps the position itself.
   object.GetTransform().SetPosition(position);
   Build([&] { it->second(object, host_); });

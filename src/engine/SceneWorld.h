@@ -31,9 +31,9 @@ class SceneWorld final : public host::World {
   SceneWorld& operator=(const SceneWorld&) = delete;
 
   // host::World
-  void RegisterTemplate(const std::string& name, host::TemplateBuilder builder) override;
+  void RegisterTemplate(std::string_view name, host::TemplateBuilder builder) override;
   bool HasTemplate(const std::string& name) const override;
-  host::GameObject* Instantiate(const std::string& templateName, host::Vec3 position) override;
+  host::GameObject* Instantiate(std::string_view templateName, host::Vec3 position) override;
   host::GameObject& CreateObject(const std::string& name, const std::string& tag) override;
   void Destroy(host::GameObject& object, float delaySeconds) override;
   void DontDestroyOnLoad(host::GameObject& object) override;

@@ -73,7 +73,7 @@ const host::Sprite* SpriteStore::Define(host::SpriteDef def) {
   return &sprite;
 }
 
-const host::Sprite* SpriteStore::Find(const std::string& name) const {
+const host::Sprite* SpriteStore::Find(std::string_view name) const {
   auto it = sprites_.find(name);
   return it == sprites_.end() ? nullptr : it->second.get();
 }

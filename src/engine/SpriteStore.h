@@ -36,7 +36,7 @@ class SpriteStore final : public host::SpriteLibrary {
   void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
   const host::Sprite* Register(const host::SpriteImage& image) override;
   const host::Sprite* Define(host::SpriteDef def) override;
-  const host::Sprite* Find(const std::string& name) const override;
+  const host::Sprite* Find(std::string_view name) const override;
 
   /// The renderer as the engine draws through it: every call goes on to the one set, and a
   /// sprite still to be drawn is prepared before its first draw reaches it. nullptr without

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace engine {
 
@@ -36,32 +37,74 @@ struct Wrapped {
   float lineHeight = 0.0f;
 };
 
+std::string Join(const std::vector<std::string>& words, std::size_t from, std::size_t to) {
+  std::string line = words[from];
+  for (std::size_t i = from + 1; i < to; ++i) line += ' ' + words[i];
+  return line;
+}
+
+bool EndsSentence(const std::string& word) {
+  return !word.empty() && std::string_view(".!?").find(word.back()) != std::string_view::npos;
+}
+
+// Where each line of a paragraph starts, as a greedy fill leaves them; except that a last
+// line of one word, the widow a reader's eye trips over, takes words from the line above
+// when they fit beside it. The two lines are split after the end of a sentence where that
+// leaves the line above more than one word, as a reader pauses there anyway, and otherwise
+// where the longer of the two is shortest.
+std::vector<std::size_t> LineStarts(const std::vector<std::string>& words, int fontSize,
+                                    float width, TextMeasure& measure) {
+  std::vector<std::size_t> starts{0};
+  std::string line = words.front();
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    std::string longer = line + ' ' + words[i];
+    if (measure.Measure(longer, fontSize).x <= width) {
+      line = std::move(longer);
+    } else {
+      starts.push_back(i);
+      line = words[i];
+    }
+  }
+  const std::size_t last = words.size() - 1;
+  if (starts.size() < 2 || starts.back() != last) return starts;
+  const std::size_t above = starts[starts.size() - 2];
+  std::size_t best = last;
+  bool bestAtSentence = false;
+  float bestWidest = 0.0f;
+  for (std::size_t split = last - 1; split > above; --split) {
+    const float below = measure.Measure(Join(words, split, words.size()), fontSize).x;
+    if (below > width) break;
+    const float widest = std::max(below, measure.Measure(Join(words, above, split), fontSize).x);
+    const bool atSentence = split - above > 1 && EndsSentence(words[split - 1]);
+    if (best == last || (atSentence && !bestAtSentence) ||
+        (atSentence == bestAtSentence && widest < bestWidest)) {
+      best = split;
+      bestAtSentence = atSentence;
+      bestWidest = widest;
+    }
+  }
+  starts.back() = best;
+  return starts;
+}
+
 Wrapped Wrap(const std::vector<std::vector<std::string>>& paragraphs, int fontSize, float width,
              TextMeasure& measure) {
   Wrapped out;
-  auto push = [&](std::string line) {
-    const host::Vec2 size = measure.Measure(line, fontSize);
-    out.widest = std::max(out.widest, size.x);
-    out.lineHeight = std::max(out.lineHeight, size.y);
-    out.lines.push_back({std::move(line), {}, size});
-  };
   for (const std::vector<std::string>& words : paragraphs) {
     if (words.empty()) {
       // An empty paragraph still takes a line's height.
       out.lines.push_back({"", {}, {0.0f, 0.0f}});
       continue;
     }
-    std::string line = words.front();
-    for (std::size_t i = 1; i < words.size(); ++i) {
-      std::string longer = line + ' ' + words[i];
-      if (measure.Measure(longer, fontSize).x <= width) {
-        line = std::move(longer);
-      } else {
-        push(std::move(line));
-        line = words[i];
-      }
+    std::vector<std::size_t> starts = LineStarts(words, fontSize, width, measure);
+    starts.push_back(words.size());
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+      std::string line = Join(words, starts[k], starts[k + 1]);
+      const host::Vec2 size = measure.Measure(line, fontSize);
+      out.widest = std::max(out.widest, size.x);
+      out.lineHeight = std::max(out.lineHeight, size.y);
+      out.lines.push_back({std::move(line), {}, size});
     }
-    push(std::move(line));
   }
   return out;
 }

@@ -27,6 +27,10 @@ struct TextLayout {
 /// Fits UTF-8 `text` into `box` (renderer pixels, y down): breaks it into lines at spaces and
 /// line breaks so that each line is no wider than the box, and when the lines are then taller
 /// than the box, or a single word is wider, tries the next smaller font size, down to 1 pixel.
+/// A paragraph that would end in a line of one word moves words down from the line above
+/// where they fit beside it: from a sentence's end, or else so that the two lines come out
+/// as even as they can. Only ASCII spaces break a line: a no-break space (U+00A0) keeps the
+/// words on either side together.
 /// The lines are stacked at the font's line height, centred in the box as a block, each
 /// aligned by `align`, and placed on whole pixels inside the box. Text without spaces or line
 /// breaks is one line. Empty text has no lines.

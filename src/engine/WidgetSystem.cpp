@@ -42,6 +42,38 @@ class WidgetBase : public Interface, public AnyWidget {
   bool IsShown() const override { return Shown(); }
 };
 
+// A text laid out once and kept until something it depends on changes: wrapping measures
+// every word.
+class CachedLayout {
+ public:
+  const TextLayout& Get(const std::string& text, int fontSize, const host::Rect& box,
+                        host::TextAlign align, TextMeasure& measure) {
+    const bool same = valid_ && text_ == text && fontSize_ == fontSize && measure_ == &measure &&
+                      box_.x == box.x && box_.y == box.y && box_.width == box.width &&
+                      box_.height == box.height;
+    if (!same) {
+      valid_ = true;
+      text_ = text;
+      fontSize_ = fontSize;
+      measure_ = &measure;
+      box_ = box;
+      layout_ = LayOutText(text, fontSize, box, align, measure);
+    }
+    return layout_;
+  }
+
+ private:
+  bool valid_ = false;
+  std::string text_;
+  int fontSize_ = 0;
+  const TextMeasure* measure_ = nullptr;
+  host::Rect box_;
+  TextLayout layout_;
+};
+
+}  // namespace
+
+// Outside the unnamed namespace, as WidgetSystem keeps the sets of labels that share a size.
 class LabelWidget final : public WidgetBase<host::Label> {
  public:
   LabelWidget(std::string text, float fontSize, host::TextAlign align, host::Color color)
@@ -63,18 +95,19 @@ class LabelWidget final : public WidgetBase<host::Label> {
     return {r.x + x, r.y + y, r.width - 2.0f * x, r.height - 2.0f * y};
   }
 
-  const TextLayout& Layout(TextMeasure& measure, float screenHeight) const {
+  // The text fitted from its own font size, as if it shared its size with no other label.
+  const TextLayout& OwnLayout(TextMeasure& measure, float screenHeight) const {
     const int px = static_cast<int>(std::lround(fontSize_ * std::max(scale.x, scale.y)));
-    const host::Rect box = TextBox(screenHeight);
-    // Wrapping measures every word, so the lines are kept until something they depend on
-    // changes.
-    const bool same = cache_.valid && cache_.text == text_ && cache_.fontSize == px &&
-                      cache_.measure == &measure && cache_.box.x == box.x &&
-                      cache_.box.y == box.y && cache_.box.width == box.width &&
-                      cache_.box.height == box.height;
-    if (!same)
-      cache_ = {true, text_, px, &measure, box, LayOutText(text_, px, box, align_, measure)};
-    return cache_.layout;
+    return own_.Get(text_, px, TextBox(screenHeight), align_, measure);
+  }
+
+  // The most a set that this label shares its size with lets it take; 0 for no limit.
+  void SetSharedSize(int pixels) { sharedSize_ = pixels; }
+
+  const TextLayout& Layout(TextMeasure& measure, float screenHeight) const {
+    const TextLayout& own = OwnLayout(measure, screenHeight);
+    if (sharedSize_ <= 0 || own.fontSize <= sharedSize_) return own;
+    return shared_.Get(text_, sharedSize_, TextBox(screenHeight), align_, measure);
   }
 
   void Draw(Renderer& renderer, TextMeasure& measure, float screenHeight) const override {
@@ -87,22 +120,17 @@ class LabelWidget final : public WidgetBase<host::Label> {
   }
 
  private:
-  struct Cache {
-    bool valid = false;
-    std::string text;
-    int fontSize = 0;
-    const TextMeasure* measure = nullptr;
-    host::Rect box;
-    TextLayout layout;
-  };
-
   std::string text_;
   float fontSize_;
   host::TextAlign align_;
   host::Color color_;
   host::Vec2 margins_;
-  mutable Cache cache_;
+  mutable CachedLayout own_;
+  mutable CachedLayout shared_;
+  int sharedSize_ = 0;
 };
+
+namespace {
 
 class ImageWidget final : public WidgetBase<host::Image> {
  public:
@@ -387,6 +415,30 @@ host::Sketch& WidgetSystem::CreateSketch(const host::WidgetDef& def) {
   return Add<SketchWidget>(def);
 }
 
+void WidgetSystem::ShareFontSize(const std::vector<host::Label*>& labels) {
+  std::vector<LabelWidget*> set;
+  for (host::Label* label : labels) {
+    auto* widget = dynamic_cast<LabelWidget*>(label);
+    if (widget == nullptr) continue;
+    for (std::vector<LabelWidget*>& earlier : sharedSizes_) std::erase(earlier, widget);
+    set.push_back(widget);
+  }
+  std::erase_if(sharedSizes_, [](const auto& earlier) { return earlier.empty(); });
+  if (!set.empty()) sharedSizes_.push_back(std::move(set));
+}
+
+void WidgetSystem::FitSharedSizes(TextMeasure& measure, float screenHeight) const {
+  for (const std::vector<LabelWidget*>& set : sharedSizes_) {
+    int size = 0;
+    for (const LabelWidget* label : set) {
+      if (label->GetText().empty()) continue;
+      const int own = label->OwnLayout(measure, screenHeight).fontSize;
+      size = size == 0 ? own : std::min(size, own);
+    }
+    for (LabelWidget* label : set) label->SetSharedSize(size);
+  }
+}
+
 bool WidgetSystem::HandlePointer(const PointerEvent& event) {
   switch (event.kind) {
     case PointerEvent::Kind::Down: {
@@ -419,6 +471,7 @@ bool WidgetSystem::HandlePointer(const PointerEvent& event) {
 }
 
 void WidgetSystem::Draw(Renderer& renderer, TextMeasure& measure, float screenHeight) const {
+  FitSharedSizes(measure, screenHeight);
   for (const auto& w : widgets_) {
     if (w->Shown()) w->Draw(renderer, measure, screenHeight);
   }
@@ -426,11 +479,13 @@ void WidgetSystem::Draw(Renderer& renderer, TextMeasure& measure, float screenHe
 
 void WidgetSystem::Clear() {
   captured_ = nullptr;
+  sharedSizes_.clear();
   widgets_.clear();
 }
 
 std::vector<WidgetSystem::LabelLayout> WidgetSystem::LayOutLabels(TextMeasure& measure,
                                                                   float screenHeight) const {
+  FitSharedSizes(measure, screenHeight);
   std::vector<LabelLayout> labels;
   for (const auto& w : widgets_) {
     if (const auto* label = dynamic_cast<const LabelWidget*>(w.get())) {

@@ -11,6 +11,7 @@
 namespace engine {
 
 class WidgetSystem;
+class LabelWidget;
 
 /// What every widget of the system shares, whatever its kind.
 class AnyWidget {
@@ -51,6 +52,7 @@ class WidgetSystem final : public host::Ui {
                              float value) override;
   host::Toggle& CreateToggle(const host::WidgetDef& def, bool on) override;
   host::Sketch& CreateSketch(const host::WidgetDef& def) override;
+  void ShareFontSize(const std::vector<host::Label*>& labels) override;
 
   /// Feeds one pointer event; listeners run from here. Returns true when a widget took it.
   bool HandlePointer(const PointerEvent& event);
@@ -75,8 +77,12 @@ class WidgetSystem final : public host::Ui {
  private:
   template <class T, class... Args>
   T& Add(const host::WidgetDef& def, Args&&... args);
+  /// Settles each set's shared size before its labels are laid out.
+  void FitSharedSizes(TextMeasure& measure, float screenHeight) const;
 
   std::vector<std::unique_ptr<AnyWidget>> widgets_;
+  /// The sets of labels drawn at one size, each in the order given.
+  std::vector<std::vector<LabelWidget*>> sharedSizes_;
   AnyWidget* captured_ = nullptr;
 };
 

@@ -1,19 +1,25 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 
 namespace host {
 
-/// The ad identifiers of the build: one application, one banner unit per screen, one
-/// interstitial unit. Empty strings when ads are off.
+/// The ad identifiers of the build: one application, one banner unit for each screen that
+/// shows a banner, one interstitial unit. All empty when ads are off.
 struct AdIdentifiers {
   std::string application;
-  std::string mainMenuBanner;
-  std::string gameBanner;
-  std::string optionsBanner;
-  std::string bestScoreBanner;
-  std::string gameOverBanner;
+  /// Banner units by the screen that shows them, a screen known by its scene's name.
+  std::map<std::string, std::string, std::less<>> banners;
   std::string interstitial;
+
+  /// The banner unit of `screen`; empty when it has none.
+  const std::string& BannerFor(std::string_view screen) const {
+    static const std::string none;
+    const auto found = banners.find(screen);
+    return found != banners.end() ? found->second : none;
+  }
 };
 
 /// A banner or interstitial; 0 is none.

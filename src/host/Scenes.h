@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -24,14 +25,14 @@ class SceneManager {
  public:
   virtual ~SceneManager() = default;
 
-  virtual void RegisterScene(const std::string& name, SceneBuilder builder) = 0;
+  virtual void RegisterScene(std::string_view name, SceneBuilder builder) = 0;
 
   /// Replaces the scene on show at the end of this frame, after its hooks have run.
-  virtual void LoadScene(const std::string& name) = 0;
+  virtual void LoadScene(std::string_view name) = 0;
 
   /// Starts loading in the background. Loads complete in the order started; on completion
   /// the new scene replaces the one on show at the end of that frame and the handle is done.
-  virtual std::shared_ptr<const LoadHandle> LoadSceneAsync(const std::string& name) = 0;
+  virtual std::shared_ptr<const LoadHandle> LoadSceneAsync(std::string_view name) = 0;
 
   /// The name of the scene on show.
   virtual const std::string& ActiveSceneName() const = 0;

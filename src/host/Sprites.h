@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/Types.h"
@@ -56,7 +57,7 @@ class SpriteLibrary {
   virtual const Sprite* Define(SpriteDef def) { return Register(def.draw()); }
 
   /// The sprite registered under `name`, or nullptr when there is none.
-  virtual const Sprite* Find(const std::string& name) const = 0;
+  virtual const Sprite* Find(std::string_view name) const = 0;
 };
 
 /// Draws one sprite at its object's transform, tinted by a colour.

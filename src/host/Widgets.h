@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "host/Types.h"
 
@@ -134,6 +135,13 @@ class Ui {
   virtual Toggle& CreateToggle(const WidgetDef& def, bool on) = 0;
   /// An empty sketch.
   virtual Sketch& CreateSketch(const WidgetDef& def) = 0;
+
+  /// Draws `labels` at one size: the largest at which every one of their texts fits its own
+  /// rectangle, shown or not, and no larger than the smallest of their font sizes. For labels
+  /// that take turns in one place, such as a set of page titles, which should not change size
+  /// from one to the next. A label is in one such set at most: a later set takes it from an
+  /// earlier one. Labels with no text take no part.
+  virtual void ShareFontSize(const std::vector<Label*>& labels) = 0;
 };
 
 }  // namespace host

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/GameObject.h"
@@ -28,14 +29,14 @@ class World {
   virtual ~World() = default;
 
   /// Registers a named template; any time, usually before the first scene loads.
-  virtual void RegisterTemplate(const std::string& name, TemplateBuilder builder) = 0;
+  virtual void RegisterTemplate(std::string_view name, TemplateBuilder builder) = 0;
   /// Whether a template of that name is registered ("loading" the named resource).
   virtual bool HasTemplate(const std::string& name) const = 0;
 
   /// Makes an object from a template at a world position with no rotation. The builder and
   /// then every script's onCreate run before this returns; onBegin runs later. nullptr when no
   /// template bears the name. Legal from any hook.
-  virtual GameObject* Instantiate(const std::string& templateName, Vec3 position) = 0;
+  virtual GameObject* Instantiate(std::string_view templateName, Vec3 position) = 0;
 
   /// Makes an empty object in the current scene (scene building and tests).
   virtual GameObject& CreateObject(const std::string& name, const std::string& tag = "") = 0;

@@ -2,6 +2,8 @@
 
 #include "core/Constants.h"
 #include "core/PreferenceKeys.h"
+#include "core/SceneNames.h"
+#include "core/SpriteNames.h"
 #include "menus/GameOverMenu.h"
 #include "menus/LoadNewGameTask.h"
 
@@ -10,6 +12,8 @@ namespace game {
 namespace {
 
 using core::Constants;
+using core::SceneNames;
+using core::SpriteNames;
 
 constexpr host::Color RED{1.0f, 0.0f, 0.0f, 1.0f};
 
@@ -17,15 +21,17 @@ constexpr host::Color RED{1.0f, 0.0f, 0.0f, 1.0f};
 
 void BestScoreMenu::onBegin() {
   host::Host& host = GetHost();
-  if (BANNER_ID.empty()) BANNER_ID = host.GetAds().Identifiers().bestScoreBanner;
+  if (BANNER_ID.empty()) BANNER_ID = host.GetAds().Identifiers().BannerFor(SceneNames::BEST_SCORE);
   adManager.emplace(host.GetAds());
   const float icon = Constants::screenWidth / 6.0f;
 
-  menuScript = &buttons.Add(host, {"Menu", Constants::lightPink, RED, "Hexagon", 0.5, 0.55},
-                            *menuImage, icon, [this] { LoadMenu(); });
+  menuScript =
+      &buttons.Add(host, {"Menu", Constants::lightPink, RED, SpriteNames::MENU_HEXAGON, 0.5, 0.55},
+                   *menuImage, icon, [this] { LoadMenu(); });
   buttons.SetBackButton(*menuScript);
-  playScript = &buttons.Add(host, {"Play", Constants::yellow, RED, "Square2", 0.5, 0.28},
-                            *playImage, icon, [this] { LoadGame(); });
+  playScript =
+      &buttons.Add(host, {"Play", Constants::yellow, RED, SpriteNames::MENU_SQUARE, 0.5, 0.28},
+                   *playImage, icon, [this] { LoadGame(); });
 
   progressButton->AddClickListener([this] { OpenProgress(); });
 
@@ -50,19 +56,19 @@ void BestScoreMenu::onFrame() {
 void BestScoreMenu::LoadMenu() {
   if (!buttons.Take(*menuScript)) return;
   adManager->CloseBanner(banner);
-  GetHost().GetScenes().LoadSceneAsync(std::string(Constants::MAIN_MENU));
+  GetHost().GetScenes().LoadSceneAsync(SceneNames::MAIN_MENU);
 }
 
 void BestScoreMenu::LoadGame() {
   if (!buttons.Take(*playScript)) return;
   adManager->CloseBanner(banner);
-  GetHost().GetScenes().LoadSceneAsync(std::string(Constants::GAME));
+  GetHost().GetScenes().LoadSceneAsync(SceneNames::GAME);
 }
 
 void BestScoreMenu::OpenProgress() {
   if (!buttons.TakeAll()) return;
   adManager->CloseBanner(banner);
-  GetHost().GetScenes().LoadSceneAsync(std::string(PROGRESS_SCENE));
+  GetHost().GetScenes().LoadSceneAsync(core::SceneNames::PROGRESS);
 }
 
 void BestScoreMenu::RequestBanner() {

@@ -2,6 +2,8 @@
 
 #include "core/Constants.h"
 #include "core/PreferenceKeys.h"
+#include "core/SceneNames.h"
+#include "core/SpriteNames.h"
 #include "core/Statistics.h"
 #include "host/Dates.h"
 #include "menus/ScreenTexts.h"
@@ -12,6 +14,8 @@ namespace {
 
 using core::Constants;
 using core::PreferenceKeys;
+using core::SceneNames;
+using core::SpriteNames;
 
 constexpr host::Color RED{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr host::Color GREEN{0.0f, 1.0f, 0.0f, 1.0f};
@@ -29,14 +33,16 @@ void LayOutScoreLabel(host::Label& label, const ScoreLabelLayout& layout) {
 
 void GameOverMenu::onBegin() {
   host::Host& host = GetHost();
-  if (BANNER_ID.empty()) BANNER_ID = host.GetAds().Identifiers().gameOverBanner;
+  if (BANNER_ID.empty()) BANNER_ID = host.GetAds().Identifiers().BannerFor(SceneNames::GAME_OVER);
   adManager.emplace(host.GetAds());
   const float icon = Constants::screenWidth / 6.0f;
 
-  circleScript = &buttons.Add(host, {"Circle", Constants::lightPink, RED, "Hexagon", 0.5, 0.5},
-                              *replayImage, icon, [this] { RestartGame(); });
-  quitScript = &buttons.Add(host, {"Triangle", Constants::lightGreen, GREEN, "Square2", 0.5, 0.28},
-                            *menuImage, icon, [this] { LoadMenu(); });
+  circleScript =
+      &buttons.Add(host, {"Circle", Constants::lightPink, RED, SpriteNames::MENU_HEXAGON, 0.5, 0.5},
+                   *replayImage, icon, [this] { RestartGame(); });
+  quitScript = &buttons.Add(
+      host, {"Triangle", Constants::lightGreen, GREEN, SpriteNames::MENU_SQUARE, 0.5, 0.28},
+      *menuImage, icon, [this] { LoadMenu(); });
   buttons.SetBackButton(*quitScript);
 
   host::Preferences& prefs = host.GetPrefs();
@@ -108,7 +114,7 @@ void GameOverMenu::Share() {
 void GameOverMenu::OpenReview() {
   if (!buttons.TakeAll()) return;
   adManager->CloseBanner(banner);
-  GetHost().GetScenes().LoadSceneAsync(std::string(REVIEW_SCENE));
+  GetHost().GetScenes().LoadSceneAsync(core::SceneNames::REVIEW);
 }
 
 void GameOverMenu::onFrame() {
@@ -133,7 +139,7 @@ void GameOverMenu::RestartGame() {
 void GameOverMenu::LoadMenu() {
   if (!buttons.Take(*quitScript)) return;
   adManager->CloseBanner(banner);
-  GetHost().GetScenes().LoadSceneAsync(std::string(Constants::MAIN_MENU));
+  GetHost().GetScenes().LoadSceneAsync(SceneNames::MAIN_MENU);
 }
 
 void GameOverMenu::RequestBanner() {

@@ -2,6 +2,7 @@
 
 #include "audio/PersistentPlayer.h"
 #include "core/Constants.h"
+#include "core/SceneNames.h"
 
 namespace game {
 
@@ -95,7 +96,7 @@ void InstructionsManager::onAppEvent(host::AppEvent event) {
   if (leaving) return;
   leaving = true;
   SoundPlayer::PlayClick();
-  GetHost().GetScenes().LoadSceneAsync(std::string(core::Constants::MAIN_MENU));
+  GetHost().GetScenes().LoadSceneAsync(core::SceneNames::MAIN_MENU);
 }
 
 }  // namespace game

@@ -1,23 +1,20 @@
 #include "menus/LoadNewGameTask.h"
 
-#include <string>
-
-#include "core/Constants.h"
 #include "core/PreferenceKeys.h"
+#include "core/SceneNames.h"
 
 namespace game {
 
 bool LoadNewGameTask::Resume() {
   if (gameLoad == nullptr) {
-    const std::string loading(core::Constants::LOADING);
     if (loadingImmediately) {
-      scenes.LoadScene(loading);
+      scenes.LoadScene(core::SceneNames::LOADING);
     } else {
       // Nothing waits on the loading screen itself: loads complete in the order started, so
       // it is on show until the game replaces it.
-      scenes.LoadSceneAsync(loading);
+      scenes.LoadSceneAsync(core::SceneNames::LOADING);
     }
-    gameLoad = scenes.LoadSceneAsync(std::string(core::Constants::GAME));
+    gameLoad = scenes.LoadSceneAsync(core::SceneNames::GAME);
   }
   return !gameLoad->IsDone();
 }
@@ -25,7 +22,7 @@ bool LoadNewGameTask::Resume() {
 void PassInstructionsGate(host::SceneBehaviour& owner, std::unique_ptr<LoadNewGameTask> task) {
   host::Host& host = owner.GetHost();
   if (host.GetPrefs().GetInt(core::PreferenceKeys::SHOW_INSTRUCTIONS, 0) == 1) {
-    host.GetScenes().LoadSceneAsync(std::string(INSTRUCTIONS_SCENE));
+    host.GetScenes().LoadSceneAsync(core::SceneNames::INSTRUCTIONS);
   } else {
     host.GetWorld().StartStepTask(owner, std::move(task));
   }

@@ -1,18 +1,9 @@
 #pragma once
 #include <memory>
-#include <string_view>
 
 #include "host/Host.h"
 
 namespace game {
-
-/// Scenes the menus open that the rules core does not name.
-inline constexpr std::string_view BEST_SCORE_SCENE = "BestScore";
-inline constexpr std::string_view INSTRUCTIONS_SCENE = "Instructions";
-/// The review of the game just played, the player's progress, and the practice set-up.
-inline constexpr std::string_view REVIEW_SCENE = "Review";
-inline constexpr std::string_view PROGRESS_SCENE = "Progress";
-inline constexpr std::string_view PRACTICE_SCENE = "Practice";
 
 /// Takes the player through the loading screen into the game: loads "Loading", then starts
 /// the load of "Game" and stays alive, asking to be resumed each frame, until that load is

@@ -3,6 +3,8 @@
 #include "audio/PersistentPlayer.h"
 #include "core/Constants.h"
 #include "core/PreferenceKeys.h"
+#include "core/SceneNames.h"
+#include "core/SpriteNames.h"
 #include "menus/StartScene.h"
 
 namespace game {
@@ -11,6 +13,8 @@ namespace {
 
 using core::Constants;
 using core::PreferenceKeys;
+using core::SceneNames;
+using core::SpriteNames;
 
 constexpr int FRAME_RATE = 60;
 // The amber the best-score button flashes.
@@ -34,21 +38,24 @@ void MainMenu::onCreate() {
 
 void MainMenu::onBegin() {
   host::Host& host = GetHost();
-  if (BANNER_ID.empty()) BANNER_ID = host.GetAds().Identifiers().mainMenuBanner;
+  if (BANNER_ID.empty()) BANNER_ID = host.GetAds().Identifiers().BannerFor(SceneNames::MAIN_MENU);
   adManager.emplace(host.GetAds());
   const float w = Constants::screenWidth;
   const float h = Constants::screenHeight;
   const float icon = w / 6.0f;
 
-  playScript = &buttons.Add(host, {"Circle", Constants::lightBlue, darkBlue, "Hexagon", 0.5, 0.7},
-                            *playImage, icon, [this] { PlayGame(); });
-  optionsScript =
-      &buttons.Add(host, {"Square", Constants::lightRed, darkRed, "Square2", 0.25, 0.48},
-                   *settingsImage, icon, [this] { OpenOptionsWindow(); });
-  statsScript = &buttons.Add(host, {"Stats", Constants::yellow, AMBER, "Square2", 0.75, 0.48},
-                             *statsImage, icon, [this] { OpenStats(); });
-  quitScript = &buttons.Add(host, {"Quit", Constants::lightGreen, GREEN, "Hexagon", 0.5, 0.26},
-                            *quitImage, icon, [this] { QuitGame(); });
+  playScript = &buttons.Add(
+      host, {"Circle", Constants::lightBlue, darkBlue, SpriteNames::MENU_HEXAGON, 0.5, 0.7},
+      *playImage, icon, [this] { PlayGame(); });
+  optionsScript = &buttons.Add(
+      host, {"Square", Constants::lightRed, darkRed, SpriteNames::MENU_SQUARE, 0.25, 0.48},
+      *settingsImage, icon, [this] { OpenOptionsWindow(); });
+  statsScript =
+      &buttons.Add(host, {"Stats", Constants::yellow, AMBER, SpriteNames::MENU_SQUARE, 0.75, 0.48},
+                   *statsImage, icon, [this] { OpenStats(); });
+  quitScript = &buttons.Add(
+      host, {"Quit", Constants::lightGreen, GREEN, SpriteNames::MENU_HEXAGON, 0.5, 0.26},
+      *quitImage, icon, [this] { QuitGame(); });
   buttons.SetBackButton(*quitScript);
   // A game asked for and never played is forgotten: play starts what it always starts.
   session->ForgetAsked();
@@ -117,13 +124,13 @@ void MainMenu::PlayDaily() {
 void MainMenu::OpenOptionsWindow() {
   if (!buttons.Take(*optionsScript)) return;
   adManager->CloseBanner(banner);
-  GetHost().GetScenes().LoadSceneAsync(std::string(Constants::OPTIONS_MENU));
+  GetHost().GetScenes().LoadSceneAsync(SceneNames::OPTIONS_MENU);
 }
 
 void MainMenu::OpenStats() {
   if (!buttons.Take(*statsScript)) return;
   adManager->CloseBanner(banner);
-  GetHost().GetScenes().LoadSceneAsync(std::string(BEST_SCORE_SCENE));
+  GetHost().GetScenes().LoadSceneAsync(SceneNames::BEST_SCORE);
 }
 
 void MainMenu::QuitGame() {

@@ -4,12 +4,15 @@
 #include "core/Constants.h"
 #include "core/Hexagon.h"
 #include "core/PreferenceKeys.h"
+#include "core/SpriteNames.h"
 #include "core/Square.h"
 #include "core/Triangle.h"
 
 namespace game {
 
 namespace {
+
+using core::SpriteNames;
 
 constexpr float SPEED_STEP = 0.05f;
 constexpr float START_SPEED = 1.0f;
@@ -18,12 +21,11 @@ constexpr float MAX_SPEED = 3.0f;
 // The word label's font at a screen 1440 pixels wide.
 constexpr double WORD_FONT_AT_1440 = 120.0;
 
-std::unique_ptr<core::Shape> KindForSprite(const std::string& spriteName,
-                                           host::FloatRandom& random) {
-  if (spriteName == "Circle2") return std::make_unique<core::Circle>(random);
-  if (spriteName == "Triangle2") return std::make_unique<core::Triangle>(random);
-  if (spriteName == "Square2") return std::make_unique<core::Square>(random);
-  if (spriteName == "Hexagon") return std::make_unique<core::Hexagon>(random);
+std::unique_ptr<core::Shape> KindForSprite(std::string_view spriteName, host::FloatRandom& random) {
+  if (spriteName == SpriteNames::MENU_CIRCLE) return std::make_unique<core::Circle>(random);
+  if (spriteName == SpriteNames::MENU_TRIANGLE) return std::make_unique<core::Triangle>(random);
+  if (spriteName == SpriteNames::MENU_SQUARE) return std::make_unique<core::Square>(random);
+  if (spriteName == SpriteNames::MENU_HEXAGON) return std::make_unique<core::Hexagon>(random);
   return nullptr;
 }
 
@@ -40,7 +42,7 @@ void MenuShapeScript::UploadColor(host::Color c) {
   color = c;
 }
 
-void MenuShapeScript::UploadSprite(const std::string& spriteName) {
+void MenuShapeScript::UploadSprite(std::string_view spriteName) {
   host::SpriteDrawer* drawer = GetGameObject().GetSpriteDrawer();
   if (drawer == nullptr) return;
   drawer->SetSprite(GetHost().GetSprites().Find(spriteName));
@@ -118,7 +120,7 @@ void MenuShapeScript::PlayAudio() {
 
 MenuShapeScript& CreateMenuButton(host::Host& host, const MenuButtonSetup& setup) {
   host::GameObject* object =
-      host.GetWorld().Instantiate(std::string(core::Constants::MENU_SHAPE), {0.0f, 0.0f, 0.0f});
+      host.GetWorld().Instantiate(core::Constants::MENU_SHAPE, {0.0f, 0.0f, 0.0f});
   object->SetName(setup.name);
   MenuShapeScript& button = *object->GetScript<MenuShapeScript>();
   button.mainColor = setup.mainColor;

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/Shape.h"
 #include "host/Host.h"
@@ -32,7 +33,7 @@ class MenuShapeScript final : public host::SceneBehaviour {
   void UploadColor(host::Color c);
   /// Shows the sprite named `spriteName` and, for a menu shape sprite ("Circle2",
   /// "Triangle2", "Square2", "Hexagon"), takes on its kind; any other name keeps the kind.
-  void UploadSprite(const std::string& spriteName);
+  void UploadSprite(std::string_view spriteName);
   /// Puts the shape's centre on the screen point (x × screenWidth, y × screenHeight), x and y
   /// being fractions of the safe area.
   void UploadPosition(double x, double y);
@@ -79,7 +80,7 @@ struct MenuButtonSetup {
   std::string name;
   host::Color mainColor;
   host::Color flashColor;
-  std::string sprite;
+  std::string_view sprite;
   double x = 0.5;  ///< Fraction of the safe area's width.
   double y = 0.5;  ///< Fraction of the safe area's height.
 };

@@ -5,6 +5,8 @@
 #include "audio/PersistentPlayer.h"
 #include "core/Constants.h"
 #include "core/PreferenceKeys.h"
+#include "core/SceneNames.h"
+#include "core/SpriteNames.h"
 
 namespace game {
 
@@ -12,6 +14,8 @@ namespace {
 
 using core::Constants;
 using core::PreferenceKeys;
+using core::SceneNames;
+using core::SpriteNames;
 
 constexpr host::Color BLUE{0.0f, 0.0f, 1.0f, 1.0f};
 
@@ -31,11 +35,13 @@ void PlaceLabel(host::Label& label, float width, float height, host::Vec2 positi
 
 void OptionsMenu::onBegin() {
   host::Host& host = GetHost();
-  if (BANNER_ID.empty()) BANNER_ID = host.GetAds().Identifiers().optionsBanner;
+  if (BANNER_ID.empty())
+    BANNER_ID = host.GetAds().Identifiers().BannerFor(SceneNames::OPTIONS_MENU);
   adManager.emplace(host.GetAds());
 
-  triangleScript = &buttons.Add(host, {"Back", Constants::lightBlue, BLUE, "Square2", 0.5, 0.28},
-                                *backImage, Constants::screenWidth / 5.0f, [this] { LoadMenu(); });
+  triangleScript =
+      &buttons.Add(host, {"Back", Constants::lightBlue, BLUE, SpriteNames::MENU_SQUARE, 0.5, 0.28},
+                   *backImage, Constants::screenWidth / 5.0f, [this] { LoadMenu(); });
   buttons.SetBackButton(*triangleScript);
   TintMenuButton(*triangleScript, triangleScript->mainColor);
 
@@ -98,7 +104,7 @@ void OptionsMenu::onFrame() {
 void OptionsMenu::LoadMenu() {
   if (!buttons.Take(*triangleScript)) return;
   adManager->CloseBanner(banner);
-  GetHost().GetScenes().LoadSceneAsync(std::string(Constants::MAIN_MENU));
+  GetHost().GetScenes().LoadSceneAsync(SceneNames::MAIN_MENU);
 }
 
 void OptionsMenu::StoreVolume(const host::Slider& slider, std::string_view key,

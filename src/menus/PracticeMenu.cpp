@@ -4,6 +4,7 @@
 
 #include "core/Operations.h"
 #include "core/PreferenceKeys.h"
+#include "core/SceneNames.h"
 #include "menus/LoadNewGameTask.h"
 
 namespace game {
@@ -101,7 +102,7 @@ void PracticeMenu::Start() {
 void PracticeMenu::GoBack() {
   if (leaving) return;
   leaving = true;
-  GetHost().GetScenes().LoadSceneAsync(std::string(PROGRESS_SCENE));
+  GetHost().GetScenes().LoadSceneAsync(core::SceneNames::PROGRESS);
 }
 
 void PracticeMenu::onAppEvent(host::AppEvent event) {

@@ -6,6 +6,7 @@
 #include "core/Constants.h"
 #include "core/Operations.h"
 #include "core/PreferenceKeys.h"
+#include "core/SceneNames.h"
 #include "menus/LoadNewGameTask.h"
 #include "menus/PracticeChoices.h"
 #include "menus/ScreenTexts.h"
@@ -41,8 +42,8 @@ void ProgressMenu::onBegin() {
   host::History& history = host.GetHistory();
   const host::Texts& texts = host.GetTexts();
   schoolSigns = host.GetPrefs().GetInt(core::PreferenceKeys::SCHOOL_SIGNS, 0) == 1;
-  back->AddClickListener([this] { Leave(BEST_SCORE_SCENE); });
-  practice->AddClickListener([this] { Leave(PRACTICE_SCENE); });
+  back->AddClickListener([this] { Leave(core::SceneNames::BEST_SCORE); });
+  practice->AddClickListener([this] { Leave(core::SceneNames::PRACTICE); });
   practiseWeakest->AddClickListener([this] { PractiseWeakest(); });
 
   const std::vector<host::GameRecord> judged =
@@ -198,11 +199,11 @@ void ProgressMenu::PractiseWeakest() {
 void ProgressMenu::Leave(std::string_view scene) {
   if (leaving) return;
   leaving = true;
-  GetHost().GetScenes().LoadSceneAsync(std::string(scene));
+  GetHost().GetScenes().LoadSceneAsync(scene);
 }
 
 void ProgressMenu::onAppEvent(host::AppEvent event) {
-  if (event == host::AppEvent::Back) Leave(BEST_SCORE_SCENE);
+  if (event == host::AppEvent::Back) Leave(core::SceneNames::BEST_SCORE);
 }
 
 }  // namespace game

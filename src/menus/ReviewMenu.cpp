@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/Constants.h"
 #include "core/Operations.h"
 #include "core/PreferenceKeys.h"
+#include "core/SceneNames.h"
 #include "core/Statistics.h"
 #include "menus/LoadNewGameTask.h"
 #include "menus/ScreenTexts.h"
@@ -65,7 +65,7 @@ void ReviewMenu::ShowPage(int shown) {
 void ReviewMenu::GoBack() {
   if (leaving) return;
   leaving = true;
-  GetHost().GetScenes().LoadSceneAsync(std::string(core::Constants::GAME_OVER));
+  GetHost().GetScenes().LoadSceneAsync(core::SceneNames::GAME_OVER);
 }
 
 void ReviewMenu::onAppEvent(host::AppEvent event) {

@@ -1,6 +1,7 @@
 #include "menus/SceneLoader.h"
 
 #include "core/Constants.h"
+#include "core/SceneNames.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ std::unique_ptr<LoadNewGameTask> SceneLoader::LoadNewGame() {
 }
 
 bool SceneLoader::IsInLoadingScene() const {
-  return GetHost().GetScenes().ActiveSceneName() == core::Constants::LOADING;
+  return GetHost().GetScenes().ActiveSceneName() == core::SceneNames::LOADING;
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "core/Equation.h"
 #include "core/Operations.h"
 #include "core/PreferenceKeys.h"
+#include "core/SceneNames.h"
 #include "host/Dates.h"
 #include "play/ShapeScript.h"
 
@@ -162,7 +163,7 @@ void Main::EndGame() {
   // After the scores: whatever becomes of the record, the best score is saved already.
   RecordGame();
   leaving = true;
-  h.GetScenes().LoadScene(std::string(core::Constants::GAME_OVER));
+  h.GetScenes().LoadScene(core::SceneNames::GAME_OVER);
 }
 
 void Main::RecordGame() {
@@ -217,8 +218,8 @@ void Main::CreateShapes() {
   std::vector<core::Equation> dealt;
   host::EventFields::Records dealtShapes;
   for (int a = 0; a < n; ++a) {
-    host::GameObject* object = h.GetWorld().Instantiate(std::string(core::Constants::SHAPE),
-                                                        {4.0f * static_cast<float>(a), 0, 0});
+    host::GameObject* object =
+        h.GetWorld().Instantiate(core::Constants::SHAPE, {4.0f * static_cast<float>(a), 0, 0});
     ShapeScript* shape = object != nullptr ? object->GetScript<ShapeScript>() : nullptr;
     if (shape == nullptr) continue;
     shapeObjects.push_back(object);
@@ -365,7 +366,7 @@ void Main::UpdateMaxScore(int finalScore) {
 
 void Main::RequestBanner() {
   host::Ads& ads = GetHost().GetAds();
-  const std::string& BANNER_ID = ads.Identifiers().gameBanner;
+  const std::string& BANNER_ID = ads.Identifiers().BannerFor(core::SceneNames::GAME);
   banner = RequestBottomBanner(ads, BANNER_ID);
 }
 

@@ -3,6 +3,7 @@
 #include "audio/PersistentPlayer.h"
 #include "core/Constants.h"
 #include "core/PreferenceKeys.h"
+#include "core/SceneNames.h"
 #include "host/NumberText.h"
 #include "play/Main.h"
 #include "play/ShapeScript.h"
@@ -207,7 +208,7 @@ void Main::GoToMainMenu() {
   SoundPlayer::PlayClick();
   // The banner would otherwise outlive the scene, hidden and never used again.
   adManager->CloseBanner(banner);
-  GetHost().GetScenes().LoadSceneAsync(std::string(core::Constants::MAIN_MENU));
+  GetHost().GetScenes().LoadSceneAsync(core::SceneNames::MAIN_MENU);
 }
 
 void Main::SoundOnClick() {

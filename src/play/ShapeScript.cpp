@@ -4,6 +4,7 @@
 #include "core/Constants.h"
 #include "core/Operations.h"
 #include "core/PreferenceKeys.h"
+#include "core/SpriteNames.h"
 #include "core/Square.h"
 #include "core/Triangle.h"
 #include "host/Utf8.h"
@@ -107,11 +108,11 @@ void ShapeScript::UploadSprite(const std::string& spriteName) {
   const host::Sprite* shown = drawer != nullptr ? drawer->GetSprite() : nullptr;
   const std::string shownName = shown != nullptr ? shown->Name() : spriteName;
   host::FloatRandom& floats = GetHost().GetRandom();
-  if (shownName == core::Constants::CIRCLE_SPRITE) {
+  if (shownName == core::SpriteNames::CIRCLE) {
     shape = std::make_unique<core::Circle>(floats);
-  } else if (shownName == core::Constants::TRIANGLE_SPRITE) {
+  } else if (shownName == core::SpriteNames::TRIANGLE) {
     shape = std::make_unique<core::Triangle>(floats);
-  } else if (shownName == core::Constants::SQUARE_SPRITE) {
+  } else if (shownName == core::SpriteNames::SQUARE) {
     shape = std::make_unique<core::Square>(floats);
   }
 

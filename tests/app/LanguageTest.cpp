@@ -54,7 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
                         {"nl_NL"}},
         EnvironmentCase{"names with a slash are no language",
                         {{"LANG", "../../etc"}, {"LANGUAGE", "de/../x:.hidden:el"}},
-                        {"el"}}),
+                        {"el"}},
+        EnvironmentCase{"language tags read as locale names",
+                        {{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "fr-CA:pt-br:x-klingon:el"}},
+                        {"fr_CA", "pt_BR", "el"}},
+        EnvironmentCase{"so does a tag for the locale", {{"LANG", "fr-CA"}}, {"fr_CA"}}),
     [](const auto& info) {
       std::string name = info.param.what;
       for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -68,10 +72,32 @@ TEST(BrowserLanguagesTest, TagsBecomeLocaleNamesInOrder) {
   EXPECT_EQ(app::LanguagesFromBrowser({"", "*", "x-pig-latin", "1234", "el"}), (Languages{"el"}));
 }
 
+struct NameCase {
+  const char* language;
+  const char* want;
+};
+
+class LocaleNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(LocaleNameTest, TagsBecomeLocaleNamesAndLocaleNamesStay) {
+  EXPECT_EQ(app::LocaleName(GetParam().language), GetParam().want) << GetParam().language;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LocaleNameTest,
+                         ::testing::Values(NameCase{"fr-CA", "fr_CA"}, NameCase{"PT-br", "pt_BR"},
+                                           NameCase{"sr-Latn-RS", "sr_RS"},
+                                           NameCase{"es-419", "es"}, NameCase{"zh-Hant", "zh"},
+                                           NameCase{"x-klingon", ""}, NameCase{"i-default", ""},
+                                           NameCase{"de", "de"}, NameCase{"pt_BR", "pt_BR"},
+                                           NameCase{"de_AT.UTF-8@euro", "de_AT.UTF-8@euro"},
+                                           NameCase{"sr@latin", "sr@latin"}, NameCase{"C", "C"}));
+
 TEST(PlayerLanguagesTest, TheFlagAloneDecides) {
   ::setenv("LANG", "de_DE.UTF-8", 1);
   ::setenv("LANGUAGE", "fr", 1);
   EXPECT_EQ(app::PlayerLanguages("uk"), Languages{"uk"});
+  EXPECT_EQ(app::PlayerLanguages("fr-CA"), Languages{"fr_CA"});
+  EXPECT_EQ(app::PlayerLanguages("x-klingon"), Languages{}) << "no language: English";
   EXPECT_EQ(app::PlayerLanguages(""), Languages{"fr"}) << "outside a browser the locale speaks";
   ::unsetenv("LANGUAGE");
   ::setenv("LANG", "C", 1);

@@ -18,6 +18,7 @@
 #include "backends/sdl/SdlBackend.h"
 #include "content/Content.h"
 #include "core/Constants.h"
+#include "engine/AdConfig.h"
 #include "engine/Engine.h"
 #include "play/Main.h"
 
@@ -77,11 +78,13 @@ class WindowRun {
     backend_ = backends::SdlBackend::Create(options, error);
     if (!backend_) return;
     engine::EngineConfig config;
-    config.adConfigPath = std::string(MATHDRIFT_SOURCE_DIR) + "/config/ads.ini";
     config.adLoadDelaySeconds = 0.0;
     // Frames run back to back on the real clock, so loads must not wait for seconds to pass.
     config.asyncLoadSeconds = 0.0;
-    engine_ = std::make_unique<engine::Engine>(*backend_, config);
+    engine::EngineServices services;
+    services.adIdentifiers = engine::LoadAdConfig(
+        std::string(MATHDRIFT_SOURCE_DIR) + "/config/ads.ini", content::BANNER_SCREENS, error);
+    engine_ = std::make_unique<engine::Engine>(*backend_, config, std::move(services));
     content::InstallContent(*engine_);
     engine_->StartScene("MainMenu");
     Frames(3);

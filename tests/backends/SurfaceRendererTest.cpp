@@ -385,10 +385,13 @@ TEST_F(SurfaceRendererTest, MovedSpriteRepaintsItsOldAndNewRectangles) {
     renderer->DrawText("score", 200, 150, 16, WHITE);
     renderer->EndFrame();
   };
+  renderer->SetCountChanges(true);
   frame(10);
+  EXPECT_EQ(renderer->LastRepaint().changed, 300 * 200) << "the first frame paints everything";
   frame(100);
   EXPECT_FALSE(renderer->LastRepaint().whole);
   EXPECT_EQ(renderer->LastRepaint().pixels, 2 * 20 * 20);
+  EXPECT_EQ(renderer->LastRepaint().changed, 2 * 20 * 20) << "red left one place for another";
   EXPECT_EQ(renderer->LastRepaint().rects, 2u);
   const Picture p = Read(*renderer);
   EXPECT_EQ(p.At(15, 60), (Rgba{40, 40, 40, 255})) << "the old place is repaired";

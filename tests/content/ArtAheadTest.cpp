@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/Art.h"
@@ -16,7 +17,7 @@ class DefinitionSprites : public host::SpriteLibrary {
     defs.push_back(std::move(def));
     return nullptr;
   }
-  const host::Sprite* Find(const std::string&) const override { return nullptr; }
+  const host::Sprite* Find(std::string_view) const override { return nullptr; }
 
   std::vector<host::SpriteDef> defs;
 };
@@ -24,9 +25,10 @@ class DefinitionSprites : public host::SpriteLibrary {
 TEST(ArtAhead, PicturesDrawnAheadAreThoseDrawnInPlace) {
   DefinitionSprites library;
   std::vector<host::SpriteImage> ahead;
+  content::Easel easel;
   {
-    content::ArtAhead worker;
-    content::RegisterArt(library);
+    content::ArtAhead worker(easel);
+    content::RegisterArt(library, &easel);
     // The run asks for them as the worker goes: some it takes, some it draws itself.
     for (const host::SpriteDef& def : library.defs) {
       ahead.push_back(def.draw());
@@ -47,9 +49,10 @@ TEST(ArtAhead, PicturesDrawnAheadAreThoseDrawnInPlace) {
 }
 
 TEST(ArtAhead, EndingAtOnceLeavesTheRunToDrawForItself) {
-  { content::ArtAhead worker; }
+  content::Easel easel;
+  { content::ArtAhead worker(easel); }
   DefinitionSprites library;
-  content::RegisterArt(library);
+  content::RegisterArt(library, &easel);
   ASSERT_FALSE(library.defs.empty());
   const host::SpriteImage last = library.defs.back().draw();
   EXPECT_EQ(last.name, library.defs.back().name);

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,7 +25,7 @@ class RecordingSprites : public host::SpriteLibrary {
     return result;
   }
 
-  const host::Sprite* Find(const std::string& name) const override {
+  const host::Sprite* Find(std::string_view name) const override {
     const auto it = sprites.find(name);
     return it == sprites.end() ? nullptr : it->second.get();
   }
@@ -43,7 +44,7 @@ class RecordingSprites : public host::SpriteLibrary {
     std::string name_;
   };
 
-  std::map<std::string, std::unique_ptr<NamedSprite>> sprites;
+  std::map<std::string, std::unique_ptr<NamedSprite>, std::less<>> sprites;
 };
 
 // Drawing everything once is enough for every test here.
@@ -167,7 +168,7 @@ class DefinitionSprites : public host::SpriteLibrary {
     defs.push_back(std::move(def));
     return nullptr;
   }
-  const host::Sprite* Find(const std::string&) const override { return nullptr; }
+  const host::Sprite* Find(std::string_view) const override { return nullptr; }
 
   std::vector<host::SpriteDef> defs;
   int registrations = 0;

@@ -63,6 +63,27 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The fitted lines of each paragraph of `text`: a line break starts a paragraph.
+std::vector<std::vector<std::string>> LinesByParagraph(const std::string& text,
+                                                       const std::vector<engine::TextLine>& lines) {
+  std::vector<std::vector<std::string>> paragraphs;
+  std::size_t next = 0;
+  std::istringstream in(text);
+  for (std::string paragraph; std::getline(in, paragraph);) {
+    std::size_t words = Words(paragraph).size();
+    paragraphs.emplace_back();
+    while (words > 0 && next < lines.size()) {
+      words -= std::min(words, Words(lines[next].text).size());
+      paragraphs.back().push_back(lines[next++].text);
+    }
+  }
+  return paragraphs;
+}
+
 // Numbers, signs and equations are the same in every language: digits, ASCII signs and the
 // few mathematical signs the equations use.
 bool IsLanguageFree(std::string text) {
@@ -176,6 +197,18 @@ TEST_P(TextFitTest, EveryTextFitsItsBox) {
       }
       if (Words(joined) != Words(text))
         faults.push_back(where + " loses words: \"" + joined + "\"");
+      // A last line of one word, where the word before it would fit beside it, reads as a
+      // mistake.
+      for (const auto& paragraph : LinesByParagraph(text, label.text.lines)) {
+        if (paragraph.size() < 2) continue;
+        const std::vector<std::string> last = Words(paragraph.back());
+        const std::vector<std::string> above = Words(paragraph[paragraph.size() - 2]);
+        if (last.size() != 1 || above.size() < 2) continue;
+        const std::string together = above.back() + ' ' + last.front();
+        if (measure.Measure(together, label.text.fontSize).x <= box.width) {
+          faults.push_back(where + " ends with \"" + last.front() + "\" alone on its line");
+        }
+      }
       const float share =
           static_cast<float>(label.text.fontSize) /
           std::round(label.label->GetFontSize() *
@@ -212,7 +245,7 @@ TEST_P(TextFitTest, InstructionTextsStayOnTheirCard) {
   for (const auto& label :
        h.Engine().GetUi().LayOutLabels(measure, static_cast<float>(GetParam().canvas.height))) {
     const std::string& name = label.label->Name();
-    if (name.size() < 4 || name.compare(name.size() - 4, 4, "Text") != 0) continue;
+    if (!EndsWith(name, "Text")) continue;
     ++pages;
     for (const engine::TextLine& line : label.text.lines) {
       const float width = measure.Measure(line.text, label.text.fontSize).x;
@@ -222,6 +255,32 @@ TEST_P(TextFitTest, InstructionTextsStayOnTheirCard) {
     }
   }
   EXPECT_EQ(pages, 5);
+}
+
+// The five pages' titles take turns in one spot, so they share one size: the largest at which
+// each of them fits its box.
+TEST_P(TextFitTest, InstructionTitlesHaveOneSize) {
+  harness::GameHarness h(Options());
+  Open(h, "Instructions");
+  engine::TextMeasure& measure = h.Backend().GetTextMeasure();
+  std::map<std::string, int> sizes;
+  bool oneFillsItsBox = false;
+  for (const auto& label :
+       h.Engine().GetUi().LayOutLabels(measure, static_cast<float>(GetParam().canvas.height))) {
+    if (!EndsWith(label.label->Name(), "Title")) continue;
+    const int size = label.text.fontSize;
+    sizes[label.label->Name() + " \"" + label.label->GetText() + "\""] = size;
+    const engine::TextLayout larger = engine::LayOutText(
+        label.label->GetText(), size + 1, label.box, host::TextAlign::Center, measure);
+    oneFillsItsBox = oneFillsItsBox || larger.fontSize <= size;
+  }
+  ASSERT_EQ(sizes.size(), 5u);
+  std::string shown;
+  for (const auto& [title, size] : sizes) shown += " " + title + " at " + std::to_string(size);
+  for (const auto& [title, size] : sizes) {
+    EXPECT_EQ(size, sizes.begin()->second) << GetParam().language << ":" << shown;
+  }
+  EXPECT_TRUE(oneFillsItsBox) << GetParam().language << ": every title would fit larger:" << shown;
 }
 
 // Keeps the texts drawn, in order; the shapes are dropped.
@@ -254,6 +313,21 @@ bool Overlap(const host::Rect& a, const host::Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+const char* const BANNER_LINE = "Mathdrift \u2014 beat your best score!";
+
+// The player's texts, but for the ad badge's word, which stays English.
+class WithEnglishBadge final : public host::Texts {
+ public:
+  explicit WithEnglishBadge(const host::Texts& texts) : texts_(texts) {}
+  std::string Translate(std::string_view msgid) const override {
+    return msgid == "Ad" ? std::string(msgid) : texts_.Translate(msgid);
+  }
+  const std::string& Language() const override { return texts_.Language(); }
+
+ private:
+  const host::Texts& texts_;
+};
+
 // Points, as the ads lay themselves out: a 360th of the screen's width.
 float Points(float pixels, const Canvas& canvas) {
   return pixels * 360.0f / static_cast<float>(canvas.width);
@@ -273,8 +347,7 @@ TEST_P(TextFitTest, AdTextsStayInsideTheirAdsApartAndReadable) {
 
   engine::HouseAdsOptions options;
   options.loadDelaySeconds = 0.0;
-  engine::HouseAds ads(
-      host::AdIdentifiers{"app", "menu", "game", "options", "best", "over", "full"}, options);
+  engine::HouseAds ads(host::AdIdentifiers{"app", {{"MainMenu", "menu"}}, "full"}, options);
   ads.SetTexts(&texts);
   ads.SetTextMeasure(font.get());
   const host::AdHandle banner =
@@ -327,6 +400,23 @@ TEST_P(TextFitTest, AdTextsStayInsideTheirAdsApartAndReadable) {
       }
     }
   }
+
+  // However long the language's word for an ad, the badge takes no room from the line: the
+  // line is drawn as large as beside the English "Ad".
+  const WithEnglishBadge englishBadge(texts);
+  ads.SetTexts(&englishBadge);
+  recorder.BeginFrame({});
+  ads.Draw(recorder, screen);
+  const std::string line = texts.Translate(BANNER_LINE);
+  const auto sizeOfLine = [&](const std::vector<TextRecorder::Text>& drawn) {
+    const auto found = std::find_if(drawn.begin(), drawn.end(),
+                                    [&](const TextRecorder::Text& t) { return t.text == line; });
+    return found == drawn.end() ? 0 : found->fontSize;
+  };
+  ASSERT_GT(sizeOfLine(bannerTexts), 0) << "no \"" << line << "\" on the banner";
+  EXPECT_EQ(sizeOfLine(bannerTexts), sizeOfLine(recorder.texts))
+      << GetParam().language << " at " << CanvasName(canvas) << ": the badge \""
+      << texts.Translate("Ad") << "\" squeezes \"" << line << "\"";
 }
 
 std::vector<Fit> AllFits() {

@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -18,6 +19,10 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
+
+// The screens these files give banners for; the game's own list is its content's.
+constexpr std::array<std::string_view, 5> SCREENS = {"MainMenu", "Game", "OptionsMenu", "BestScore",
+                                                     "GameOver2"};
 
 // One line per key, in this order, so a case can swap or drop a line by its number.
 constexpr std::array<std::string_view, 7> GOOD_LINES = {
@@ -47,13 +52,12 @@ std::string Replacing(std::size_t index, std::string_view line) {
 
 TEST(AdConfigTest, ShippedConfigIsComplete) {
   std::string error;
-  const auto identifiers =
-      LoadAdConfig(std::string(MATHDRIFT_SOURCE_DIR "/") + std::string(AD_CONFIG_FILE), error);
+  const auto identifiers = LoadAdConfig(
+      std::string(MATHDRIFT_SOURCE_DIR "/") + std::string(AD_CONFIG_FILE), SCREENS, error);
   ASSERT_TRUE(identifiers.has_value()) << error;
   EXPECT_TRUE(IsApplicationId(identifiers->application));
-  const std::set<std::string> banners = {identifiers->mainMenuBanner, identifiers->gameBanner,
-                                         identifiers->optionsBanner, identifiers->bestScoreBanner,
-                                         identifiers->gameOverBanner};
+  std::set<std::string> banners;
+  for (std::string_view screen : SCREENS) banners.insert(identifiers->BannerFor(screen));
   EXPECT_EQ(banners.size(), 5u);
   for (const std::string& banner : banners) EXPECT_TRUE(IsAdUnitId(banner)) << banner;
   EXPECT_TRUE(IsAdUnitId(identifiers->interstitial));
@@ -67,16 +71,64 @@ TEST(AdConfigTest, EachKeyFillsItsOwnField) {
       Join({GOOD_LINES[0], GOOD_LINES[1], GOOD_LINES[2], GOOD_LINES[3], GOOD_LINES[4],
             GOOD_LINES[5], ""});
   std::string error = "stale";
-  const auto identifiers = ParseAdConfig(text, error);
+  const auto identifiers = ParseAdConfig(text, SCREENS, error);
   ASSERT_TRUE(identifiers.has_value()) << error;
   EXPECT_EQ(error, "");
   EXPECT_EQ(identifiers->application, "ca-app-pub-4417302958861045~5520193847");
-  EXPECT_EQ(identifiers->mainMenuBanner, "ca-app-pub-4417302958861045/1000000011");
-  EXPECT_EQ(identifiers->gameBanner, "ca-app-pub-4417302958861045/1000000022");
-  EXPECT_EQ(identifiers->optionsBanner, "ca-app-pub-4417302958861045/1000000033");
-  EXPECT_EQ(identifiers->bestScoreBanner, "ca-app-pub-4417302958861045/1000000044");
-  EXPECT_EQ(identifiers->gameOverBanner, "ca-app-pub-4417302958861045/1000000055");
+  const std::map<std::string, std::string, std::less<>> banners = {
+      {"MainMenu", "ca-app-pub-4417302958861045/1000000011"},
+      {"Game", "ca-app-pub-4417302958861045/1000000022"},
+      {"OptionsMenu", "ca-app-pub-4417302958861045/1000000033"},
+      {"BestScore", "ca-app-pub-4417302958861045/1000000044"},
+      {"GameOver2", "ca-app-pub-4417302958861045/1000000055"}};
+  EXPECT_EQ(identifiers->banners, banners);
   EXPECT_EQ(identifiers->interstitial, "ca-app-pub-4417302958861045/1000000066");
+  EXPECT_EQ(identifiers->BannerFor("Instructions"), "") << "a screen without a banner";
+}
+
+// Reading takes the lines as they stand; only checking knows which keys there are.
+TEST(AdConfigTest, ReadingKeepsEveryLineAndItsNumber) {
+  std::string error = "stale";
+  const auto entries = ReadAdConfig(
+      "\xEF\xBB\xBF# ads\r\n banner.Shop =  unit  \r\n\n;\nodd key=\n", error, "ads.ini");
+  ASSERT_TRUE(entries.has_value()) << error;
+  EXPECT_EQ(error, "");
+  ASSERT_EQ(entries->size(), 2u);
+  EXPECT_EQ((*entries)[0].key, "banner.Shop");
+  EXPECT_EQ((*entries)[0].value, "unit");
+  EXPECT_EQ((*entries)[0].line, 2);
+  EXPECT_EQ((*entries)[1].key, "odd key");
+  EXPECT_EQ((*entries)[1].value, "");
+  EXPECT_EQ((*entries)[1].line, 5);
+}
+
+// The screens come from whoever calls: a file for other screens is judged by their names.
+TEST(AdConfigTest, TheScreensGivenAreTheBannerKeys) {
+  const std::string shop =
+      "application = ca-app-pub-4417302958861045~5520193847\n"
+      "banner.Shop = ca-app-pub-4417302958861045/1000000077\n"
+      "interstitial = ca-app-pub-4417302958861045/1000000066\n";
+  const std::array<std::string_view, 1> shopOnly = {"Shop"};
+  std::string error;
+  const auto identifiers = ParseAdConfig(shop, shopOnly, error);
+  ASSERT_TRUE(identifiers.has_value()) << error;
+  EXPECT_EQ(identifiers->BannerFor("Shop"), "ca-app-pub-4417302958861045/1000000077");
+  EXPECT_EQ(identifiers->banners.size(), 1u);
+
+  EXPECT_FALSE(ParseAdConfig(Join(GOOD_LINES), shopOnly, error).has_value());
+  EXPECT_EQ(error,
+            "ads.ini:2: banner.MainMenu: unknown key; the keys are application, banner.Shop, "
+            "interstitial");
+  EXPECT_FALSE(ParseAdConfig(shop, SCREENS, error).has_value());
+  EXPECT_THAT(error, StartsWith("ads.ini:2: banner.Shop: unknown key"));
+}
+
+// Every line's form is read before any key is judged, so a file with both kinds of fault is
+// told about the line that is not `key = value`.
+TEST(AdConfigTest, AMalformedLineIsToldBeforeAnUnknownKey) {
+  std::string error;
+  EXPECT_FALSE(ParseAdConfig(Replacing(1, "banner.Shop = x") + "no equals sign\n", SCREENS, error));
+  EXPECT_EQ(error, "ads.ini:8: expected 'key = value', got 'no equals sign'");
 }
 
 struct MalformedCase {
@@ -90,7 +142,7 @@ class AdConfigMalformedTest : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(AdConfigMalformedTest, IsRejectedNamingTheKey) {
   std::string error;
-  EXPECT_FALSE(ParseAdConfig(GetParam().text, error).has_value());
+  EXPECT_FALSE(ParseAdConfig(GetParam().text, SCREENS, error).has_value());
   EXPECT_THAT(error, StartsWith(GetParam().messageStart));
   EXPECT_THAT(error, HasSubstr(GetParam().detail));
 }
@@ -151,7 +203,7 @@ class AdConfigQuoteTest : public ::testing::TestWithParam<QuotedCase> {};
 
 TEST_P(AdConfigQuoteTest, QuotesAShortEscapedExcerpt) {
   std::string error;
-  ASSERT_FALSE(ParseAdConfig(GetParam().text, error).has_value());
+  ASSERT_FALSE(ParseAdConfig(GetParam().text, SCREENS, error).has_value());
   EXPECT_THAT(error, HasSubstr(GetParam().quoted));
   EXPECT_LE(error.size(), 200u) << error.substr(0, 400);
   for (char c : error) {
@@ -181,7 +233,7 @@ TEST(AdConfigTest, ADirectoryIsNamedAsOne) {
   const std::string path = ::testing::TempDir() + "ads_config_dir.ini";
   std::filesystem::create_directories(path);
   std::string error;
-  EXPECT_FALSE(LoadAdConfig(path, error).has_value());
+  EXPECT_FALSE(LoadAdConfig(path, SCREENS, error).has_value());
   EXPECT_EQ(error, path + ": is a directory, not an ad identifier file");
 }
 
@@ -192,7 +244,7 @@ TEST(AdConfigTest, FileMessagesNameThePath) {
     file << Replacing(2, "banner.Game = xyz");
   }
   std::string error;
-  EXPECT_FALSE(LoadAdConfig(path, error).has_value());
+  EXPECT_FALSE(LoadAdConfig(path, SCREENS, error).has_value());
   EXPECT_THAT(error, StartsWith(path + ":3: banner.Game: "));
   EXPECT_THAT(error, HasSubstr("got 'xyz'"));
 }
@@ -200,7 +252,7 @@ TEST(AdConfigTest, FileMessagesNameThePath) {
 TEST(AdConfigTest, MissingFileIsAnError) {
   const std::string path = ::testing::TempDir() + "no_such_dir/ads.ini";
   std::string error;
-  EXPECT_FALSE(LoadAdConfig(path, error).has_value());
+  EXPECT_FALSE(LoadAdConfig(path, SCREENS, error).has_value());
   EXPECT_THAT(error, StartsWith(path + ": "));
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -78,6 +81,72 @@ TEST_F(LifecycleTest, OneFrameRunsItsPhasesInOrder) {
   ASSERT_GE(step, 0);
   EXPECT_LT(step, frame);
   EXPECT_LT(frame, gui);
+}
+
+// The headless driver, noting what the engine asks of it that the scripts do not see.
+class NotingBackend final : public engine::Backend, public engine::AudioDevice {
+ public:
+  NotingBackend(backends::HeadlessBackend& inner, std::vector<std::string>& record)
+      : inner_(inner), audio_(inner.GetAudio()), record_(record) {}
+
+  engine::InputBatch PollInput(std::uint64_t frame) override {
+    record_.push_back("backend.PollInput");
+    return inner_.PollInput(frame);
+  }
+  void QueuePointer(const engine::PointerEvent& e) override { inner_.QueuePointer(e); }
+  double NowSeconds() override { return inner_.NowSeconds(); }
+  std::uint32_t TickCount() override { return inner_.TickCount(); }
+  void WaitForNextFrame(int fps) override { inner_.WaitForNextFrame(fps); }
+  host::Vec2 ScreenSize() const override { return inner_.ScreenSize(); }
+  void AllowScreenSleep(bool allowed) override { inner_.AllowScreenSleep(allowed); }
+  engine::Renderer* GetRenderer() override { return inner_.GetRenderer(); }
+  engine::TextMeasure& GetTextMeasure() override { return inner_.GetTextMeasure(); }
+  engine::AudioDevice& GetAudio() override { return *this; }
+
+  void RegisterClip(const host::SoundClip& clip) override { audio_.RegisterClip(clip); }
+  void Play(int voice, const std::string& clip, float volume, bool loop) override {
+    audio_.Play(voice, clip, volume, loop);
+  }
+  void Stop(int voice) override { audio_.Stop(voice); }
+  void Pause(int voice) override { audio_.Pause(voice); }
+  void Resume(int voice) override { audio_.Resume(voice); }
+  void SetVolume(int voice, float volume) override { audio_.SetVolume(voice, volume); }
+  bool IsSounding(int voice) override { return audio_.IsSounding(voice); }
+  void FreeVoice(int voice) override { audio_.FreeVoice(voice); }
+  void SetSuspended(bool suspended) override { audio_.SetSuspended(suspended); }
+  void Update() override { record_.push_back("audio.Update"); }
+
+ private:
+  backends::HeadlessBackend& inner_;
+  engine::AudioDevice& audio_;
+  std::vector<std::string>& record_;
+};
+
+// A sound played while its clip was still being made starts at the device's next turn, which
+// every frame gives it before reading the input, whatever the driver.
+TEST(FrameOrderTest, TheAudioDeviceHasItsTurnBeforeEachFramesInput) {
+  std::string error;
+  backends::HeadlessBackend::Options options;
+  options.fontPath = MATHDRIFT_FONT;
+  auto headless = backends::HeadlessBackend::Create(options, error);
+  ASSERT_NE(headless, nullptr) << error;
+  std::vector<std::string> record;
+  NotingBackend backend(*headless, record);
+  engine::Engine engine(backend, {});
+  engine.GetScenes().RegisterScene("Test", [&record](host::Host& h) {
+    h.GetWorld().CreateObject("Script").AddScript(std::make_unique<Recorder>(record, "script"));
+  });
+  engine.StartScene("Test");
+  engine.RunFrames(2);
+  std::vector<std::string> asked;
+  for (const std::string& what : record) {
+    if (what == "audio.Update" || what == "backend.PollInput" || what == "script.onFrame") {
+      asked.push_back(what);
+    }
+  }
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"audio.Update", "backend.PollInput", "script.onFrame",
+                                      "audio.Update", "backend.PollInput", "script.onFrame"}));
 }
 
 TEST_F(LifecycleTest, PhysicsStepsFollowTheFixedRate) {
@@ -207,14 +276,16 @@ TEST(SceneLoadTest, AsyncLoadsCompleteInTheOrderStartedAndFlagTheirHandles) {
 // must not outlive it.
 TEST(SceneLoadTest, TheAdsASceneLeavesBehindGoWithIt) {
   engine::EngineConfig config;
-  config.adConfigPath = std::string(MATHDRIFT_SOURCE_DIR) + "/config/ads.ini";
   config.adLoadDelaySeconds = 0.0;
-  Rig rig(config);
+  engine::EngineServices services;
+  services.adIdentifiers =
+      host::AdIdentifiers{"application", {{"WithAds", "banner"}}, "interstitial"};
+  Rig rig(config, std::move(services));
   host::Ads& ads = rig.Host().GetAds();
   host::AdHandle shown;
   host::AdHandle left;
   rig.Host().GetScenes().RegisterScene("WithAds", [&](host::Host&) {
-    left = ads.CreateBanner(ads.Identifiers().gameBanner, host::AdSize::Banner,
+    left = ads.CreateBanner(ads.Identifiers().BannerFor("WithAds"), host::AdSize::Banner,
                             host::AdPosition::Bottom);
     ads.LoadBanner(left, {});
     ads.ShowBanner(left);

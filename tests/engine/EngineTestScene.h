@@ -40,13 +40,13 @@ class Recorder : public host::SceneBehaviour {
 
 class Rig {
  public:
-  explicit Rig(engine::EngineConfig config = {}) {
+  explicit Rig(engine::EngineConfig config = {}, engine::EngineServices services = {}) {
     std::string error;
     backends::HeadlessBackend::Options options;
     options.fontPath = MATHDRIFT_FONT;
     backend = backends::HeadlessBackend::Create(options, error);
     if (!backend) throw std::runtime_error(error);
-    engine = std::make_unique<engine::Engine>(*backend, config);
+    engine = std::make_unique<engine::Engine>(*backend, config, std::move(services));
     engine->GetEvents().SetCapture(true);
   }
 

@@ -20,10 +20,12 @@ using ::testing::IsEmpty;
 
 constexpr host::Vec2 SCREEN{540.0f, 960.0f};
 
+// The one screen with a banner in these tests.
+constexpr std::string_view BANNER_SCREEN = "Screen";
+
 host::AdIdentifiers TestIdentifiers() {
-  return {"ca-app-pub-4417302958861045~5520193847", "ca-app-pub-4417302958861045/1000000011",
-          "ca-app-pub-4417302958861045/1000000022", "ca-app-pub-4417302958861045/1000000033",
-          "ca-app-pub-4417302958861045/1000000044", "ca-app-pub-4417302958861045/1000000055",
+  return {"ca-app-pub-4417302958861045~5520193847",
+          {{std::string(BANNER_SCREEN), "ca-app-pub-4417302958861045/1000000022"}},
           "ca-app-pub-4417302958861045/1000000066"};
 }
 
@@ -62,7 +64,7 @@ class HouseAdsTest : public ::testing::Test {
   }
 
   host::AdHandle Banner() {
-    return ads.CreateBanner(ads.Identifiers().gameBanner, host::AdSize::Banner,
+    return ads.CreateBanner(ads.Identifiers().BannerFor(BANNER_SCREEN), host::AdSize::Banner,
                             host::AdPosition::Bottom);
   }
 
@@ -150,7 +152,7 @@ TEST_F(HouseAdsTest, DestroyedBannerIsDeadToLaterCalls) {
   EXPECT_EQ(ads.LiveBannerCount(), 1u);
   EXPECT_FALSE(ads.IsBannerVisible(doomed));
   EXPECT_EQ(ads.BannerUnitId(doomed), "");
-  EXPECT_EQ(ads.BannerUnitId(kept), ads.Identifiers().gameBanner);
+  EXPECT_EQ(ads.BannerUnitId(kept), ads.Identifiers().BannerFor(BANNER_SCREEN));
   EXPECT_EQ(std::count(ops.begin(), ops.end(), "banner_loaded"), 0);
 }
 
@@ -421,12 +423,13 @@ struct DrawnBannerText {
 DrawnBannerText DrawBannerWith(float perByte) {
   MeasuredBackend backend(perByte);
   EngineConfig config;
-  config.adConfigPath = std::string(MATHDRIFT_SOURCE_DIR) + "/config/ads.ini";
   config.adLoadDelaySeconds = 0.0;
-  Engine engine(backend, config);
-  engine.GetScenes().RegisterScene("Screen", [](host::Host& h) {
+  EngineServices services;
+  services.adIdentifiers = TestIdentifiers();
+  Engine engine(backend, config, std::move(services));
+  engine.GetScenes().RegisterScene(BANNER_SCREEN, [](host::Host& h) {
     host::Ads& ads = h.GetAds();
-    const host::AdHandle banner = ads.CreateBanner(ads.Identifiers().mainMenuBanner,
+    const host::AdHandle banner = ads.CreateBanner(ads.Identifiers().BannerFor(BANNER_SCREEN),
                                                    host::AdSize::Banner, host::AdPosition::Bottom);
     ads.LoadBanner(banner, {});
     ads.ShowBanner(banner);

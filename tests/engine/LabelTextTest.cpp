@@ -142,4 +142,57 @@ TEST_F(LabelTextTest, EveryLabelCanBeLaidOutShownOrNot) {
   EXPECT_EQ(Draw().size(), 1u) << "only the shown label is drawn";
 }
 
+// Page titles that take turns in one 60 x 30 spot, as the instruction pages' do: 6 glyphs a
+// line fit there at 20 px, 7 at 17 px, and "Figuren" is the longest.
+class SharedSizeTest : public LabelTextTest {
+ protected:
+  host::Label& Title(const std::string& name, const std::string& text, float fontSize = 20,
+                     bool visible = true) {
+    host::WidgetDef def{name, {300, 700}, {60, 30}};
+    def.visible = visible;
+    return widgets.CreateLabel(def, text, fontSize, host::TextAlign::Center, {});
+  }
+  int SizeOf(const std::string& name) {
+    for (const auto& layout : widgets.LayOutLabels(measure, SCREEN_HEIGHT)) {
+      if (layout.label->Name() == name) return layout.text.fontSize;
+    }
+    ADD_FAILURE() << "no label " << name;
+    return 0;
+  }
+};
+
+TEST_F(SharedSizeTest, TitlesTakeTheSizeAtWhichAllOfThemFit) {
+  host::Label& level = Title("level", "Stufe");
+  host::Label& shapes = Title("shapes", "Figuren", 20, false);
+  host::Label& empty = Title("empty", "", 20, false);
+  host::Label& alone = Title("alone", "Stufe");
+  ASSERT_EQ(SizeOf("level"), 20) << "each on its own size first";
+  ASSERT_EQ(SizeOf("shapes"), 17);
+
+  widgets.ShareFontSize({&level, &shapes, &empty});
+
+  EXPECT_EQ(SizeOf("level"), 17) << "hidden, \"Figuren\" still counts; the empty one not";
+  EXPECT_EQ(SizeOf("shapes"), 17);
+  EXPECT_EQ(SizeOf("alone"), 20) << "outside the set";
+  const auto drawn = Draw();
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].fontSize, 17) << "drawn as laid out";
+
+  // A longer text, set later, brings the whole set down with it.
+  shapes.SetText("Aufgaben");
+  EXPECT_EQ(SizeOf("level"), 15);
+  // A later set takes a label from the earlier one.
+  widgets.ShareFontSize({&shapes, &alone});
+  EXPECT_EQ(SizeOf("level"), 20);
+  EXPECT_EQ(SizeOf("alone"), 15);
+}
+
+TEST_F(SharedSizeTest, OneSmallerFontSizeSetsTheSizeOfAll) {
+  host::Label& level = Title("level", "Stufe");
+  host::Label& time = Title("time", "Zeit", 12, false);
+  widgets.ShareFontSize({&level, &time});
+  EXPECT_EQ(SizeOf("level"), 12);
+  EXPECT_EQ(SizeOf("time"), 12);
+}
+
 }  // namespace

@@ -63,8 +63,8 @@ TEST_F(InstructionsTest, OpensOnTheLevelPageAlone) {
 
   EXPECT_EQ(ShownPages(), std::vector<int>{0});
   EXPECT_EQ(harness.LabelText("levelText"),
-            "You start at level 1. Three right answers in a row take you up a level, three wrong "
-            "ones down. Level 4 is the top.")
+            "You start at level\u00A01. Three right answers in a row take you up a level, three "
+            "wrong ones down. Level\u00A04 is the top.")
       << "the whole text goes with the page";
 }
 

@@ -13,7 +13,6 @@ using harness::JsonValue;
 struct LeaveCase {
   const char* scene;
   const char* button;
-  std::string host::AdIdentifiers::*unit;  ///< The screen's own banner unit.
 };
 
 // A screen started as the run would reach it, and what its ads did.
@@ -63,7 +62,7 @@ TEST_P(BannerTest, TheScreenShowsItsOwnBannerAndEveryWayOutClosesIt) {
   EXPECT_EQ(std::vector<std::string>(opening.begin(), opening.begin() + 4), expected);
   engine::HouseAds& ads = harness.Engine().GetAds();
   ASSERT_EQ(ads.LiveBannerCount(), 1u);
-  const std::string& unit = ads.Identifiers().*c.unit;
+  const std::string& unit = ads.Identifiers().BannerFor(c.scene);
   EXPECT_FALSE(unit.empty());
   ASSERT_EQ(ads.LiveBanners().size(), 1u);
   EXPECT_EQ(ads.BannerUnitId(ads.LiveBanners()[0]), unit);
@@ -77,15 +76,11 @@ TEST_P(BannerTest, TheScreenShowsItsOwnBannerAndEveryWayOutClosesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     ScreensAndButtons, BannerTest,
-    testing::Values(LeaveCase{"MainMenu", "Circle", &host::AdIdentifiers::mainMenuBanner},
-                    LeaveCase{"MainMenu", "Square", &host::AdIdentifiers::mainMenuBanner},
-                    LeaveCase{"MainMenu", "Stats", &host::AdIdentifiers::mainMenuBanner},
-                    LeaveCase{"MainMenu", "Quit", &host::AdIdentifiers::mainMenuBanner},
-                    LeaveCase{"OptionsMenu", "Back", &host::AdIdentifiers::optionsBanner},
-                    LeaveCase{"BestScore", "Menu", &host::AdIdentifiers::bestScoreBanner},
-                    LeaveCase{"BestScore", "Play", &host::AdIdentifiers::bestScoreBanner},
-                    LeaveCase{"GameOver2", "Circle", &host::AdIdentifiers::gameOverBanner},
-                    LeaveCase{"GameOver2", "Triangle", &host::AdIdentifiers::gameOverBanner}),
+    testing::Values(LeaveCase{"MainMenu", "Circle"}, LeaveCase{"MainMenu", "Square"},
+                    LeaveCase{"MainMenu", "Stats"}, LeaveCase{"MainMenu", "Quit"},
+                    LeaveCase{"OptionsMenu", "Back"}, LeaveCase{"BestScore", "Menu"},
+                    LeaveCase{"BestScore", "Play"}, LeaveCase{"GameOver2", "Circle"},
+                    LeaveCase{"GameOver2", "Triangle"}),
     [](const auto& info) {
       return std::string(info.param.scene) + "_" + std::string(info.param.button);
     });

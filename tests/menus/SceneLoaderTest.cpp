@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "menus/LoadNewGameTask.h"
@@ -20,10 +21,10 @@ class RecordingScenes final : public host::SceneManager {
 
   explicit RecordingScenes(bool loadsDoneAtOnce) : loadsDoneAtOnce(loadsDoneAtOnce) {}
 
-  void RegisterScene(const std::string&, host::SceneBuilder) override {}
-  void LoadScene(const std::string& name) override { calls.push_back("now:" + name); }
-  std::shared_ptr<const host::LoadHandle> LoadSceneAsync(const std::string& name) override {
-    calls.push_back("async:" + name);
+  void RegisterScene(std::string_view, host::SceneBuilder) override {}
+  void LoadScene(std::string_view name) override { calls.push_back("now:" + std::string(name)); }
+  std::shared_ptr<const host::LoadHandle> LoadSceneAsync(std::string_view name) override {
+    calls.push_back("async:" + std::string(name));
     auto handle = std::make_shared<Handle>();
     handle->done = loadsDoneAtOnce;
     handles.push_back(handle);

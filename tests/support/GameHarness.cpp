@@ -1,12 +1,47 @@
 #include "support/GameHarness.h"
 
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "content/Content.h"
 #include "core/Constants.h"
+#include "engine/AdConfig.h"
 
 namespace harness {
+namespace {
+
+// The services as the app makes them, from this build's files; any fault there is the test's.
+engine::EngineServices ServicesFor(const HarnessOptions& options) {
+  engine::EngineServices services;
+  if (!options.prefsPath.empty()) {
+    std::string warning;
+    services.prefs = engine::SqlitePreferences::Open(options.prefsPath, &warning);
+    if (!warning.empty()) std::cerr << warning << '\n';
+    services.history = engine::SqliteHistory::Open(
+        services.prefs->IsPersistent() ? options.prefsPath
+                                       : std::string(engine::SqlitePreferences::MEMORY_PATH),
+        &warning);
+    if (!warning.empty()) std::cerr << warning << '\n';
+    std::ostream* warnings = options.warnings != nullptr ? options.warnings : &std::cerr;
+    services.history->SetWarningHandler(
+        [warnings](const std::string& line) { *warnings << line << '\n'; });
+  }
+  if (options.adsOn) {
+    std::string error;
+    services.adIdentifiers =
+        engine::LoadAdConfig(MATHDRIFT_SOURCE_DIR "/" + std::string(engine::AD_CONFIG_FILE),
+                             content::BANNER_SCREENS, error);
+    if (!services.adIdentifiers) throw std::runtime_error("ads: " + error);
+  }
+  std::vector<std::string> warnings;
+  services.texts = engine::Translations(options.languages, MATHDRIFT_LOCALE_DIR,
+                                        std::string(content::TEXT_DOMAIN), warnings);
+  for (const std::string& line : warnings) std::cerr << line << '\n';
+  return services;
+}
+
+}  // namespace
 
 GameHarness::GameHarness(HarnessOptions options) {
   backends::HeadlessBackend::Options backendOptions;
@@ -20,17 +55,12 @@ GameHarness::GameHarness(HarnessOptions options) {
   if (!backend_) throw std::runtime_error("headless backend: " + error);
 
   engine::EngineConfig config;
-  config.prefsPath = options.prefsPath;
   config.seed = options.seed;
   config.asyncLoadSeconds = options.asyncLoadSeconds;
   config.adLoadDelaySeconds = options.adLoadDelaySeconds;
-  config.languages = options.languages;
-  config.localeDir = MATHDRIFT_LOCALE_DIR;
-  config.warnings = options.warnings;
-  if (options.adsOn) config.adConfigPath = std::string(MATHDRIFT_SOURCE_DIR) + "/config/ads.ini";
-  engine_ = std::make_unique<engine::Engine>(*backend_, config);
+  engine_ = std::make_unique<engine::Engine>(*backend_, config, ServicesFor(options));
   engine_->GetEvents().SetCapture(true);
-  if (options.installContent) content::InstallContent(*engine_, options.content);
+  if (options.installContent) content::InstallContent(*engine_, nullptr, options.content);
 }
 
 GameHarness::~GameHarness() {

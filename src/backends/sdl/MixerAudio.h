@@ -61,8 +61,8 @@ class MixerAudio final : public engine::AudioDevice {
   /// Mixer channels allocated so far; never more than the pool's bound.
   std::size_t ChannelsAllocated() const;
   /// Starts the voices played while their clips were being made, waiting for the clips (or,
-  /// without a worker, making them); the backend calls it once a frame, before the input.
-  void Update();
+  /// without a worker, making them).
+  void Update() override;
   /// Defined clips whose samples have not reached the mixer yet.
   std::size_t ClipsToLoad() const { return making_.size(); }
   /// Voices played whose clips are still being made.

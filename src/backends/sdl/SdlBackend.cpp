@@ -183,7 +183,7 @@ bool SdlBackend::MakeRenderer(const Options& options, bool offscreen, std::strin
     rendererDescription_ = "renderer: software (no GPU found)";
   }
   if (!software) {
-    auto gpu = SdlRenderer::CreateForWindow(window_, false, options.vsync, *text_, error);
+    auto gpu = SdlRenderer::CreateForWindow(window_, options.vsync, *text_, error);
     if (gpu && !gpu->IsSoftware()) {
       const std::string gl = CurrentGlRenderer();
       if (options.renderer == RendererChoice::Gpu || !RastersOnTheCpu(gl)) {
@@ -196,7 +196,9 @@ bool SdlBackend::MakeRenderer(const Options& options, bool offscreen, std::strin
     }
   }
   // Drawing on the CPU: our own renderer straight into the window's surface, repainting only
-  // what changed; it costs a fraction of SDL's software renderer or a CPU driver's GL.
+  // what changed. A main-menu frame costs it about a tenth of what SDL's software renderer
+  // takes (bench_RendererBench, BM_MenuFrame against BM_SdlSoftwareMenuFrame: 0.7 against
+  // 7.3 ms at 540 x 960, 3.8 against 30 ms at 1080 x 1920).
   auto cpu = SurfaceRenderer::CreateForWindow(window_, *text_, error);
   if (!cpu) return false;
   if (rendererDescription_.empty()) rendererDescription_ = "renderer: software";
@@ -303,8 +305,6 @@ void SdlBackend::ReadKey(const SDL_Event& event, engine::InputBatch& batch) {
 }
 
 engine::InputBatch SdlBackend::PollInput(std::uint64_t) {
-  // Sounds asked for while their clips were still being made start now, if they are ready.
-  audio_->Update();
   engine::InputBatch batch;
   using Kind = engine::PointerEvent::Kind;
   // A press outside the canvas reaches nothing; its release and moves are kept on the canvas's

@@ -71,18 +71,13 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, TtfText& t
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window, bool software,
-                                                          bool vsync, TtfText& text,
-                                                          std::string& error) {
-  SDL_Renderer* renderer = nullptr;
-  if (!software) {
-    Uint32 flags = SDL_RENDERER_ACCELERATED;
-    if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
-    renderer = SDL_CreateRenderer(window, -1, flags);
-  }
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window, bool vsync,
+                                                          TtfText& text, std::string& error) {
+  Uint32 flags = SDL_RENDERER_ACCELERATED;
+  if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
   if (renderer == nullptr) {
-    error = std::string("cannot create a renderer: ") + SDL_GetError();
+    error = std::string("cannot create an accelerated renderer: ") + SDL_GetError();
     return nullptr;
   }
   return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, text));

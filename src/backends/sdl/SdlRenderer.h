@@ -26,11 +26,11 @@ class SdlRenderer final : public CanvasRenderer {
   /// Rasterised labels kept between frames, least recently drawn evicted first.
   static constexpr std::size_t TEXT_CACHE_CAPACITY = 128;
 
-  /// A renderer for `window`, which must outlive it. With `software` the software renderer
-  /// (pixel-identical on every video driver); otherwise an accelerated one, synchronised to
-  /// the display when `vsync`, falling back to software. nullptr and `error` when none works.
-  static std::unique_ptr<SdlRenderer> CreateForWindow(SDL_Window* window, bool software, bool vsync,
-                                                      TtfText& text, std::string& error);
+  /// An accelerated renderer for `window`, which must outlive it, synchronised to the display
+  /// when `vsync`; SDL_RENDER_DRIVER may still name SDL's software one, which IsSoftware then
+  /// tells. nullptr and `error` when there is none.
+  static std::unique_ptr<SdlRenderer> CreateForWindow(SDL_Window* window, bool vsync, TtfText& text,
+                                                      std::string& error);
 
   /// A software renderer on an off-screen RGBA surface of `width` x `height` pixels; needs no
   /// display. nullptr when the sizes are not positive or SDL cannot make it. `text` must

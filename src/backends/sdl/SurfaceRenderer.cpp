@@ -325,18 +325,21 @@ void SurfaceRenderer::Render() {
   }
   lastRepaint_ = Repaint{};
   if (whole) {
-    // The bands beside the canvas, then the canvas.
+    // The bands beside the canvas (which no command reaches, so painting one fills it), then
+    // the canvas.
     const IRect c = canvasPixels_;
-    FillRect(target_, {0, 0, output.x1, c.y0}, recordingClear_);
-    FillRect(target_, {0, c.y1, output.x1, output.y1}, recordingClear_);
-    FillRect(target_, {0, c.y0, c.x0, c.y1}, recordingClear_);
-    FillRect(target_, {c.x1, c.y0, output.x1, c.y1}, recordingClear_);
-    Paint(c);
+    for (const IRect& band : {IRect{0, 0, output.x1, c.y0}, IRect{0, c.y1, output.x1, output.y1},
+                              IRect{0, c.y0, c.x0, c.y1}, IRect{c.x1, c.y0, output.x1, c.y1}}) {
+      PaintCounted(band);
+    }
+    PaintCounted(c);
     toPresent_.assign(1, output);
-    lastRepaint_ = Repaint{output.Area(), 1, true};
+    lastRepaint_.pixels = output.Area();
+    lastRepaint_.rects = 1;
+    lastRepaint_.whole = true;
   } else {
     for (const IRect& r : damage_.Rects()) {
-      Paint(r);
+      PaintCounted(r);
       toPresent_.push_back(r);
       lastRepaint_.pixels += r.Area();
       ++lastRepaint_.rects;
@@ -346,6 +349,30 @@ void SurfaceRenderer::Render() {
   shownView_ = recordingView_;
   shownClear_ = recordingClear_;
   shownValid_ = true;
+}
+
+void SurfaceRenderer::PaintCounted(const IRect& rect) {
+  if (!countChanges_ || rect.Empty()) {
+    Paint(rect);
+    return;
+  }
+  const auto width = static_cast<std::size_t>(rect.Width());
+  before_.resize(width * static_cast<std::size_t>(rect.Height()));
+  for (int y = rect.y0; y < rect.y1; ++y) {
+    std::copy_n(target_.Row(y) + rect.x0, width,
+                before_.begin() + static_cast<std::ptrdiff_t>(y - rect.y0) * rect.Width());
+  }
+  Paint(rect);
+  // The byte beside the colours is scratch on a screen without alpha.
+  const std::uint32_t colours = ~(255u << layout_.alpha);
+  for (int y = rect.y0; y < rect.y1; ++y) {
+    const std::uint32_t* was =
+        before_.data() + static_cast<std::ptrdiff_t>(y - rect.y0) * rect.Width();
+    const std::uint32_t* is = target_.Row(y) + rect.x0;
+    for (std::size_t x = 0; x < width; ++x) {
+      lastRepaint_.changed += ((was[x] ^ is[x]) & colours) != 0 ? 1 : 0;
+    }
+  }
 }
 
 void SurfaceRenderer::Paint(const IRect& rect) {

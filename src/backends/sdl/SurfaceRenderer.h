@@ -70,6 +70,8 @@ class SurfaceRenderer final : public CanvasRenderer {
     long long pixels = 0;   ///< Pixels repainted, bands included.
     std::size_t rects = 0;  ///< Rectangles repainted (and presented).
     bool whole = false;     ///< The whole output was repainted.
+    /// Pixels whose colour the frame changed; counted only while SetCountChanges is on.
+    long long changed = 0;
   };
   const Repaint& LastRepaint() const { return lastRepaint_; }
 
@@ -79,6 +81,9 @@ class SurfaceRenderer final : public CanvasRenderer {
   void SetSimd(bool enabled) { simd_ = target_.simd = enabled; }
   /// The next frame repaints and presents the whole output (its pixels were lost).
   void InvalidateAll() { shownValid_ = false; }
+  /// With true, each frame also counts the pixels whose colour it changed
+  /// (LastRepaint().changed), at the cost of keeping and comparing what it repaints.
+  void SetCountChanges(bool enabled) { countChanges_ = enabled; }
 
   std::size_t CachedTextCount() const { return texts_.Count(); }
   const SpriteCache& Sprites() const { return sprites_; }
@@ -89,6 +94,8 @@ class SurfaceRenderer final : public CanvasRenderer {
   IRect CanvasPixels(const CanvasView& view) const;
   void Render();
   void Paint(const IRect& rect);
+  /// Paint, counting the pixels it changes while counting is on.
+  void PaintCounted(const IRect& rect);
   void Replay(const Command& command, const IRect& clip);
   void ReplaySprite(const SpriteDraw& draw, const IRect& clip);
   void RecordTurned(SpriteDraw draw, double centreX, double centreY, double drawnWidth,
@@ -116,7 +123,9 @@ class SurfaceRenderer final : public CanvasRenderer {
   bool frameOpen_ = false;
   bool framePainted_ = false;
   bool damageTracking_ = true;
+  bool countChanges_ = false;
   std::uint64_t frame_ = 0;
+  std::vector<std::uint32_t> before_;  ///< What a counted repaint painted over.
 
   DamageRegion damage_;
   std::vector<bool> shownPaired_;

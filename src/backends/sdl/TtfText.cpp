@@ -47,12 +47,21 @@ TTF_Font* TtfText::FontAt(int fontSize) {
 }
 
 host::Vec2 TtfText::Measure(const std::string& text, int fontSize) {
+  if (fontSize <= 0) return {};
+  // Layouts and banners measure the same few texts every frame; laying their glyphs out again
+  // each time was a twentieth of an idle menu's work.
+  std::string key = std::to_string(fontSize) + ':' + text;
+  if (auto it = measures_.find(key); it != measures_.end()) return it->second;
   TTF_Font* font = FontAt(fontSize);
   if (font == nullptr) return {};
   int width = 0;
   int height = 0;
   if (TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) return {};
-  return {static_cast<float>(width), static_cast<float>(height)};
+  const host::Vec2 size{static_cast<float>(width), static_cast<float>(height)};
+  // A bound on what a long run keeps: every text of a few screens, at a few sizes.
+  if (measures_.size() >= MEASURES_KEPT) measures_.clear();
+  measures_.emplace(std::move(key), size);
+  return size;
 }
 
 SDL_Surface* TtfText::Rasterise(const std::string& text, int fontSize) {

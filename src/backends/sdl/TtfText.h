@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -22,7 +23,11 @@ class TtfText final : public engine::TextMeasure {
   TtfText(const TtfText&) = delete;
   TtfText& operator=(const TtfText&) = delete;
 
+  /// Measures remembered at once; beyond them the memory starts afresh.
+  static constexpr std::size_t MEASURES_KEPT = 2048;
+
   /// Width and height in pixels of UTF-8 `text` at `fontSize` pixels; (0, 0) for sizes <= 0.
+  /// Remembered per text and size.
   host::Vec2 Measure(const std::string& text, int fontSize) override;
 
   /// The font at `fontSize` pixels, opened on first use and kept until destruction; nullptr
@@ -48,6 +53,7 @@ class TtfText final : public engine::TextMeasure {
   std::string path_;
   std::unordered_map<int, TTF_Font*> fonts_;
   std::unordered_map<std::string, int> shownSizes_;
+  std::unordered_map<std::string, host::Vec2> measures_;
 };
 
 }  // namespace backends

@@ -1,0 +1,32 @@
+#pragma once
+// How evenly the frames came: the time from each frame's start to the next one's, kept as a
+// histogram so that a run of any length costs the same few kilobytes.
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+/// Frame intervals in milliseconds, to a tenth of a millisecond up to MAX_MS (longer ones count
+/// in the last bin; the longest is kept exactly). Main thread only.
+class FrameIntervals {
+ public:
+  static constexpr double BIN_MS = 0.1;
+  static constexpr double MAX_MS = 250.0;
+
+  FrameIntervals();
+
+  void Add(double milliseconds);
+  std::uint64_t Count() const { return count_; }
+  /// Intervals longer than `milliseconds`, to the bin.
+  std::uint64_t Over(double milliseconds) const;
+  /// The interval that `share` (0 to 1) of them do not exceed, to the bin above; 0 when empty.
+  double Percentile(double share) const;
+  double Max() const { return max_; }
+
+ private:
+  std::vector<std::uint32_t> bins_;
+  std::uint64_t count_ = 0;
+  double max_ = 0.0;
+};
+
+}  // namespace engine
