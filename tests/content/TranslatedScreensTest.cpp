@@ -132,8 +132,8 @@ class TranslatedScreensTest : public ::testing::TestWithParam<Screen> {
       const std::string& text = label->GetText();
       // Signs and spaces are the same in every language; only letters make words.
       std::string letters = text;
-      for (const char* sign : {"\u221A", "\u00D7", "\u00F7", "\u2212", "\u2013", "\u2248",
-                               "\u00A0", "\u202F"}) {
+      for (const char* sign :
+           {"\u221A", "\u00D7", "\u00F7", "\u2212", "\u2013", "\u2248", "\u00A0", "\u202F"}) {
         for (std::size_t at; (at = letters.find(sign)) != std::string::npos;) {
           letters.erase(at, std::string(sign).size());
         }
