@@ -235,10 +235,14 @@ sqlite3* OpenDatabase(const std::string& path, std::string& reason) {
     // The preferences' connection has the file in WAL mode already; synchronous and the
     // foreign keys are each connection's own. A commit is then in the log before the call
     // returns, and survives the process being killed.
+    // A game is recorded in the frame it ends in. Writing the log back into the database
+    // syncs the disk, which takes longer than a frame now and then; the history leaves that to
+    // its opening, before any frame, and never does it within a save.
     if (Execute(db, "PRAGMA synchronous=NORMAL") && Execute(db, "PRAGMA foreign_keys=ON") &&
-        Execute(db, "BEGIN IMMEDIATE") && Execute(db, CreateGamesSql()) &&
-        Execute(db, CREATE_WRONG_ROUNDS_SQL) && Execute(db, CREATE_DAILY_INDEX_SQL) &&
-        Execute(db, "COMMIT")) {
+        Execute(db, "PRAGMA wal_autocheckpoint=0") &&
+        Execute(db, "PRAGMA wal_checkpoint(PASSIVE)") && Execute(db, "BEGIN IMMEDIATE") &&
+        Execute(db, CreateGamesSql()) && Execute(db, CREATE_WRONG_ROUNDS_SQL) &&
+        Execute(db, CREATE_DAILY_INDEX_SQL) && Execute(db, "COMMIT")) {
       return db;
     }
   }
