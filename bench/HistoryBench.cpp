@@ -101,8 +101,9 @@ class BenchStore {
 };
 
 // The progress screen's first frame on a store of ten thousand games: the scene built, its
-// figures read and worked out, its plots made.
-void BM_ProgressScreenOpens(benchmark::State& state) {
+// figures read and worked out, its plots made, and with `drawn` the frame drawn by the
+// software renderer as a window would, at 540x960.
+void ProgressScreenOpens(benchmark::State& state, bool drawn) {
   BenchStore store;
   if (!store.Fill(STORED_GAMES)) {
     state.SkipWithError("the store did not fill on disk");
@@ -111,6 +112,7 @@ void BM_ProgressScreenOpens(benchmark::State& state) {
   std::string error;
   backends::HeadlessBackend::Options options;
   options.fontPath = MATHDRIFT_FONT;
+  options.renderForScreenshots = drawn;
   auto backend = backends::HeadlessBackend::Create(options, error);
   if (!backend) throw std::runtime_error(error);
   engine::EngineServices services;
@@ -121,7 +123,7 @@ void BM_ProgressScreenOpens(benchmark::State& state) {
   }
   engine::Engine engine(*backend, engine::EngineConfig{}, std::move(services));
   content::InstallContent(engine);
-  engine.SetDrawing(false);
+  engine.SetDrawing(drawn);
   core::Constants::screenWidth = engine.GetApp().SafeArea().width;
   core::Constants::screenHeight = engine.GetApp().SafeArea().height;
   for (auto _ : state) {
@@ -131,7 +133,8 @@ void BM_ProgressScreenOpens(benchmark::State& state) {
   core::Constants::screenWidth = 0;
   core::Constants::screenHeight = 0;
 }
-BENCHMARK(BM_ProgressScreenOpens)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ProgressScreenOpens, built, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ProgressScreenOpens, drawn, true)->Unit(benchmark::kMillisecond);
 
 // A game's record in the frame that ends it, on a store that holds ten thousand: one
 // transaction of the game and its wrong rounds. Two thousand games in a row, far more than any
