@@ -34,8 +34,9 @@ void GameRecorder::Tapped(const core::Equation& tapped, float playedSeconds, int
   if (!correct) record.wrongRounds.push_back({target, tapped.ToString(), tapped.GetValue(), right});
 }
 
-const host::GameRecord& GameRecorder::Finish(int score) {
+const host::GameRecord& GameRecorder::Finish(int score, bool dailyCounts) {
   record.score = score;
+  record.dailyCounts = dailyCounts;
   return record;
 }
 

@@ -18,8 +18,9 @@ class GameRecorder {
   void Dealt(int target, std::string right, float playedSeconds);
   /// The round was answered by a tap on `tapped` at `playedSeconds`, leaving the game on `level`.
   void Tapped(const core::Equation& tapped, float playedSeconds, int level);
-  /// The game's record, ended with `score`.
-  const host::GameRecord& Finish(int score);
+  /// The game's record, ended with `score`; a daily game that `dailyCounts` is the first of its
+  /// date.
+  const host::GameRecord& Finish(int score, bool dailyCounts);
 
   const host::GameRecord& Record() const { return record; }
 

@@ -168,24 +168,19 @@ void Main::EndGame() {
 
 void Main::RecordGame() {
   host::History& history = GetHost().GetHistory();
-  const host::GameRecord& record = recorder.Finish(score);
-  if (mode.kind == host::ModeKind::Daily) {
-    host::GameRecord daily = record;
-    // The first finished game of a date is the one that counts; later ones are for fun.
-    daily.dailyCounts = !history.HasCountedDaily(mode.date);
-    history.Record(daily);
-    return;
-  }
-  history.Record(record);
+  // The first finished game of a date is the one that counts; later ones are for fun.
+  const bool counts = mode.kind == host::ModeKind::Daily && !history.HasCountedDaily(mode.date);
+  history.Record(recorder.Finish(score, counts));
 }
 
 void Main::ReportMode() {
   // The classic game says nothing of its mode, so that its events stay as they always were.
+  if (mode.kind == host::ModeKind::Classic) return;
   host::EventFields fields;
   fields.Add("mode", host::MODE_NAMES[static_cast<std::size_t>(mode.kind)]);
   switch (mode.kind) {
     case host::ModeKind::Classic:
-      return;
+      break;
     case host::ModeKind::Practice:
       fields.Add("operations", core::OperationList(mode.operations))
           .Add("level", mode.startLevel)
