@@ -1,5 +1,11 @@
 # The two set-up commands: `make play` and `make test`. Both install what they need first.
 # `make web` builds the browser version into WEB_DIR, `make serve-web` serves it.
+# A compiler named for the build (`make test CXX=clang++`) builds in a folder of its own,
+# build-clang++ for that one, so that its objects and cache never mix with another's.
+ifneq ($(filter command line environment,$(origin CXX)),)
+BUILD_DIR ?= build-$(notdir $(CXX))
+COMPILER_FLAGS := -DCMAKE_CXX_COMPILER=$(CXX)
+endif
 BUILD_DIR ?= build
 WEB_DIR ?= build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -12,7 +18,7 @@ deps:
 	@scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DMATHDRIFT_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DMATHDRIFT_WERROR=$(WERROR) $(COMPILER_FLAGS) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)

@@ -56,7 +56,10 @@ SpriteAsset& SpriteStore::Keep(const std::string& name, host::Vec2 worldSize) {
 }
 
 void SpriteStore::Forget(const SpriteAsset& sprite) {
-  std::erase_if(waiting_, [&](const Waiting& w) { return w.sprite == &sprite; });
+  // Not std::erase_if: see SceneWorld::ApplyDestroyRequests.
+  waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
+                                [&](const Waiting& w) { return w.sprite == &sprite; }),
+                 waiting_.end());
 }
 
 const host::Sprite* SpriteStore::Register(const host::SpriteImage& image) {

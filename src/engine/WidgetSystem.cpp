@@ -423,7 +423,10 @@ void WidgetSystem::ShareFontSize(const std::vector<host::Label*>& labels) {
     for (std::vector<LabelWidget*>& earlier : sharedSizes_) std::erase(earlier, widget);
     set.push_back(widget);
   }
-  std::erase_if(sharedSizes_, [](const auto& earlier) { return earlier.empty(); });
+  // Not std::erase_if: see SceneWorld::ApplyDestroyRequests.
+  sharedSizes_.erase(std::remove_if(sharedSizes_.begin(), sharedSizes_.end(),
+                                    [](const auto& earlier) { return earlier.empty(); }),
+                     sharedSizes_.end());
   if (!set.empty()) sharedSizes_.push_back(std::move(set));
 }
 

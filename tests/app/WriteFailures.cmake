@@ -4,8 +4,10 @@ function(expect_failure what expected)
   execute_process(COMMAND ${EXE} --headless --frames 30 --seed 5 --prefs ${OUT}/write-prefs.db
                           ${ARGN}
                   RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 1 OR NOT err MATCHES "${expected}")
-    message(FATAL_ERROR "${what}: expected exit 1 and a message matching '${expected}', "
+  # The message is text to find, not a pattern: paths may hold +, . or [.
+  string(FIND "${err}" "${expected}" at)
+  if(NOT rc EQUAL 1 OR at EQUAL -1)
+    message(FATAL_ERROR "${what}: expected exit 1 and a message with '${expected}', "
                         "got ${rc}: ${err}")
   endif()
 endfunction()
@@ -35,7 +37,9 @@ string(SUBSTRING "${tail}" ${lastChunk} 24 iend)
 if(NOT iend STREQUAL "0000000049454e44ae426082")
   message(FATAL_ERROR "the screenshot does not end with its closing chunk (${iend})")
 endif()
-file(STRINGS ${OUT}/write-events.jsonl scenes REGEX "\"type\":\"scene\"")
+include(${CMAKE_CURRENT_LIST_DIR}/Events.cmake)
+read_events(${OUT}/write-events.jsonl events)
+select_events("${events}" scene scenes)
 if(NOT scenes)
   message(FATAL_ERROR "the events file holds no scene")
 endif()

@@ -129,8 +129,7 @@ class TextFitTest : public ::testing::TestWithParam<Fit> {
                    const std::string& games = "") {
     for (const host::GameRecord& game : harness::SampleGames(games))
       h.Host().GetHistory().Record(game);
-    h.StartLikeMainMenu(scene);
-    h.RunFrames(3);
+    h.Open(scene, 3);
     if (scene == "Game") {
       auto* pause = dynamic_cast<host::Button*>(h.Engine().GetUi().Find("pauseButton"));
       ASSERT_NE(pause, nullptr);

@@ -3,49 +3,21 @@
 // and each plot is taken away in turn and the picture drawn again: the pixels that change are
 // that label's text or that plot, which must be there and must keep inside its box. Where the
 // language is not English, every text with words must be translated.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cmath>
 #include <filesystem>
 #include <map>
 
 #include "support/GameHarness.h"
+#include "support/Png.h"
 #include "support/SampleGames.h"
 
 namespace {
 
 // Fewer changed pixels than this is no readable text.
 constexpr int MIN_TEXT_PIXELS = 40;
-
-// The picture as written to disk, read back through SDL2_image.
-class Png {
- public:
-  explicit Png(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) return;
-    surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-  }
-  ~Png() { SDL_FreeSurface(surface_); }
-  Png(const Png&) = delete;
-  Png& operator=(const Png&) = delete;
-
-  bool Loaded() const { return surface_ != nullptr; }
-  int Width() const { return surface_->w; }
-  int Height() const { return surface_->h; }
-  std::uint32_t At(int x, int y) const {
-    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
-    std::uint32_t pixel = 0;
-    std::memcpy(&pixel, row + 4 * x, 4);
-    return pixel;
-  }
-
- private:
-  SDL_Surface* surface_ = nullptr;
-};
 
 struct Screen {
   const char* language;
@@ -78,20 +50,19 @@ class TranslatedScreensTest : public ::testing::TestWithParam<Screen> {
     for (const host::GameRecord& game : harness::SampleGames(screen.games)) {
       h->Host().GetHistory().Record(game);
     }
-    h->StartLikeMainMenu(screen.scene);
-    h->RunFrames(3);
+    h->Open(screen.scene, 3);
     return h;
   }
 
   // Draws the screen without `widget` and says which pixels changed: how many, and the box
   // around them in picture pixels (y down).
-  static int Changed(harness::GameHarness& h, const Png& full, host::Widget& widget,
+  static int Changed(harness::GameHarness& h, const harness::Png& full, host::Widget& widget,
                      const std::string& path, host::Rect& box) {
     std::string error;
     widget.SetVisible(false);
     EXPECT_TRUE(h.SaveScreenshot(path, error)) << error;
     widget.SetVisible(true);
-    const Png other(path);
+    const harness::Png other(path);
     EXPECT_TRUE(other.Loaded()) << path;
     std::filesystem::remove(path);
     if (!other.Loaded()) return 0;
@@ -161,7 +132,7 @@ TEST_P(TranslatedScreensTest, TextsAreTranslatedDrawnAndInsideTheirBoxes) {
   const std::string shot = (Folder() / (name + ".png")).string();
   std::string error;
   ASSERT_TRUE(h->SaveScreenshot(shot, error)) << error;
-  const Png full(shot);
+  const harness::Png full(shot);
   ASSERT_TRUE(full.Loaded()) << shot;
   ASSERT_EQ(full.Width(), screen.width);
   ASSERT_EQ(full.Height(), screen.height);

@@ -10,24 +10,10 @@
 
 namespace {
 
-using harness::JsonValue;
-
 class BackKeyTest : public testing::Test {
  protected:
-  void Open(const std::string& scene) {
-    harness.StartLikeMainMenu(scene);
-    harness.RunFrames(2);
-    harness.ClearEvents();
-  }
-  int Clicks(const std::string& source) const {
-    int count = 0;
-    for (const std::string& line : harness.Events("sound")) {
-      count += JsonValue(line, "source") == source && JsonValue(line, "op") == "play";
-    }
-    return count;
-  }
   host::Color ColorOf(const std::string& object) {
-    return harness.Host().GetWorld().Find(object)->GetSpriteDrawer()->GetColor();
+    return harness.Object(object).GetSpriteDrawer()->GetColor();
   }
 
   harness::GameHarness harness;
@@ -42,7 +28,7 @@ struct BackCase {
 class BackLeaves : public BackKeyTest, public testing::WithParamInterface<BackCase> {};
 
 TEST_P(BackLeaves, ForTheMainMenuAsTheBackButtonDoes) {
-  Open(GetParam().scene);
+  harness.Open(GetParam().scene, 2);
 
   harness.Send(host::AppEvent::Back);
   EXPECT_EQ(ColorOf(GetParam().button), GetParam().flash);
@@ -70,24 +56,24 @@ TEST_F(BackKeyTest, OnTheMainMenuBackQuitsAsTheQuitButtonDoes) {
 }
 
 TEST_F(BackKeyTest, InTheInstructionsBackTurnsBackAPageAndLeavesFromTheFirst) {
-  Open("Instructions");
-  harness.Tap(harness.Engine().GetUi().Find("next")->GetPosition());
-  harness.Tap(harness.Engine().GetUi().Find("next")->GetPosition());
-  ASSERT_TRUE(harness.Engine().GetUi().Find("answerTitle")->IsShown());
+  harness.Open("Instructions", 2);
+  harness.Tap(harness.Widget("next").GetPosition());
+  harness.Tap(harness.Widget("next").GetPosition());
+  ASSERT_TRUE(harness.Widget("answerTitle").IsShown());
 
   harness.Send(host::AppEvent::Back);
-  EXPECT_TRUE(harness.Engine().GetUi().Find("timeTitle")->IsShown());
-  EXPECT_FALSE(harness.Engine().GetUi().Find("answerTitle")->IsShown());
+  EXPECT_TRUE(harness.Widget("timeTitle").IsShown());
+  EXPECT_FALSE(harness.Widget("answerTitle").IsShown());
   harness.Send(host::AppEvent::Back);
-  EXPECT_TRUE(harness.Engine().GetUi().Find("levelTitle")->IsShown());
-  EXPECT_EQ(Clicks("sound"), 4);
+  EXPECT_TRUE(harness.Widget("levelTitle").IsShown());
+  EXPECT_EQ(harness.Clicks(), 4);
 
   harness.Send(host::AppEvent::Back);
   harness.Send(host::AppEvent::Back);
   ASSERT_TRUE(harness.RunUntilScene("MainMenu"));
   EXPECT_EQ(harness.ScenesShown(), std::vector<std::string>{"MainMenu"})
       << "a second Back while leaving loads nothing more";
-  EXPECT_EQ(Clicks("sound"), 5);
+  EXPECT_EQ(harness.Clicks(), 5);
 }
 
 TEST_F(BackKeyTest, AHiddenWindowHoldsTheMenuMusicWhateverTheScreen) {

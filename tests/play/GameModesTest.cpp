@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "GameSceneFixture.h"
 #include "core/Constants.h"
 #include "core/Dealing.h"
 #include "core/Operations.h"
@@ -21,6 +20,7 @@
 #include "engine/SqlitePreferences.h"
 #include "play/Main.h"
 #include "play/ShapeScript.h"
+#include "support/GameSceneFixture.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ struct Round {
   std::string dealt;  ///< The answer and the four shapes.
 };
 
-class GameModes : public playtest::GameSceneTest {
+class GameModes : public harness::GameSceneTest {
  protected:
   static harness::HarnessOptions Options(const GameMode& mode) {
     harness::HarnessOptions options;

@@ -2,20 +2,19 @@
 // pause panel and the two switches through the same paths as the buttons.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "GameSceneFixture.h"
 #include "audio/PersistentPlayer.h"
 #include "support/GameHarness.h"
+#include "support/GameSceneFixture.h"
 
 namespace {
 
 using harness::JsonValue;
 using host::AppEvent;
 
-class AppEvents : public playtest::GameSceneTest {
+class AppEvents : public harness::GameSceneTest {
  protected:
   void Start() {
     harness::HarnessOptions options;
@@ -28,12 +27,7 @@ class AppEvents : public playtest::GameSceneTest {
     run->ClearEvents();
   }
 
-  host::Widget& Widget(const std::string& name) const {
-    host::Widget* widget = run->Engine().GetUi().Find(name);
-    if (widget == nullptr) throw std::logic_error("no widget " + name);
-    return *widget;
-  }
-  void Press(const std::string& widget) { run->Tap(Widget(widget).GetPosition()); }
+  void Press(const std::string& widget) { run->Tap(run->Widget(widget).GetPosition()); }
 
   // The pause and resume events since the last clear, as "pause:cause" and "resume:cause".
   std::vector<std::string> PauseTrail() const {
@@ -44,13 +38,6 @@ class AppEvents : public playtest::GameSceneTest {
         trail.push_back(type + ":" + JsonValue(line, "cause"));
     }
     return trail;
-  }
-  int Clicks() const {
-    int count = 0;
-    for (const std::string& line : run->Events("sound")) {
-      count += JsonValue(line, "source") == "sound" && JsonValue(line, "op") == "play";
-    }
-    return count;
   }
   bool Suspended() { return run->Backend().Audio().IsSuspended(); }
   host::SleepPolicy Sleep() const { return run->Host().GetApp().GetSleepPolicy(); }
@@ -72,11 +59,11 @@ TEST_P(PausingEvent, OpensThePausePanelAsThePauseButtonWould) {
   run->Send(GetParam().event);
 
   EXPECT_TRUE(Main().IsPauseOn());
-  EXPECT_TRUE(Widget("panel").IsShown());
-  EXPECT_EQ(dynamic_cast<host::Button&>(Widget("pauseButton")).GetSprite(),
+  EXPECT_TRUE(run->Widget("panel").IsShown());
+  EXPECT_EQ(run->Widget<host::Button>("pauseButton").GetSprite(),
             run->Host().GetSprites().Find("Icon.Play"));
   EXPECT_EQ(PauseTrail(), std::vector<std::string>{std::string("pause:") + GetParam().cause});
-  EXPECT_EQ(Clicks(), GetParam().clicks);
+  EXPECT_EQ(run->Clicks(), GetParam().clicks);
   run->RunFrames(30);
   EXPECT_EQ(Main().GetTime(), time) << "the event's own frame stood still already";
 }
@@ -100,7 +87,7 @@ TEST_F(AppEvents, AGameHiddenStaysPausedWhenItComesBack) {
   run->RunFrames(10);
 
   EXPECT_TRUE(Main().IsPauseOn());
-  EXPECT_TRUE(Widget("panel").IsShown());
+  EXPECT_TRUE(run->Widget("panel").IsShown());
   EXPECT_EQ(PauseTrail(), std::vector<std::string>{"pause:hidden"});
   run->Send(AppEvent::Shown);
   EXPECT_FALSE(Suspended());
@@ -123,7 +110,7 @@ TEST_P(KeyResume, GoesOnAsItsButtonWould) {
   run->Send(GetParam().key);
 
   EXPECT_FALSE(Main().IsPauseOn());
-  EXPECT_FALSE(Widget("panel").IsShown());
+  EXPECT_FALSE(run->Widget("panel").IsShown());
   EXPECT_EQ(Sleep(), GetParam().sleepAfter);
   EXPECT_EQ(PauseTrail(), (std::vector<std::string>{"pause:button", "resume:key"}));
   run->RunFrames(10);
@@ -152,7 +139,7 @@ TEST_F(AppEvents, TheSoundKeyIsTheSoundSwitch) {
   Start();
   const host::Sprite* on = run->Host().GetSprites().Find("Icon.SoundOn");
   const host::Sprite* off = run->Host().GetSprites().Find("Icon.SoundOff");
-  auto& button = dynamic_cast<host::Button&>(Widget("soundButton"));
+  auto& button = run->Widget<host::Button>("soundButton");
   ASSERT_TRUE(Main().IsSoundOn());
 
   run->Send(AppEvent::ToggleSound);

@@ -6,6 +6,7 @@
 
 #include "content/Content.h"
 #include "core/Constants.h"
+#include "core/SceneNames.h"
 #include "engine/AdConfig.h"
 
 namespace harness {
@@ -85,6 +86,16 @@ void GameHarness::StartScene(const std::string& scene) {
   engine_->StartScene(scene);
 }
 
+void GameHarness::Open(const std::string& scene, int frames) {
+  if (scene == core::SceneNames::MAIN_MENU) {
+    StartScene(scene);
+  } else {
+    StartLikeMainMenu(scene);
+  }
+  ClearEvents();
+  RunFrames(frames);
+}
+
 void GameHarness::RunFrames(int frames) {
   if (frames > 0) engine_->RunFrames(static_cast<std::uint64_t>(frames));
 }
@@ -143,11 +154,12 @@ std::vector<std::string> GameHarness::ScenesShown() const {
   return names;
 }
 
-host::Vec2 GameHarness::ScreenPointOf(const std::string& objectName) {
-  host::GameObject* object = Host().GetWorld().Find(objectName);
-  if (object == nullptr) throw std::runtime_error("no object named " + objectName);
-  const host::Vec3 s = Host().GetCamera().WorldToScreen(object->GetTransform().GetPosition());
-  return {s.x, s.y};
+int GameHarness::SoundPlays(const std::string& source) const {
+  int count = 0;
+  for (const std::string& line : Events("sound")) {
+    count += JsonValue(line, "source") == source && JsonValue(line, "op") == "play";
+  }
+  return count;
 }
 
 std::string GameHarness::LabelText(const std::string& widgetName) const {
@@ -170,6 +182,18 @@ bool GameHarness::SaveScreenshot(const std::string& path, std::string& error) {
     return false;
   }
   return renderer->SaveScreenshot(path, error);
+}
+
+host::GameObject& FindObject(host::Host& host, const std::string& name) {
+  host::GameObject* object = host.GetWorld().Find(name);
+  if (object == nullptr) throw std::runtime_error("no object named " + name);
+  return *object;
+}
+
+host::Vec2 ScreenPointOf(host::Host& host, const std::string& objectName) {
+  const host::Vec3 s =
+      host.GetCamera().WorldToScreen(FindObject(host, objectName).GetTransform().GetPosition());
+  return {s.x, s.y};
 }
 
 std::string JsonValue(const std::string& line, const std::string& key) {
