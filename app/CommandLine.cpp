@@ -10,12 +10,18 @@
 #include <string_view>
 #include <utility>
 
+#include "core/Operations.h"
+#include "host/Dates.h"
+
 namespace app {
 
 namespace {
 
 // How a flag's value goes into the options; false when the text does not read as one.
 using ReadValue = bool (*)(std::string_view text, RunOptions& options);
+// What is wrong with a value that did not read, for a flag whose values can be wrong in more
+// than one way: the player reads "--ops <fault>".
+using ExplainFault = std::string (*)(std::string_view text);
 
 // One flag, as the reader takes it and as --help shows it. A switch names the option it turns
 // on; a flag with a value names how to read it and what a bad value lacks, which the player
@@ -27,6 +33,7 @@ struct Flag {
   bool RunOptions::*on = nullptr;
   ReadValue read = nullptr;
   std::string_view needs = {};
+  ExplainFault explain = nullptr;  // replaces "needs ..., got ..." when set
 };
 
 // A whole number in decimal digits from `least` up, which fits a T.
@@ -148,6 +155,66 @@ bool ReadRenderer(std::string_view text, RunOptions& o) {
   return false;
 }
 
+bool ReadModeKind(std::string_view text, RunOptions& o) {
+  if (std::find(host::MODE_NAMES.begin(), host::MODE_NAMES.end(), text) == host::MODE_NAMES.end()) {
+    return false;
+  }
+  o.modeFlags.kind = text;
+  return true;
+}
+
+bool ReadOperations(std::string_view text, RunOptions& o) {
+  std::string fault;
+  o.modeFlags.operations = core::ParseOperations(text, fault);
+  return o.modeFlags.operations.has_value();
+}
+
+std::string ExplainOperations(std::string_view text) {
+  std::string fault;
+  core::ParseOperations(text, fault);
+  return fault + " (of add, sub, mul, div, root)";
+}
+
+bool ReadLevel(std::string_view text, RunOptions& o) {
+  int level = 0;
+  if (!ReadWhole(text, 1, level) || level > 4) return false;
+  o.modeFlags.level = level;
+  return true;
+}
+
+bool ReadDate(std::string_view text, RunOptions& o) {
+  o.date = host::ParseDate(text);
+  return o.date.has_value();
+}
+
+// The game's kind from --mode and the flags that set up a practice or pick a day; false and
+// `error` when one of them is given for a kind it does not fit.
+bool SetMode(RunOptions& o, std::string& error) {
+  const RunOptions::ModeFlags& m = o.modeFlags;
+  const bool practice = m.kind == "practice";
+  const std::pair<const char*, bool> practiceFlags[] = {{"--ops", m.operations.has_value()},
+                                                        {"--level", m.level.has_value()},
+                                                        {"--no-clock", o.noClock}};
+  for (const auto& [flag, given] : practiceFlags) {
+    if (given && !practice) {
+      error = std::string(flag) + " sets up a practice game: give --mode practice as well";
+      return false;
+    }
+  }
+  if (o.date && m.kind != "daily") {
+    error = "--date picks the daily challenge: give --mode daily as well";
+    return false;
+  }
+  if (practice) {
+    o.mode = host::GameMode::Practice(m.operations.value_or(host::OperationSet::All()),
+                                      m.level.value_or(1), !o.noClock);
+  } else if (m.kind == "daily") {
+    // Today's challenge waits for the calendar, which the run reads once it has begun.
+    o.mode = host::GameMode::Daily(o.date.value_or(host::CalendarDate{}));
+  }
+  return true;
+}
+
 // Every flag of the game, native and in the browser alike, in the order --help lists them.
 // A new flag is one more entry here.
 constexpr Flag FLAGS[] = {
@@ -216,8 +283,8 @@ constexpr Flag FLAGS[] = {
      .needs = "a whole number of games above 0"},
     {.names = "--stats",
      .help = "at the end, print the time to the first frame, what is still live\n(objects, "
-             "widgets, voices, mixer channels), the peak memory, the frame\nintervals and, in "
-             "a window drawn on the CPU, the pixels a frame repainted\nand changed; --bot "
+             "widgets, voices, mixer channels), the peak memory, the\nframe intervals and, in "
+             "a window drawn on the CPU, the pixels a\nframe repainted and changed; --bot "
              "runs always print them",
      .on = &RunOptions::stats},
     {.names = "--ads-config",
@@ -230,6 +297,41 @@ constexpr Flag FLAGS[] = {
              "(LANGUAGE, LC_ALL, LC_MESSAGES, LANG), else English",
      .read = ReadLanguage,
      .needs = "a language code such as de, pt_BR or fr-CA"},
+    {.names = "--mode",
+     .value = "KIND",
+     .help = "the kind of game the play buttons start: classic (the default),\npractice or daily",
+     .read = ReadModeKind,
+     .needs = "classic, practice or daily"},
+    {.names = "--ops",
+     .value = "LIST",
+     .help = "with --mode practice: the operations dealt, of add,sub,mul,div,root\n(default: all)",
+     .read = ReadOperations,
+     .explain = ExplainOperations},
+    {.names = "--level",
+     .value = "N",
+     .help = "with --mode practice: the level the game starts at, 1 to 4",
+     .read = ReadLevel,
+     .needs = "a level from 1 to 4"},
+    {.names = "--no-clock",
+     .help = "with --mode practice: no clock; the game ends with its finish button",
+     .on = &RunOptions::noClock},
+    {.names = "--date",
+     .value = "YYYY-MM-DD",
+     .help = "with --mode daily: the day whose challenge is played (default: today)",
+     .read = ReadDate,
+     .needs = "a date of the calendar as YYYY-MM-DD"},
+    {.names = "--scene",
+     .value = "NAME",
+     .help = "start on this screen: MainMenu (the default), Game, GameOver2,\nReview, Progress, "
+             "Practice, BestScore, OptionsMenu, Instructions,\nLoading",
+     .read = ReadText<&RunOptions::scene>},
+    {.names = "--export-history",
+     .value = "FILE",
+     .help = "write every finished game as CSV to FILE (- for standard output)\nand end",
+     .read = ReadText<&RunOptions::exportHistoryPath>},
+    {.names = "--reset-history",
+     .help = "clear the history of finished games, and nothing else, and end",
+     .on = &RunOptions::resetHistory},
 };
 
 constexpr std::string_view ABOUT =
@@ -295,7 +397,9 @@ bool ReadFlag(const std::vector<std::string>& args, std::size_t& next, RunOption
     return false;
   }
   if (!flag->read(*text, options)) {
-    error = name + " needs " + std::string(flag->needs) + ", got '" + std::string(*text) + "'";
+    error = flag->explain != nullptr ? name + " " + flag->explain(*text)
+                                     : name + " needs " + std::string(flag->needs) + ", got '" +
+                                           std::string(*text) + "'";
     return false;
   }
   return true;
@@ -312,6 +416,7 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
     if (!ReadFlag(args, next, options, error)) return std::nullopt;
   }
 
+  if (!SetMode(options, error)) return std::nullopt;
   if (options.eventsLog && options.eventsPath.empty()) {
     error = "--events-log adds the debug log to the events file: give --events FILE as well";
     return std::nullopt;

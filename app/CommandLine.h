@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backends/sdl/RendererChoice.h"
+#include "host/GameRecord.h"
 
 namespace app {
 
@@ -35,6 +36,24 @@ struct RunOptions {
   bool sizeGiven = false;
   bool fullscreen = false;
   backends::RendererChoice renderer = backends::RendererChoice::Auto;
+  /// --mode with --ops, --level and --no-clock: the kind of game the play buttons start.
+  host::GameMode mode;
+  /// What --mode, --ops and --level said, before they are checked together with --no-clock
+  /// and become `mode`.
+  struct ModeFlags {
+    std::string kind = "classic";
+    std::optional<host::OperationSet> operations;
+    std::optional<int> level;
+  } modeFlags;
+  bool noClock = false;  ///< --no-clock: a practice with no clock and a finish button.
+  /// --date: the day whose daily challenge is played; none is today.
+  std::optional<host::CalendarDate> date;
+  /// --scene: the scene the run starts on; empty is the main menu.
+  std::string scene;
+  /// --export-history: where the history goes as CSV, "-" for standard output; empty: nowhere.
+  std::string exportHistoryPath;
+  /// --reset-history: clear the history and end.
+  bool resetHistory = false;
 };
 
 /// Reads the arguments after the program name. On a bad flag or value returns nothing and

@@ -5,6 +5,7 @@
 #include "core/PreferenceKeys.h"
 #include "core/SceneNames.h"
 #include "core/SpriteNames.h"
+#include "menus/StartScene.h"
 
 namespace game {
 
@@ -22,13 +23,17 @@ constexpr host::Color GREEN{0.0f, 1.0f, 0.0f, 1.0f};
 
 }  // namespace
 
-void MainMenu::onCreate() {
-  host::Application& app = GetHost().GetApp();
+void PrepareScreen(host::Host& host) {
+  host::Application& app = host.GetApp();
   app.SetTargetFrameRate(FRAME_RATE);
   // Every scene lays itself out from these, so they must be set before any other screen
   // begins; a notch or rounded corners make them smaller than the screen.
   Constants::screenWidth = app.SafeArea().width;
   Constants::screenHeight = app.SafeArea().height;
+}
+
+void MainMenu::onCreate() {
+  PrepareScreen(GetHost());
 }
 
 void MainMenu::onBegin() {
@@ -52,6 +57,9 @@ void MainMenu::onBegin() {
       host, {"Quit", Constants::lightGreen, GREEN, SpriteNames::MENU_HEXAGON, 0.5, 0.26},
       *quitImage, icon, [this] { QuitGame(); });
   buttons.SetBackButton(*quitScript);
+  // A game asked for and never played is forgotten: play starts what it always starts.
+  session->ForgetAsked();
+  dailyButton->AddClickListener([this] { PlayDaily(); });
 
   titleImage->SetPosition({0.5f * w, 0.9f * h});
   titleImage->SetWidth(w);
@@ -103,6 +111,13 @@ void MainMenu::PlayGame() {
   if (!buttons.Take(*playScript)) return;
   PassInstructionsGate(*this, LoadNewGame());
   // The gate's loads are asynchronous, so the banner still goes in this very frame.
+  adManager->CloseBanner(banner);
+}
+
+void MainMenu::PlayDaily() {
+  if (!buttons.TakeAll()) return;
+  session->AskForNext(session->Daily(GetHost().GetCalendar()));
+  PassInstructionsGate(*this, LoadNewGame());
   adManager->CloseBanner(banner);
 }
 

@@ -77,12 +77,65 @@ TEST(CommandLineTest, RejectsBadFlagsAndValuesWithAMessageNamingThem) {
       {{"stray"}, "The following argument was not expected: stray (see --help)"},
       // A run asked for help still has its other flags checked.
       {{"--help", "--frobnicate"}, "--frobnicate"},
+      {{"--mode", "arcade"}, "--mode needs classic, practice or daily, got 'arcade'"},
+      {{"--mode", "practice", "--ops", ""}, "--ops needs a value"},
+      {{"--mode", "practice", "--ops", "add,"}, "--ops has an empty operation"},
+      {{"--mode", "practice", "--ops", "add,times"}, "--ops has an unknown operation 'times'"},
+      {{"--mode", "practice", "--level", "0"}, "--level needs a level from 1 to 4, got '0'"},
+      {{"--mode", "practice", "--level", "5"}, "--level needs a level from 1 to 4, got '5'"},
+      {{"--mode", "practice", "--level", "two"}, "--level"},
+      {{"--mode", "daily", "--date", "2027-02-29"}, "--date needs a date of the calendar"},
+      {{"--mode", "daily", "--date", "25.12.2026"}, "--date needs a date of the calendar"},
+      {{"--mode", "daily", "--date", "2026-13-01"}, "--date needs a date of the calendar"},
+      {{"--ops", "add"}, "--ops sets up a practice game: give --mode practice as well"},
+      {{"--mode", "daily", "--no-clock"}, "--no-clock sets up a practice game"},
+      {{"--level", "2"}, "--level sets up a practice game"},
+      {{"--date", "2026-12-25"}, "--date picks the daily challenge: give --mode daily as well"},
+      {{"--export-history"}, "--export-history needs a value"},
+      {{"--scene"}, "--scene needs a value"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(Parse(c.args, error)) << c.args[0];
     EXPECT_NE(error.find(c.mentions), std::string::npos) << "got: " << error;
   }
+}
+
+TEST(CommandLineTest, ReadsTheKindOfGameTheRunPlays) {
+  host::OperationSet divideAndRoot;
+  divideAndRoot.Add(host::Operation::Divide);
+  divideAndRoot.Add(host::Operation::Root);
+  struct Case {
+    std::vector<std::string> args;
+    host::GameMode mode;
+    std::optional<host::CalendarDate> date;
+  };
+  const Case cases[] = {
+      {{}, host::GameMode::Classic(), std::nullopt},
+      {{"--mode", "classic"}, host::GameMode::Classic(), std::nullopt},
+      {{"--mode", "practice"},
+       host::GameMode::Practice(host::OperationSet::All(), 1, true),
+       std::nullopt},
+      {{"--mode", "practice", "--ops", "root,div", "--level", "4", "--no-clock"},
+       host::GameMode::Practice(divideAndRoot, 4, false),
+       std::nullopt},
+      {{"--mode", "daily", "--date", "2028-02-29"},
+       host::GameMode::Daily({2028, 2, 29}),
+       host::CalendarDate{2028, 2, 29}},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto o = Parse(c.args, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->mode, c.mode) << (c.args.empty() ? "no flags" : c.args.back());
+    EXPECT_EQ(o->date, c.date);
+  }
+  std::string error;
+  const auto o = Parse({"--scene", "Progress", "--export-history", "-", "--reset-history"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->scene, "Progress");
+  EXPECT_EQ(o->exportHistoryPath, "-");
+  EXPECT_TRUE(o->resetHistory);
 }
 
 TEST(CommandLineTest, ReadsTheWindowFlagsAndTheLastOfARepeatedFlag) {
@@ -136,11 +189,33 @@ TEST(CommandLineTest, ReadsTheWidestValuesEachFlagTakes) {
 TEST(CommandLineTest, HelpNamesEveryFlagWithItsValue) {
   const std::string usage = app::UsageText();
   EXPECT_NE(usage.find("Usage: mathdrift"), std::string::npos) << usage;
-  for (const char* flag :
-       {"--headless", "--frames N", "--input FILE", "--events FILE", "--events-log",
-        "--screenshot FILE", "--prefs PATH", "--seed N", "--log", "--safe-area L,T,R,B",
-        "--size WxH", "--fullscreen", "--renderer KIND", "--bot P", "--games N", "--stats",
-        "--ads-config FILE", "--lang CODE", "-h,--help"}) {
+  for (const char* flag : {"--headless",
+                           "--frames N",
+                           "--input FILE",
+                           "--events FILE",
+                           "--events-log",
+                           "--screenshot FILE",
+                           "--prefs PATH",
+                           "--seed N",
+                           "--log",
+                           "--safe-area L,T,R,B",
+                           "--size WxH",
+                           "--fullscreen",
+                           "--renderer KIND",
+                           "--bot P",
+                           "--games N",
+                           "--stats",
+                           "--ads-config FILE",
+                           "--lang CODE",
+                           "--mode KIND",
+                           "--ops LIST",
+                           "--level N",
+                           "--no-clock",
+                           "--date YYYY-MM-DD",
+                           "--scene NAME",
+                           "--export-history FILE",
+                           "--reset-history",
+                           "-h,--help"}) {
     EXPECT_NE(usage.find(std::string("\n  ") + flag), std::string::npos) << flag << "\n" << usage;
   }
   EXPECT_NE(usage.find("shape whose expression equals it"), std::string::npos) << usage;

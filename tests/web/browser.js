@@ -7,6 +7,8 @@
 //   install  the manifest and the service worker hold together and Chrome finds the page
 //            installable
 //   french   a browser set up for French shows the game's words in French
+//   history  a finished game is kept in the browser's storage through a reload
+//   share    after the daily challenge, the share button puts its result line on the clipboard
 //   measure  not a check: prints what a first visit transfers and how soon the first frame
 //            comes on a first visit, a reload and a browser restart
 // Chromium is driven over its DevTools pipe, so nothing beyond node and chromium is needed.
@@ -173,14 +175,14 @@ class Tab {
     return this.browser.send(method, params, this.sessionId);
   }
 
-  // Resolves with the first console line, from now on, that `match` accepts.
-  waitForConsole(match, what) {
+  // Resolves with the first console line, from now on, that `match` accepts, within `waitMs`.
+  waitForConsole(match, what, waitMs = WAIT_MS) {
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => {
         this.waiters.splice(this.waiters.indexOf(waiter), 1);
-        reject(new Error(`no ${what} within ${WAIT_MS} ms; the console said:\n  ` +
+        reject(new Error(`no ${what} within ${waitMs} ms; the console said:\n  ` +
                          this.console.slice(-15).join('\n  ')));
-      }, WAIT_MS);
+      }, waitMs);
       const waiter = (text) => {
         if (!match(text)) return;
         clearTimeout(timer);
@@ -723,7 +725,79 @@ async function french(site, out) {
   check(inText > 2000, `the French page shows the English words (${inText} pixels differ)`);
 }
 
-const CHECKS = { phone, reload, offline, install, measure, french };
+// A point of the game's canvas, given as fractions of its width and height from its lower-left
+// corner as the game lays out, in the phone's CSS pixels: the canvas fills the phone's screen.
+function canvasPoint(x, y) {
+  return { x: x * PHONE.width, y: (1 - y) * PHONE.height };
+}
+
+// A practice without a clock, finished with its button, is kept in the browser's storage: after
+// a reload the exported history holds it.
+async function history(site) {
+  const server = await serve(site);
+  const browser = new Browser(fs.mkdtempSync(path.join(os.tmpdir(), 'mathdrift-chromium-')));
+  try {
+    const tab = await Tab.open(browser);
+    await tab.load(server.url + '?args=' +
+                   encodeURIComponent('--events /dev/stdout --scene Game --mode practice --no-clock'));
+    await new Promise((done) => setTimeout(done, 1000));
+    const over = tab.waitForConsole((t) => t.includes('"type":"scene","name":"GameOver2"'),
+                                    'the game-over screen after Finish');
+    const finish = canvasPoint(0.5, 0.9);
+    await tab.tap(finish.x, finish.y);
+    await over;
+    console.log('the practice was finished with its button');
+    // Saving to the browser's storage runs in the background; give it a moment to finish.
+    await new Promise((done) => setTimeout(done, 1500));
+    const exported = tab.waitForConsole((t) => /,practice,/.test(t), 'the practice in the history');
+    await tab.send('Page.navigate', { url: server.url + '?args=' +
+                                           encodeURIComponent('--export-history -') });
+    const line = await exported;
+    check(/^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,practice,/.test(line), `the history reads ${line}`);
+    console.log(`after a reload the history holds: ${line}`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+// The daily challenge played to its end, without ads, whose interstitial would stand over the
+// game-over screen one time in three; there the share button puts the result line on the
+// clipboard.
+async function share(site, out) {
+  const server = await serve(site);
+  const browser = new Browser(fs.mkdtempSync(path.join(os.tmpdir(), 'mathdrift-chromium-')));
+  try {
+    const tab = await Tab.open(browser);
+    await browser.send('Browser.grantPermissions', {
+      origin: server.url.replace(/\/$/, ''),
+      permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite']
+    });
+    await tab.send('Emulation.setFocusEmulationEnabled', { enabled: true });
+    const over = tab.waitForConsole((t) => t.includes('"type":"scene","name":"GameOver2"'),
+                                    'the end of the daily challenge', 90000);
+    await tab.load(server.url + '?args=' + encodeURIComponent(
+      '--events /dev/stdout --scene Game --mode daily --date 2026-12-25 --ads-config none'));
+    await over;
+    await new Promise((done) => setTimeout(done, 1000));
+    const shared = tab.waitForConsole((t) => t.includes('"type":"share"'), 'the share event');
+    const button = canvasPoint(0.83, 0.5);
+    await tab.tap(button.x, button.y);
+    const event = JSON.parse(await shared);
+    const line = 'Mathdrift daily 2026-12-25: 0 points, 0 of 0 right, streak 1';
+    check(event.text === line && event.taken === true, `the share event is ${JSON.stringify(event)}`);
+    const copied = await tab.evaluate('navigator.clipboard.readText()');
+    check(copied === line, `the clipboard holds "${copied}"`);
+    await new Promise((done) => setTimeout(done, 300));
+    await tab.screenshot(path.join(out, 'web-shared.png'));
+    console.log(`the share button copied "${copied}"`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+const CHECKS = { phone, reload, offline, install, measure, french, history, share };
 
 async function main() {
   const [name, site, out] = process.argv.slice(2);

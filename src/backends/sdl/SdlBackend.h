@@ -74,6 +74,8 @@ class SdlBackend final : public engine::Backend {
   engine::InputBatch PollInput(std::uint64_t frame) override;
   void QueuePointer(const engine::PointerEvent& event) override { queued_.push_back(event); }
   void AllowScreenSleep(bool allowed) override;
+  /// On the desktop, SDL's clipboard; in a browser, the page's clipboard and its share sheet.
+  bool ShareText(const std::string& text) override;
   /// Seconds since Create, from the performance counter, without the time the window spent
   /// hidden: a game that nobody could see did not live through it.
   double NowSeconds() override;
