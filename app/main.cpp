@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "CommandLine.h"
 #include "DataPaths.h"
 #include "FontLookup.h"
+#include "HistoryCsv.h"
 #include "Language.h"
 #include "RunReport.h"
 #include "backends/headless/HeadlessBackend.h"
@@ -33,6 +35,7 @@
 #include "core/SceneNames.h"
 #include "engine/AdConfig.h"
 #include "engine/Engine.h"
+#include "engine/SqliteHistory.h"
 #include "engine/SqlitePreferences.h"
 #include "engine/Translations.h"
 
@@ -186,16 +189,72 @@ std::optional<Resources> FindResources(std::string& error) {
   return Resources{std::move(*dataDir), std::move(*font)};
 }
 
-// READY, or the exit code of a run that ends with the command line: help, or a bad flag.
+// Writes `text` to `path`, or to standard output for "-", every write checked.
+bool WriteText(const std::string& path, const std::string& text, std::string& error) {
+  errno = 0;
+  if (path == "-") {
+    std::cout << text;
+    std::cout.flush();
+    if (std::cout) return true;
+  } else {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      out.flush();
+      if (out) out.close();
+    }
+    if (out) return true;
+  }
+  error = errno != 0 ? std::error_code(errno, std::generic_category()).message()
+                     : std::string("the write failed");
+  return false;
+}
+
+// --export-history and --reset-history: the store's history is read, or cleared, and the run
+// ends there, without a window. Returns the exit code.
+int ManageHistory(const std::string& store, const app::RunOptions& options) {
+  if (store.empty()) {
+    return ExitWith("there is no per-user data folder to keep a history in; give --prefs PATH",
+                    EXIT_CANNOT_START);
+  }
+  std::string error;
+  if (!options.exportHistoryPath.empty()) {
+    std::vector<host::GameRecord> games;
+    if (!engine::SqliteHistory::ReadAll(store, games, error)) {
+      return ExitWith(error, EXIT_CANNOT_START);
+    }
+    const std::string& path = options.exportHistoryPath;
+    if (!WriteText(path, app::HistoryCsv(games), error)) {
+      return ExitWith("cannot write the history to " +
+                          (path == "-" ? std::string("standard output") : path) + ": " + error,
+                      EXIT_WRITE_FAILED);
+    }
+  }
+  if (options.resetHistory && !engine::SqliteHistory::Clear(store, error)) {
+    return ExitWith(error, EXIT_WRITE_FAILED);
+  }
+  return 0;
+}
+
+// READY, or the exit code of a run that ends with the command line: help or a bad flag.
 int ReadCommandLine(Run& run, int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   const std::optional<app::RunOptions> parsed = app::ParseCommandLine(args, error);
   if (!parsed) return ExitWith(error, EXIT_BAD_USAGE);
   run.options = *parsed;
-  if (run.options.help) {
+  const app::RunOptions& options = run.options;
+  if (options.help) {
     std::cout << app::UsageText();
     return 0;
+  }
+  const std::vector<std::string> scenes = content::SceneNames();
+  if (!options.scene.empty() &&
+      std::find(scenes.begin(), scenes.end(), options.scene) == scenes.end()) {
+    std::string names;
+    for (const std::string& name : scenes) names += (names.empty() ? "" : ", ") + name;
+    return ExitWith("--scene needs one of " + names + ", got '" + options.scene + "'",
+                    EXIT_BAD_USAGE);
   }
   return READY;
 }
@@ -222,6 +281,9 @@ int OpenHeadless(Run& run, const std::string& fontPath) {
   o.startTickMs = 1000 + (options.seed.value_or(0) % 1000000u) * 1000u;
   o.renderForScreenshots = !options.screenshotPath.empty();
   o.fontPath = fontPath;
+  // The one thing a headless run takes from the real world: the day it is played on, for the
+  // dates of its games and today's daily challenge.
+  o.localStart = engine::SystemLocalTime();
   std::string error;
   auto created = backends::HeadlessBackend::Create(o, error);
   if (!created) return ExitWith(error, EXIT_CANNOT_START);
@@ -241,9 +303,7 @@ int OpenWindow(Run& run, const std::string& fontPath) {
   o.height = options.height;
   o.fitToDisplay = !options.sizeGiven;
   o.fullscreen = options.fullscreen;
-  o.renderer = options.renderer == "gpu"        ? backends::SdlBackend::RendererChoice::Gpu
-               : options.renderer == "software" ? backends::SdlBackend::RendererChoice::Software
-                                                : backends::SdlBackend::RendererChoice::Auto;
+  o.renderer = options.renderer;
   o.fontPath = fontPath;
   o.icon = content::DrawAppIcon(WINDOW_ICON_PIXELS);
   std::string error;
@@ -286,6 +346,17 @@ std::unique_ptr<engine::SqlitePreferences> OpenPreferences(const std::string& pa
   return prefs;
 }
 
+// The finished games, on the preferences' file while they have one; where they had to live in
+// memory, so does the history. A failed save is said on stderr.
+std::unique_ptr<engine::SqliteHistory> OpenHistory(const std::string& path,
+                                                   const engine::SqlitePreferences& prefs) {
+  std::string warning;
+  auto history = engine::SqliteHistory::Open(
+      prefs.IsPersistent() ? path : std::string(engine::SqlitePreferences::MEMORY_PATH), &warning);
+  if (!warning.empty()) std::cerr << warning << '\n';
+  return history;
+}
+
 // A file that cannot serve turns the ads off, and the game plays on without them.
 std::optional<host::AdIdentifiers> ReadAdIdentifiers(const app::RunOptions& options,
                                                      const std::filesystem::path& dataDir) {
@@ -317,6 +388,7 @@ engine::EngineServices OpenServices(const Run& run, const std::filesystem::path&
   const app::RunOptions& options = run.options;
   engine::EngineServices services;
   services.prefs = OpenPreferences(run.prefsPath);
+  services.history = OpenHistory(run.prefsPath, *services.prefs);
   services.adIdentifiers = ReadAdIdentifiers(options, dataDir);
   services.texts = LoadTexts(options, dataDir);
   return services;
@@ -329,7 +401,13 @@ int StartGame(Run& run) {
   if (!options.eventsPath.empty() && !engine.GetEvents().OpenFile(options.eventsPath)) {
     return ExitWith("cannot write the events file " + options.eventsPath, EXIT_CANNOT_START);
   }
-  content::InstallContent(engine, run.easel.get());
+  content::ContentOptions contentOptions;
+  contentOptions.playMode = options.mode;
+  contentOptions.dailyDate = options.date;
+  if (options.mode.kind == host::ModeKind::Daily && !options.date) {
+    contentOptions.playMode.date = engine.GetCalendar().Now().date;
+  }
+  content::InstallContent(engine, run.easel.get(), contentOptions);
   if (options.botAccuracy) {
     engine::Backend* backend = run.backend.get();
     run.bot = std::make_unique<app::Bot>(
@@ -339,7 +417,12 @@ int StartGame(Run& run) {
   // Headless, nobody watches: only the picture asked for is drawn, once, at the end.
   if (run.headless) engine.SetDrawing(false);
   run.loop = FrameLoopOf(run);
-  engine.StartScene(core::SceneNames::MAIN_MENU);
+  if (options.scene.empty() || options.scene == core::SceneNames::MAIN_MENU) {
+    engine.StartScene(core::SceneNames::MAIN_MENU);
+  } else {
+    content::RegisterStartScene(engine, options.scene);
+    engine.StartScene(core::SceneNames::START);
+  }
   return READY;
 }
 
@@ -349,6 +432,9 @@ int Start(Run& run, int argc, char** argv) {
   if (const int exitCode = ReadCommandLine(run, argc, argv); exitCode != READY) return exitCode;
   if (const int exitCode = ChoosePreferencesPath(run); exitCode != READY) return exitCode;
   const app::RunOptions& options = run.options;
+  if (!options.exportHistoryPath.empty() || options.resetHistory) {
+    return ManageHistory(run.prefsPath, options);
+  }
 #ifndef __EMSCRIPTEN__
   // Opening the window takes a while, and the first frame waits for the menu's pictures.
   if (!options.headless) {

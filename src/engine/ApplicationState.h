@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <string_view>
+
 #include "engine/Backend.h"
 #include "host/Application.h"
 
@@ -10,8 +13,8 @@ struct SafeInsets {
 };
 
 /// What the game asks of the application: quitting, the frame rate the loop paces itself by,
-/// the screen's size and safe area, the clear and band colours, and whether the screen may
-/// sleep.
+/// the screen's size and safe area, the clear and band colours, whether the screen may sleep,
+/// and handing a text to the platform's clipboard.
 class ApplicationState final : public host::Application {
  public:
   /// The frame rate until the game asks for another, and for any rate below one.
@@ -44,6 +47,7 @@ class ApplicationState final : public host::Application {
     backend_.AllowScreenSleep(policy == host::SleepPolicy::SystemSetting);
   }
   host::SleepPolicy GetSleepPolicy() const override { return sleepPolicy_; }
+  bool ShareText(std::string_view text) override { return backend_.ShareText(std::string(text)); }
 
  private:
   Backend& backend_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/GameRecord.h"
 #include "host/SceneBehaviour.h"
 #include "host/Sound.h"
 #include "host/Sprites.h"
@@ -109,6 +110,9 @@ class AudioDevice {
   virtual void Update() {}
 };
 
+/// The local date and time now, from the system's clock and time zone.
+host::LocalDateTime SystemLocalTime();
+
 /// A driver: the window or the headless stand-in.
 class Backend {
  public:
@@ -127,11 +131,18 @@ class Backend {
   /// Waits until the next frame is due at `framesPerSecond` (a virtual clock just advances).
   virtual void WaitForNextFrame(int framesPerSecond) = 0;
 
+  /// The local date and time now. This default is SystemLocalTime.
+  virtual host::LocalDateTime LocalNow() { return SystemLocalTime(); }
+
   /// Screen size in pixels.
   virtual host::Vec2 ScreenSize() const = 0;
 
   /// Whether the display may dim and sleep while the game runs (false keeps it awake).
   virtual void AllowScreenSleep(bool allowed) = 0;
+
+  /// Puts `text` (UTF-8) on the clipboard, and offers it to the share sheet where there is one.
+  /// False when neither took it; this default has neither.
+  virtual bool ShareText(const std::string& /*text*/) { return false; }
 
   /// nullptr when nothing is drawn.
   virtual Renderer* GetRenderer() = 0;

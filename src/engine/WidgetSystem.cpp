@@ -288,6 +288,91 @@ class ToggleWidget final : public WidgetBase<host::Toggle> {
   std::vector<std::function<void(bool)>> listeners_;
 };
 
+class SketchWidget final : public WidgetBase<host::Sketch> {
+ public:
+  void Clear() override {
+    shapes_.clear();
+    cache_.valid = false;
+  }
+  void AddRect(host::Vec2 lowerLeft, host::Vec2 upperRight, host::Color color) override {
+    Add({Shape::Kind::Rect, lowerLeft, upperRight, 0.0f, color});
+  }
+  void AddLine(host::Vec2 from, host::Vec2 to, float thickness, host::Color color) override {
+    Add({Shape::Kind::Line, from, to, thickness, color});
+  }
+  void AddDot(host::Vec2 centre, float radius, host::Color color) override {
+    Add({Shape::Kind::Dot, centre, centre, radius, color});
+  }
+
+  void Draw(Renderer& renderer, TextMeasure&, float screenHeight) const override {
+    const host::Rect r = ToYDown(ScreenRect(), screenHeight);
+    // The triangles follow the rectangle, so they are made again only when it moves.
+    if (!cache_.valid || !(cache_.rect == r) || cache_.scale != std::max(scale.x, scale.y)) {
+      cache_ = {true, r, std::max(scale.x, scale.y), Triangles(r, std::max(scale.x, scale.y))};
+    }
+    if (!cache_.vertices.empty()) renderer.DrawTriangles(nullptr, cache_.vertices);
+  }
+
+ private:
+  struct Shape {
+    enum class Kind { Rect, Line, Dot };
+    Kind kind;
+    host::Vec2 a, b;
+    float size;
+    host::Color color;
+  };
+  struct Cache {
+    bool valid = false;
+    host::Rect rect;
+    float scale = 1.0f;
+    std::vector<Vertex> vertices;
+  };
+
+  void Add(const Shape& shape) {
+    shapes_.push_back(shape);
+    cache_.valid = false;
+  }
+
+  std::vector<Vertex> Triangles(const host::Rect& r, float pixelScale) const {
+    // Fractions of the rectangle, y up, to renderer pixels, y down.
+    auto at = [&r](host::Vec2 p) -> host::Vec2 {
+      return {r.x + p.x * r.width, r.y + (1.0f - p.y) * r.height};
+    };
+    std::vector<Vertex> vertices;
+    for (const Shape& shape : shapes_) {
+      const host::Vec2 a = at(shape.a);
+      const host::Vec2 b = at(shape.b);
+      switch (shape.kind) {
+        case Shape::Kind::Rect:
+          draw::AddRect(
+              vertices,
+              {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)},
+              shape.color);
+          break;
+        case Shape::Kind::Line: {
+          const float dx = b.x - a.x;
+          const float dy = b.y - a.y;
+          const float length = std::hypot(dx, dy);
+          if (length <= 0.0f) break;
+          const float half = 0.5f * shape.size * pixelScale;
+          // Square ends: the bar reaches half a thickness past each point, so joined lines meet
+          // without a notch.
+          draw::AddBar(vertices, {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f},
+                       {dx / length, dy / length}, 0.5f * length + half, half, shape.color);
+          break;
+        }
+        case Shape::Kind::Dot:
+          draw::AddDisc(vertices, a, shape.size * pixelScale, shape.color);
+          break;
+      }
+    }
+    return vertices;
+  }
+
+  std::vector<Shape> shapes_;
+  mutable Cache cache_;
+};
+
 }  // namespace
 
 template <class T, class... Args>
@@ -324,6 +409,10 @@ host::Slider& WidgetSystem::CreateSlider(const host::WidgetDef& def, float minVa
 
 host::Toggle& WidgetSystem::CreateToggle(const host::WidgetDef& def, bool on) {
   return Add<ToggleWidget>(def, on);
+}
+
+host::Sketch& WidgetSystem::CreateSketch(const host::WidgetDef& def) {
+  return Add<SketchWidget>(def);
 }
 
 void WidgetSystem::ShareFontSize(const std::vector<host::Label*>& labels) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "host/Types.h"
 
 namespace host {
@@ -35,6 +37,10 @@ class Application {
 
   virtual void SetSleepPolicy(SleepPolicy policy) = 0;
   virtual SleepPolicy GetSleepPolicy() const = 0;
+
+  /// Hands `text` (UTF-8) to the platform: onto the clipboard, and to the share sheet where
+  /// there is one. False when nothing took it.
+  virtual bool ShareText(std::string_view text) = 0;
 };
 
 }  // namespace host

@@ -5,6 +5,7 @@
 
 #include "ads/AdManager.h"
 #include "host/Host.h"
+#include "menus/GameSession.h"
 #include "menus/LoadNewGameTask.h"
 #include "menus/MenuButtons.h"
 #include "menus/MenuShapeScript.h"
@@ -14,7 +15,8 @@ namespace game {
 /// The main menu, first scene of every run and the hub the other menus return to. On
 /// creation it measures the safe area every layout rests on; on begin it builds its four
 /// buttons, writes the missing settings, levels the persistent players and starts the menu
-/// music; each frame it turns a press on a button into play, options, best score or quit.
+/// music; each frame it turns a press on a button into play, options, best score or quit. A
+/// button of its own below them starts the daily challenge.
 class MainMenu final : public host::SceneBehaviour {
  public:
   /// This screen's banner ad unit; taken from the build's identifiers on first use.
@@ -33,7 +35,13 @@ class MainMenu final : public host::SceneBehaviour {
   host::Image* settingsImage = nullptr;
   host::Image* quitImage = nullptr;
   host::Image* statsImage = nullptr;
-  /// The line that asks for a second Escape before quitting, from the scene; hidden until then.
+  /// Starts the daily challenge; the scene places it in the space below the quit button.
+  host::Button* dailyButton = nullptr;
+  /// What the screens ask of the next game; the content's, for the run.
+  GameSession* session = nullptr;
+
+  /// The line that asks for a second Escape before quitting, from the scene; hidden until then,
+  /// and shown in the daily button's place.
   host::Label* quitNote = nullptr;
 
   /// How long the note waits for the second Escape, in seconds.
@@ -48,9 +56,12 @@ class MainMenu final : public host::SceneBehaviour {
 
  private:
   void PlayGame();
+  void PlayDaily();
   void OpenOptionsWindow();
   void OpenStats();
   void QuitGame();
+  /// The note in the daily button's place, or the button back.
+  void ShowQuitNote(bool shown);
   void RequestBanner();
   std::unique_ptr<LoadNewGameTask> LoadNewGame();
   void WriteMissingPreferences();

@@ -65,7 +65,8 @@ void Main::LayOutHud() {
   currScore->SetPosition({0.88f * W(), 0.15f * H()});
   scoreImage->SetPosition({0.88f * W(), 0.21f * H()});
   SetSide(*scoreImage, icon);
-  Fill(*timeLeft, FloatText(time), font);
+  // Without a clock the time counts up from 0.
+  Fill(*timeLeft, FloatText(HasClock() ? time : 0.0f), font);
   timeLeft->SetPosition({0.9f * W(), 0.85f * H()});
   timeImage->SetPosition({0.9f * W(), 0.91f * H()});
   SetSide(*timeImage, icon);
@@ -120,7 +121,7 @@ void Main::LayOutPausePanel() {
   continueTimeImage->SetPosition({0.4f * W(), 0.25f * H()});
   SetSide(*continueTimeImage, icon);
   continueTimeValue->SetPosition({0.4f * W(), 0.15f * H()});
-  continueTimeValue->SetText(std::to_string(static_cast<int>(time)));
+  continueTimeValue->SetText(std::to_string(static_cast<int>(HasClock() ? time : playedSeconds)));
   continueAnswerImage->SetPosition({0.6f * W(), 0.25f * H()});
   SetSide(*continueAnswerImage, icon);
   continueAnswerValue->SetPosition({0.6f * W(), 0.15f * H()});

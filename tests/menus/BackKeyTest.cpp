@@ -65,9 +65,9 @@ TEST_F(BackKeyTest, OnTheMainMenuBackQuitsAsTheQuitButtonDoes) {
   EXPECT_TRUE(harness.Events("pref").empty());
 }
 
-// Escape on the main menu only asks, with a note under the buttons; a second one while the note
-// is up quits as the quit button does. The note goes after two seconds, and the next Escape
-// asks again. The phone's Back quits at once, as above.
+// Escape on the main menu only asks, with a note in the daily button's place; a second one while
+// the note is up quits as the quit button does. The note goes after two seconds, and the next
+// Escape asks again. The phone's Back quits at once, as above.
 struct EscapeCase {
   const char* name;
   int framesBetween;  ///< Frames of 1/60 s from the first Escape to the second.
@@ -80,14 +80,17 @@ TEST_P(EscapeOnTheMainMenu, AsksOnceAndQuitsOnlyOnASecondPressSoonAfter) {
   harness.StartScene("MainMenu");
   harness.RunFrames(2);
   host::Widget& note = *harness.Engine().GetUi().Find("quitNote");
+  host::Widget& daily = *harness.Engine().GetUi().Find("dailyButton");
   EXPECT_FALSE(note.IsShown());
 
   harness.Send(host::AppEvent::Escape);
   EXPECT_TRUE(note.IsShown());
+  EXPECT_FALSE(daily.IsShown()) << "the note stands in the daily button's place";
   EXPECT_EQ(harness.LabelText("quitNote"), "Press Esc again to quit");
   EXPECT_FALSE(harness.Engine().QuitRequested());
   harness.RunFrames(GetParam().framesBetween);
   EXPECT_EQ(note.IsShown(), GetParam().quits) << "the note waits two seconds";
+  EXPECT_EQ(daily.IsShown(), !GetParam().quits);
 
   harness.Send(host::AppEvent::Escape);
   EXPECT_EQ(harness.Engine().QuitRequested(), GetParam().quits);

@@ -19,6 +19,14 @@ engine::EngineServices ServicesFor(const HarnessOptions& options) {
     std::string warning;
     services.prefs = engine::SqlitePreferences::Open(options.prefsPath, &warning);
     if (!warning.empty()) std::cerr << warning << '\n';
+    services.history = engine::SqliteHistory::Open(
+        services.prefs->IsPersistent() ? options.prefsPath
+                                       : std::string(engine::SqlitePreferences::MEMORY_PATH),
+        &warning);
+    if (!warning.empty()) std::cerr << warning << '\n';
+    std::ostream* warnings = options.warnings != nullptr ? options.warnings : &std::cerr;
+    services.history->SetWarningHandler(
+        [warnings](const std::string& line) { *warnings << line << '\n'; });
   }
   if (options.adsOn) {
     std::string error;
@@ -42,6 +50,7 @@ GameHarness::GameHarness(HarnessOptions options) {
   backendOptions.height = static_cast<int>(options.height);
   backendOptions.renderForScreenshots = options.render;
   backendOptions.fontPath = MATHDRIFT_FONT;
+  backendOptions.startTickMs = options.startTickMs;
   std::string error;
   backend_ = backends::HeadlessBackend::Create(backendOptions, error);
   if (!backend_) throw std::runtime_error("headless backend: " + error);
@@ -52,7 +61,7 @@ GameHarness::GameHarness(HarnessOptions options) {
   config.adLoadDelaySeconds = options.adLoadDelaySeconds;
   engine_ = std::make_unique<engine::Engine>(*backend_, config, ServicesFor(options));
   engine_->GetEvents().SetCapture(true);
-  if (options.installContent) content::InstallContent(*engine_);
+  if (options.installContent) content::InstallContent(*engine_, nullptr, options.content);
 }
 
 GameHarness::~GameHarness() {

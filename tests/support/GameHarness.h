@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/headless/HeadlessBackend.h"
+#include "content/Content.h"
 #include "engine/Engine.h"
 
 namespace harness {
@@ -44,6 +45,12 @@ struct HarnessOptions {
   std::vector<std::string> languages;
   /// Draw every frame with the software renderer, so that SaveScreenshot has a picture.
   bool render = false;
+  /// What the content's games are: the play buttons' mode, the daily challenge's date.
+  content::ContentOptions content;
+  /// The virtual clock's first tick, in milliseconds.
+  std::uint32_t startTickMs = 1000;
+  /// Where the engine's warnings go; nullptr is stderr.
+  std::ostream* warnings = nullptr;
 };
 
 class GameHarness {

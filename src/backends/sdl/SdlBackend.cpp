@@ -13,6 +13,31 @@
 #include "backends/sdl/SurfaceRenderer.h"
 #include "backends/sdl/X11Desktop.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A page has the clipboard, and on a phone the share sheet; either wants the tap that asked
+// for it to be recent, which the frame after it is. The clipboard is written first, so that the
+// note the game shows is true whichever the player sees.
+// clang-format off
+EM_JS(int, ShareTextInPage, (const char* utf8), {
+  const text = UTF8ToString(utf8);
+  let taken = false;
+  if (navigator.clipboard && navigator.clipboard.writeText) {
+    navigator.clipboard.writeText(text).catch(function (error) {
+      console.warn('mathdrift: cannot copy the result: ' + error);
+    });
+    taken = true;
+  }
+  if (typeof navigator.share === 'function') {
+    navigator.share({ text: text }).catch(function () {});
+    taken = true;
+  }
+  return taken ? 1 : 0;
+});
+// clang-format on
+#endif
+
 namespace backends {
 
 namespace {
@@ -143,6 +168,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::stri
     y = usable.y + (usable.h - height) / 2;
   }
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+  // A page draws with WebGL, and SDL makes a window that was not opened for GL again, canvas
+  // and all, when its renderer starts.
+  if (options.renderer != RendererChoice::Software) flags |= SDL_WINDOW_OPENGL;
+#endif
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   backend->window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
@@ -473,6 +503,14 @@ void SdlBackend::WaitForNextFrame(int framesPerSecond) {
     sleepUntil(now, nextFrameCounter_);
   }
   lastFrameCounter_ = SDL_GetPerformanceCounter();
+}
+
+bool SdlBackend::ShareText(const std::string& text) {
+#ifdef __EMSCRIPTEN__
+  return ShareTextInPage(text.c_str()) != 0;
+#else
+  return SDL_SetClipboardText(text.c_str()) == 0;
+#endif
 }
 
 void SdlBackend::AllowScreenSleep(bool allowed) {
