@@ -760,6 +760,11 @@ async function history(site) {
     const line = await exported;
     check(/^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,practice,/.test(line), `the history reads ${line}`);
     console.log(`after a reload the history holds: ${line}`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
 
 // The files of the store as the browser keeps them for the page's origin, read in `tab`, into
 // `dir`; returns the path of the database there.
