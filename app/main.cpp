@@ -119,7 +119,7 @@ struct Run {
   std::unique_ptr<engine::Engine> engine;
 #ifdef __EMSCRIPTEN__
   /// Goes before the engine whose store it merges into.
-  std::unique_ptr<app::BestAcrossTabs> bestAcrossTabs;
+  std::unique_ptr<app::StoreAcrossTabs> storeAcrossTabs;
 #endif
   std::unique_ptr<app::Bot> bot;
   engine::FrameLoopDef loop;
@@ -452,8 +452,8 @@ int Start(Run& run, int argc, char** argv) {
                                                 OpenServices(run, resources->dataDir));
 #ifdef __EMSCRIPTEN__
   if (!run.prefsPath.empty()) {
-    run.bestAcrossTabs =
-        std::make_unique<app::BestAcrossTabs>(run.engine->GetPrefs(), run.prefsPath);
+    run.storeAcrossTabs = std::make_unique<app::StoreAcrossTabs>(
+        run.engine->GetPrefs(), run.engine->GetHistory(), run.prefsPath);
   }
 #endif
   return StartGame(run);

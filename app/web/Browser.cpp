@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/PreferenceKeys.h"
+#include "engine/SqliteHistory.h"
 #include "engine/SqlitePreferences.h"
 
 namespace {
@@ -12,17 +13,22 @@ namespace {
 // Where the page puts the saved copy of the store for a merge: outside the folder it saves.
 constexpr const char* SAVED_COPY = "/tmp/mathdrift-saved-prefs.sqlite3";
 
-host::Preferences* tabStore = nullptr;
+host::Preferences* tabPrefs = nullptr;
+engine::SqliteHistory* tabHistory = nullptr;
 
 }  // namespace
 
 // The page calls this with the saved copy of the store at SAVED_COPY, before it saves.
-extern "C" EMSCRIPTEN_KEEPALIVE void mathdrift_merge_saved_best() {
-  if (tabStore == nullptr) return;
+extern "C" EMSCRIPTEN_KEEPALIVE void mathdrift_merge_saved_store() {
+  if (tabPrefs == nullptr) return;
   const std::optional<int> saved =
       engine::SqlitePreferences::ReadInt(SAVED_COPY, core::PreferenceKeys::MAX_SCORE);
   // A score of 0 or less was never a best; the store's raise keeps to that.
-  if (saved) tabStore->RaiseInt(core::PreferenceKeys::MAX_SCORE, *saved, 0);
+  if (saved) tabPrefs->RaiseInt(core::PreferenceKeys::MAX_SCORE, *saved, 0);
+  // A copy that cannot be read loses this tab nothing: its own games are saved as they are.
+  if (!tabHistory->TakeMissingGames(SAVED_COPY)) {
+    EM_ASM(console.warn('mathdrift: cannot read the games another tab saved'));
+  }
 }
 
 // The folder itself is mounted and read back before main() by the module's set-up
@@ -62,14 +68,17 @@ void LeavePage(int exitCode) {
   LeavePageJs(exitCode);
 }
 
-BestAcrossTabs::BestAcrossTabs(host::Preferences& prefs, const std::string& storePath) {
-  tabStore = &prefs;
+StoreAcrossTabs::StoreAcrossTabs(host::Preferences& prefs, engine::SqliteHistory& history,
+                                 const std::string& storePath) {
+  tabPrefs = &prefs;
+  tabHistory = &history;
   MergeBeforeSavingJs(storePath.c_str(), SAVED_COPY);
 }
 
-BestAcrossTabs::~BestAcrossTabs() {
+StoreAcrossTabs::~StoreAcrossTabs() {
   // Saves still under way when a run ends go on, without a store to merge into.
-  tabStore = nullptr;
+  tabPrefs = nullptr;
+  tabHistory = nullptr;
   SaveWithoutMergingJs();
 }
 

@@ -2,20 +2,23 @@
 // What the game asks of the page it runs in, when it runs in a browser.
 #include <string>
 
+#include "engine/SqliteHistory.h"
 #include "host/Preferences.h"
 
 namespace app {
 
 /// Other tabs of the game on this origin keep stores of their own and save them over the same
-/// files. While this lives, each save of `prefs`, kept at `storePath`, first raises its best
-/// score to what the saved file holds, so that the larger always survives. `prefs` must
-/// outlive it; one at a time.
-class BestAcrossTabs {
+/// files. While this lives, each save of `prefs` and `history`, kept at `storePath`, first
+/// raises its best score to what the saved file holds and takes the saved games it lacks, so
+/// that the larger best and every game either tab finished survive. The other preferences are
+/// the last tab's. `prefs` and `history` must outlive it; one at a time.
+class StoreAcrossTabs {
  public:
-  BestAcrossTabs(host::Preferences& prefs, const std::string& storePath);
-  ~BestAcrossTabs();
-  BestAcrossTabs(const BestAcrossTabs&) = delete;
-  BestAcrossTabs& operator=(const BestAcrossTabs&) = delete;
+  StoreAcrossTabs(host::Preferences& prefs, engine::SqliteHistory& history,
+                  const std::string& storePath);
+  ~StoreAcrossTabs();
+  StoreAcrossTabs(const StoreAcrossTabs&) = delete;
+  StoreAcrossTabs& operator=(const StoreAcrossTabs&) = delete;
 };
 
 /// Copies the files under the browser-kept folder to the browser's storage, soon and in the

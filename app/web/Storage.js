@@ -4,10 +4,11 @@
 // values. Without IndexedDB (node, or storage turned off) the folder lasts for the visit only.
 //
 // Every tab of the game on this origin holds a copy of the store and saves it whole, so a tab
-// that opened before another's best score would save over it. Before each save the page hands
-// the game the saved file (Module.mergeBeforeSaving says where it goes), the game raises its
-// best score to the saved one, and only then is its copy written; other tabs do the same in
-// turn, under one lock, so none saves between another's read and write.
+// that opened before another's best score or games would save over them. Before each save the
+// page hands the game the saved file (Module.mergeBeforeSaving says where it goes), the game
+// raises its best score to the saved one and takes the saved games it lacks, and only then is
+// its copy written; other tabs do the same in turn, under one lock, so none saves between
+// another's read and write.
 (function () {
   var DATA_DIR = '/libsdl';
   var LOCK = 'mathdrift-store';
@@ -21,7 +22,7 @@
     }
     saving = true;
     inTurn(function (done) {
-      mergeSavedBest(function () {
+      mergeSavedStore(function () {
         FS.syncfs(false, function (error) {
           done();
           saving = false;
@@ -51,11 +52,11 @@
   }
 
   // The store as the browser keeps it now, the log beside it included, copied where the game
-  // reads it; then the game takes the larger best score. A missing or unreadable copy is no
-  // reason not to save.
-  function mergeSavedBest(then) {
+  // reads it; then the game takes the larger best score and the games it lacks. A missing or
+  // unreadable copy is no reason not to save.
+  function mergeSavedStore(then) {
     var merge = Module['mergeBeforeSaving'];
-    if (!merge || typeof Module['_mathdrift_merge_saved_best'] !== 'function') return then();
+    if (!merge || typeof Module['_mathdrift_merge_saved_store'] !== 'function') return then();
     IDBFS.getDB(DATA_DIR, function (error, db) {
       if (error) return then();
       var files;
@@ -71,21 +72,21 @@
         var request = files.get(merge.store + suffix);
         request.onsuccess = function () {
           saved[suffix] = request.result;
-          if (--left === 0) takeLarger(saved);
+          if (--left === 0) takeSaved(saved);
         };
         request.onerror = function (event) {
           event.preventDefault();
-          if (--left === 0) takeLarger(saved);
+          if (--left === 0) takeSaved(saved);
         };
       });
     });
 
-    function takeLarger(saved) {
+    function takeSaved(saved) {
       var copies = [merge.copy, merge.copy + '-wal', merge.copy + '-shm'];
       if (saved[''] && saved[''].contents) {
         FS.writeFile(copies[0], saved[''].contents);
         if (saved['-wal'] && saved['-wal'].contents) FS.writeFile(copies[1], saved['-wal'].contents);
-        Module['_mathdrift_merge_saved_best']();
+        Module['_mathdrift_merge_saved_store']();
       }
       copies.forEach(function (path) {
         try {

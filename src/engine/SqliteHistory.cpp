@@ -46,8 +46,14 @@ std::string CreateGamesSql() {
          "daily_date TEXT, daily_counts INTEGER NOT NULL DEFAULT 0, "
          "score INTEGER NOT NULL, level INTEGER NOT NULL, "
          "right_taps INTEGER NOT NULL, wrong_taps INTEGER NOT NULL" +
-         OperationColumns(" INTEGER NOT NULL DEFAULT 0") + ")";
+         OperationColumns(" INTEGER NOT NULL DEFAULT 0") + ", uid TEXT)";
 }
+
+// Each game's identity, random and its own, so that two copies of one store know a game both of
+// them hold for one game.
+constexpr const char* NEW_UID = "lower(hex(randomblob(16)))";
+constexpr const char* CREATE_UID_INDEX_SQL =
+    "CREATE UNIQUE INDEX IF NOT EXISTS history_game_uid ON history_games(uid)";
 
 constexpr const char* CREATE_WRONG_ROUNDS_SQL =
     "CREATE TABLE IF NOT EXISTS history_wrong_rounds("
@@ -191,8 +197,9 @@ struct SqliteHistory::Statements {
       : begin(db, "BEGIN IMMEDIATE"),
         commit(db, "COMMIT"),
         rollback(db, "ROLLBACK"),
-        insertGame(db, std::string("INSERT INTO history_games(") + GAME_COLUMNS +
-                           OperationColumns("") + ") VALUES (" + Placeholders(COLUMN_COUNT) + ")"),
+        insertGame(db, std::string("INSERT INTO history_games(uid, ") + GAME_COLUMNS +
+                           OperationColumns("") + ") VALUES (" + NEW_UID + ", " +
+                           Placeholders(COLUMN_COUNT) + ")"),
         insertWrong(db,
                     "INSERT INTO history_wrong_rounds(game, position, target, tapped, "
                     "tapped_value, right_text) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
@@ -224,6 +231,17 @@ struct SqliteHistory::Statements {
 
 namespace {
 
+// The first version of the history gave its games no identity; its table gains the column, and
+// its games, which keep none, are known by what they hold. Tables of another shape are left as
+// they are, for the statements to refuse.
+bool AddIdentities(sqlite3* db) {
+  if (!Statement(db, "SELECT uid FROM history_games").Ready()) {
+    if (!Statement(db, SelectGamesSql("")).Ready()) return true;
+    if (!Execute(db, "ALTER TABLE history_games ADD COLUMN uid TEXT")) return false;
+  }
+  return Execute(db, CREATE_UID_INDEX_SQL);
+}
+
 // Opens `path` (or memory) and makes sure the tables are there; nullptr with `reason` when the
 // database cannot hold a history.
 sqlite3* OpenDatabase(const std::string& path, std::string& reason) {
@@ -242,7 +260,7 @@ sqlite3* OpenDatabase(const std::string& path, std::string& reason) {
         Execute(db, "PRAGMA wal_autocheckpoint=0") &&
         Execute(db, "PRAGMA wal_checkpoint(PASSIVE)") && Execute(db, "BEGIN IMMEDIATE") &&
         Execute(db, CreateGamesSql()) && Execute(db, CREATE_WRONG_ROUNDS_SQL) &&
-        Execute(db, CREATE_DAILY_INDEX_SQL) && Execute(db, "COMMIT")) {
+        Execute(db, CREATE_DAILY_INDEX_SQL) && AddIdentities(db) && Execute(db, "COMMIT")) {
       return db;
     }
   }
@@ -473,6 +491,69 @@ bool SqliteHistory::Clear(const std::string& path, std::string& error) {
   ok = ok && Execute(db, "COMMIT");
   if (!ok) error = "cannot clear the history in " + path + " (" + Reason(db, path) + ")";
   sqlite3_close_v2(db);
+  return ok;
+}
+
+namespace {
+
+// Copies into `db` the games of its attached database "saved" that `db` lacks, in one
+// transaction. A game with an identity is here when one with that identity is; one without, of
+// the first version's, when a game without one started at the same second in the same mode
+// with the same result.
+bool CopyMissingGames(sqlite3* db) {
+  const bool savedUids = Statement(db, "SELECT uid FROM saved.history_games").Ready();
+  const std::string uid = savedUids ? "s.uid" : "NULL";
+  Statement missing(db,
+                    "SELECT s.id FROM saved.history_games s WHERE NOT EXISTS (SELECT 1 FROM "
+                    "main.history_games h WHERE h.uid IS " +
+                        uid + " AND (" + uid +
+                        " IS NOT NULL OR (h.started = s.started AND h.mode = s.mode AND "
+                        "h.score = s.score AND h.level = s.level AND "
+                        "h.right_taps = s.right_taps AND h.wrong_taps = s.wrong_taps))) "
+                        "ORDER BY s.id");
+  Statement copyGame(db, "INSERT INTO main.history_games(uid, " + std::string(GAME_COLUMNS) +
+                             OperationColumns("") + ") SELECT " + uid + ", " + GAME_COLUMNS +
+                             OperationColumns("") + " FROM saved.history_games s WHERE s.id = ?1");
+  Statement copyWrong(db,
+                      "INSERT INTO main.history_wrong_rounds(game, position, target, tapped, "
+                      "tapped_value, right_text) SELECT ?1, position, target, tapped, "
+                      "tapped_value, right_text FROM saved.history_wrong_rounds WHERE game = ?2");
+  if (!missing.Ready() || !copyGame.Ready() || !copyWrong.Ready()) return false;
+  if (!Execute(db, "BEGIN IMMEDIATE")) return false;
+  std::vector<sqlite3_int64> ids;
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(missing.Get())) == SQLITE_ROW) {
+    ids.push_back(sqlite3_column_int64(missing.Get(), 0));
+  }
+  bool ok = rc == SQLITE_DONE;
+  for (std::size_t i = 0; ok && i < ids.size(); ++i) {
+    sqlite3_bind_int64(copyGame.Get(), 1, ids[i]);
+    ok = sqlite3_step(copyGame.Get()) == SQLITE_DONE;
+    copyGame.Reset();
+    sqlite3_bind_int64(copyWrong.Get(), 1, sqlite3_last_insert_rowid(db));
+    sqlite3_bind_int64(copyWrong.Get(), 2, ids[i]);
+    ok = ok && sqlite3_step(copyWrong.Get()) == SQLITE_DONE;
+    copyWrong.Reset();
+  }
+  if (ok) return Execute(db, "COMMIT");
+  Execute(db, "ROLLBACK");
+  return false;
+}
+
+}  // namespace
+
+bool SqliteHistory::TakeMissingGames(const std::string& path) {
+  if (!PathExists(path)) return true;
+  {
+    Statement attach(db_, "ATTACH DATABASE ?1 AS saved");
+    if (!attach.Ready()) return false;
+    BindText(attach.Get(), 1, path);
+    if (sqlite3_step(attach.Get()) != SQLITE_DONE) return false;
+  }
+  // A store from before the history has no games to give.
+  bool ok = Execute(db_, "SELECT 1 FROM saved.sqlite_master LIMIT 1");
+  if (ok && Statement(db_, "SELECT 1 FROM saved.history_games").Ready()) ok = CopyMissingGames(db_);
+  Execute(db_, "DETACH DATABASE saved");
   return ok;
 }
 

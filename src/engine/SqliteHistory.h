@@ -53,6 +53,13 @@ class SqliteHistory final : public host::History {
   /// Every game, oldest first, with its wrong rounds.
   std::vector<host::GameRecord> All() const;
 
+  /// Adds the games of the store at `path` that this history lacks, wrong rounds and all, after
+  /// its own, in one step; for a second copy of the store that was saved over this one's file.
+  /// Nothing is written into its tables. No file, or one without a history, gives nothing. False,
+  /// with nothing added, when the file cannot be read. Not a game recorded: the save observer is
+  /// not called, and the last game recorded stays this history's own.
+  bool TakeMissingGames(const std::string& path);
+
   /// Where a failed save is told: stderr until set; an empty handler drops it.
   void SetWarningHandler(WarningHandler handler);
   /// Called after every game that was saved.

@@ -26,6 +26,10 @@ using ::testing::HasSubstr;
 // Written by the release before the history, from a game the bot played (best score 289).
 const fs::path STORE_BEFORE_HISTORY =
     fs::path(MATHDRIFT_SOURCE_DIR) / "tests/engine/fixtures/prefs-before-history.sqlite3";
+// Written by the first release with a history, whose games had no identity: two classic games
+// the bot played.
+const fs::path STORE_FIRST_HISTORY =
+    fs::path(MATHDRIFT_SOURCE_DIR) / "tests/engine/fixtures/prefs-first-history.sqlite3";
 
 GameRecord Game(GameMode mode, int score, host::LocalDateTime started) {
   GameRecord game;
@@ -252,6 +256,54 @@ TEST_F(SqliteHistoryTest, ReadsAndClearsAStoreForTheCommandLine) {
   EXPECT_EQ(prefs->GetInt("maxScore", 0), 300) << "clearing the history kept the preferences";
 }
 
+// Two copies of one store, as two browser tabs hold them: each plays a game of its own, then
+// one is saved over the other's file. The copy saved last first takes the games it lacks, and
+// then holds every game once, whichever release wrote the games they shared.
+TEST_F(SqliteHistoryTest, TwoCopiesOfOneStoreKeepTheGamesOfBoth) {
+  const std::vector<GameRecord> games = GamesOfEveryMode();
+  struct Case {
+    const char* name;
+    fs::path start;  // empty: a store of this release with one game
+  };
+  for (const Case& c :
+       {Case{"this release's store", ""}, Case{"the first history's store", STORE_FIRST_HISTORY}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path a = dir_ / (std::string(c.name) + " a");
+    const fs::path b = dir_ / (std::string(c.name) + " b");
+    if (c.start.empty()) {
+      EXPECT_TRUE(OpenHistory(a)->Record(games[0]));
+    } else {
+      fs::copy_file(c.start, a);
+    }
+    const std::vector<GameRecord> shared = OpenHistory(a)->All();
+    prefs_.reset();
+    ASSERT_EQ(shared.size(), c.start.empty() ? 1u : 2u);
+    fs::copy_file(a, b);
+    EXPECT_TRUE(OpenHistory(a)->Record(games[1]));
+    EXPECT_TRUE(OpenHistory(b)->Record(games[3]));
+
+    auto later = OpenHistory(b);
+    int saves = 0;
+    later->SetSaveObserver([&saves] { ++saves; });
+    EXPECT_TRUE(later->TakeMissingGames(a));
+    std::vector<GameRecord> expected = shared;
+    expected.push_back(games[3]);
+    expected.push_back(games[1]);
+    EXPECT_EQ(later->All(), expected) << "its own games, then the other's";
+    EXPECT_TRUE(later->TakeMissingGames(a));
+    EXPECT_EQ(later->All(), expected) << "a game taken twice";
+    EXPECT_EQ(saves, 0);
+    later.reset();
+    prefs_.reset();
+
+    auto first = OpenHistory(a);
+    EXPECT_TRUE(first->TakeMissingGames(b));
+    EXPECT_EQ(first->All().size(), expected.size()) << "the other way round";
+    ASSERT_NE(first->LastRecorded(), nullptr);
+    EXPECT_EQ(*first->LastRecorded(), games[1]) << "the last game is still this copy's own";
+  }
+}
+
 TEST_F(SqliteHistoryTest, StoresThatCannotBeReadAreNamedAndLeftAsTheyAre) {
   const fs::path garbage = dir_ / "garbage.sqlite3";
   std::ofstream(garbage) << std::string(4096, 'x');
@@ -265,10 +317,19 @@ TEST_F(SqliteHistoryTest, StoresThatCannotBeReadAreNamedAndLeftAsTheyAre) {
     const char* reason;
     std::size_t games;
   };
+  fs::copy_file(STORE_FIRST_HISTORY, dir_ / "first.sqlite3");
+  // A copy of the store that takes the games of each, as a tab does before it saves.
+  auto mine = OpenHistory(dir_ / "mine.sqlite3");
+  ASSERT_TRUE(mine->Record(GamesOfEveryMode()[0]));
+  std::size_t held = 1;
   for (const Case& c :
        {Case{dir_ / "absent.sqlite3", true, "", 0}, Case{dir_ / "old.sqlite3", true, "", 0},
+        Case{dir_ / "first.sqlite3", true, "", 2},
         Case{garbage, false, "(file is not a database)", 0},
         Case{folder, false, "(it is a directory)", 0}}) {
+    EXPECT_EQ(mine->TakeMissingGames(c.path), c.readable) << c.path;
+    held += c.games;
+    EXPECT_EQ(mine->All().size(), held) << c.path;
     std::vector<GameRecord> games;
     std::string error;
     EXPECT_EQ(SqliteHistory::ReadAll(c.path, games, error), c.readable) << c.path;

@@ -10,7 +10,8 @@
 //   history  a finished game is kept in the browser's storage through a reload
 //   share    after the daily challenge, the share button puts its result line on the clipboard
 //   tabs     two tabs of one profile each play a game: the best score stored is the better
-//            one, also when the tab that opened first and scored less ends last
+//            one and the history holds both games, also when the tab that opened first and
+//            scored less ends last
 //   measure  not a check: prints what a first visit transfers and how soon the first frame
 //            comes on a first visit, a reload and a browser restart
 // Chromium is driven over its DevTools pipe, so nothing beyond node and chromium is needed.
@@ -809,6 +810,15 @@ print(row[0] if row else "none")`, database, key], { encoding: 'utf8' });
   return read.stdout.trim();
 }
 
+// The scores of the games a store file's history holds, oldest first.
+function storedGameScores(database) {
+  const read = spawnSync('python3', ['-c', `import sqlite3, sys
+rows = sqlite3.connect(sys.argv[1]).execute("SELECT score FROM history_games ORDER BY id")
+print(",".join(str(score) for (score,) in rows))`, database], { encoding: 'utf8' });
+  check(read.status === 0, `cannot read the history from the store: ${read.stderr}`);
+  return read.stdout.trim().split(',').filter((score) => score !== '').map(Number);
+}
+
 // The final scores a tab's games wrote.
 function finalScores(tab) {
   return tab.events('pref').filter((e) => e.key === 'currScore').map((e) => e.value);
@@ -816,8 +826,9 @@ function finalScores(tab) {
 
 // Two tabs of the game on one profile, each with its own copy of the store. The first opens
 // and plays a weak game in real time; while it plays, the second plays a strong game headless,
-// in a moment, and saves its best. The first ends last, with the lower score, and saves its
-// copy, which it read before the other's best: the stored best must still be the other's.
+// in a moment, and saves its best and its game. The first ends last, with the lower score, and
+// saves its copy, which it read before the other's: the stored best must still be the other's,
+// and the stored history must hold both games.
 async function tabs(site, out) {
   const server = await serve(site);
   const browser = new Browser(fs.mkdtempSync(path.join(os.tmpdir(), 'mathdrift-chromium-')));
@@ -846,11 +857,17 @@ async function tabs(site, out) {
           `each tab should end one game: ${JSON.stringify([weakScores, strongScores])}`);
     check(strongScores[0] > weakScores[0],
           `the strong tab scored ${strongScores[0]}, the weak one ${weakScores[0]}`);
-    const stored = storedInt(await storedFiles(weak, out), 'maxScore');
+    const database = await storedFiles(weak, out);
+    const stored = storedInt(database, 'maxScore');
+    const games = storedGameScores(database);
     console.log(`the weak tab scored ${weakScores[0]} and ended last, the strong one ` +
-                `${strongScores[0]}; the browser keeps a best of ${stored}`);
+                `${strongScores[0]}; the browser keeps a best of ${stored} and games that ` +
+                `scored ${games.join(', ')}`);
     check(stored === String(strongScores[0]),
           `the stored best is ${stored}, not the better game's ${strongScores[0]}`);
+    const played = [weakScores[0], strongScores[0]].sort((x, y) => x - y);
+    check(JSON.stringify(games.slice().sort((x, y) => x - y)) === JSON.stringify(played),
+          `the stored history holds games that scored [${games}], not the two tabs' [${played}]`);
   } finally {
     await browser.close();
     await server.close();
