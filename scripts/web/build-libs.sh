@@ -109,9 +109,13 @@ once libSDL2_image.a cmake_lib sdl2_image libsdl2-image -DSDL2IMAGE_SAMPLES=OFF 
 # JSON, UTF-16, EXPLAIN, ANALYZE, REINDEX, authorisers, tracing, progress callbacks, blob
 # streams, serialising, shared caches, the shell's helpers and the API kept only for old
 # programs, nor the query planner's shortcuts for tables far larger than a player's, nor the
-# hooks SQLite's own test suite drives. Virtual tables stay: without them SQLite drops ALTER
-# TABLE as well, which a store needs to grow its tables. (ATTACH cannot go: the amalgamation
-# then misses a function.)
+# hooks SQLite's own test suite drives. Nor the parts of SQL the game's statements never
+# write: window functions, date and time functions, WITH, compound SELECTs, views, triggers,
+# generated columns, AUTOINCREMENT, auto-vacuum and the schema pragmas. Without triggers the
+# foreign keys are not enforced; the history deletes a game's rounds itself rather than leave
+# that to a cascade. Virtual tables stay: without them SQLite drops ALTER TABLE as well, which a
+# store needs to grow its tables. (ATTACH cannot go: the amalgamation then misses a function,
+# and the merge of two tabs' games attaches the other's store.)
 SQLITE_OPTIONS=(
   -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0
   -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_JSON
@@ -124,6 +128,10 @@ SQLITE_OPTIONS=(
   -DSQLITE_OMIT_AUTOMATIC_INDEX -DSQLITE_OMIT_LIKE_OPTIMIZATION -DSQLITE_OMIT_OR_OPTIMIZATION
   -DSQLITE_OMIT_BETWEEN_OPTIMIZATION -DSQLITE_OMIT_XFER_OPT -DSQLITE_OMIT_TRUNCATE_OPTIMIZATION
   -DSQLITE_OMIT_QUICKBALANCE -DSQLITE_UNTESTABLE
+  -DSQLITE_OMIT_WINDOWFUNC -DSQLITE_OMIT_DATETIME_FUNCS -DSQLITE_OMIT_CTE
+  -DSQLITE_OMIT_COMPOUND_SELECT -DSQLITE_OMIT_VIEW -DSQLITE_OMIT_TRIGGER
+  -DSQLITE_OMIT_GENERATED_COLUMNS -DSQLITE_OMIT_AUTOINCREMENT -DSQLITE_OMIT_AUTOVACUUM
+  -DSQLITE_OMIT_SCHEMA_PRAGMAS -DSQLITE_OMIT_SCHEMA_VERSION_PRAGMAS
 )
 build_sqlite() {
   echo "web libraries: sqlite3"
