@@ -1,5 +1,6 @@
 // The one place that asks the browser for its languages. Elsewhere there is no browser, and the
 // system's locale speaks for the player.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-#include <sstream>
+#include <string_view>
 
 // Writes navigator.languages into `out` as newline-separated UTF-8, cut to `size` bytes with
 // its NUL, and returns the bytes the whole list needs; older browsers give only
@@ -34,11 +35,11 @@ std::vector<std::string> BrowserLanguageTags() {
     joined.assign(static_cast<std::size_t>(needed), '\0');
     mathdrift_browser_languages(joined.data(), needed);
   }
-  joined.resize(joined.find('\0'));
-  std::istringstream lines(joined);
-  std::string tag;
-  while (std::getline(lines, tag)) {
-    if (!tag.empty()) tags.push_back(tag);
+  std::string_view lines(joined.c_str());
+  while (!lines.empty()) {
+    const std::size_t end = std::min(lines.find('\n'), lines.size());
+    if (end > 0) tags.emplace_back(lines.substr(0, end));
+    lines.remove_prefix(std::min(end + 1, lines.size()));
   }
 #endif
   return tags;

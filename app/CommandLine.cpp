@@ -5,8 +5,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <locale>
-#include <sstream>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -47,15 +47,44 @@ bool ReadWhole(std::string_view text, T least, T& out) {
   return true;
 }
 
-// A finite number written the C locale's way, whatever the system's locale is.
+// A finite number written the C locale's way ("0.8", "-1.5e-3", "34."), whatever the system's
+// locale is. The C library's reader would take the locale's decimal point, so the text is
+// checked here and handed on without its point: "0.8" is read as "08e-1".
 bool ReadNumber(std::string_view text, double& out) {
-  std::istringstream in{std::string(text)};
-  in.imbue(std::locale::classic());
-  double value = 0;
-  in >> std::noskipws >> value;
-  if (in.fail() || in.peek() != std::char_traits<char>::eof() || !std::isfinite(value)) {
-    return false;
+  std::string plain;
+  int shift = 0;
+  std::size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) plain += text[at++];
+  bool digits = false;
+  bool point = false;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c >= '0' && c <= '9') {
+      plain += c;
+      digits = true;
+      if (point) --shift;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
   }
+  if (!digits) return false;
+  if (at < text.size()) {
+    if (text[at] != 'e' && text[at] != 'E') return false;
+    int power = 0;
+    std::string_view exponent = text.substr(at + 1);
+    if (!exponent.empty() && exponent.front() == '+') exponent.remove_prefix(1);
+    const char* end = exponent.data() + exponent.size();
+    const auto [stop, fault] = std::from_chars(exponent.data(), end, power);
+    if (fault != std::errc() || stop != end || exponent.empty()) return false;
+    // Past this the number is no finite double whatever its digits; the sum stays an int.
+    if (power < -100000 || power > 100000) return false;
+    shift += power;
+  }
+  plain += 'e' + std::to_string(shift);
+  const double value = std::strtod(plain.c_str(), nullptr);
+  if (!std::isfinite(value)) return false;
   out = value;
   return true;
 }

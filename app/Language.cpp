@@ -2,7 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <sstream>
+#include <string_view>
 
 namespace app {
 
@@ -13,6 +13,18 @@ std::string Value(const EnvironmentLookup& getenv, const char* name) {
   return value != nullptr ? std::string(value) : std::string();
 }
 
+// The pieces of `text` between the separators, empty ones included.
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (std::size_t at = text.find(separator); at != std::string_view::npos;
+       at = text.find(separator)) {
+    parts.push_back(text.substr(0, at));
+    text.remove_prefix(at + 1);
+  }
+  parts.push_back(text);
+  return parts;
+}
+
 // gettext looks names up as folder names; one that could leave the folder is no language.
 bool IsSafeName(const std::string& name) {
   return !name.empty() && name.find('/') == std::string::npos && name[0] != '.';
@@ -21,12 +33,10 @@ bool IsSafeName(const std::string& name) {
 // A BCP 47 tag ("fr-CA", "zh-Hant-TW", "de") as a locale name ("fr_CA", "zh_TW", "de");
 // empty when it names no language.
 std::string FromTag(const std::string& tag) {
-  std::istringstream parts(tag);
-  std::string part;
   std::string name;
   std::string territory;
   bool first = true;
-  while (std::getline(parts, part, '-')) {
+  for (const std::string_view part : Split(tag, '-')) {
     bool letters = !part.empty();
     for (const char c : part) letters = letters && std::isalpha(static_cast<unsigned char>(c));
     if (first) {
@@ -63,9 +73,9 @@ std::vector<std::string> LanguagesFromEnvironment(const EnvironmentLookup& geten
     std::string name = LocaleName(language);
     if (IsSafeName(name)) languages.push_back(std::move(name));
   };
-  std::istringstream list(Value(getenv, "LANGUAGE"));
-  std::string language;
-  while (std::getline(list, language, ':')) add(language);
+  for (const std::string_view language : Split(Value(getenv, "LANGUAGE"), ':')) {
+    add(std::string(language));
+  }
   if (languages.empty()) add(locale);
   return languages;
 }

@@ -1,32 +1,27 @@
 #pragma once
 // Decimal text for floats that reads the same in every build and every locale. Some standard
-// libraries the game is built with have no floating-point std::to_chars, and printf follows the
-// process's locale, so this goes through streams fixed to the classic locale and takes nothing
-// from the C library's idea of a decimal point.
+// libraries the game is built with have no floating-point std::to_chars, so this asks the C
+// library for digits alone. Its printf and strtof follow the process's locale only in the
+// decimal point: the digits printf writes are read past whatever point stands between them, and
+// the texts read back are digits and an exponent, with no point at all. (The C++ streams fixed
+// to the classic locale would do too, but they take the whole of the library's locales along,
+// which a browser would download.)
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <limits>
-#include <locale>
-#include <sstream>
 #include <string>
+#include <string_view>
 
 namespace host {
 
 namespace number_text_detail {
 
-// `digits` × 10^`exponent` read back as a float.
+// `digits` × 10^`exponent` read back as a float, rounded to the nearest; infinity past the
+// largest float.
 inline float ReadBack(std::uint64_t digits, int exponent) {
-  std::istringstream in(std::to_string(digits) + "e" + std::to_string(exponent));
-  in.imbue(std::locale::classic());
-  float value = 0.0f;
-  in >> value;
-  // Past the largest float one standard library gives the largest float and a failure, not
-  // infinity; another fails on subnormals but keeps them.
-  if (in.fail() && std::fabs(value) == std::numeric_limits<float>::max()) {
-    return std::numeric_limits<float>::quiet_NaN();
-  }
-  return value;
+  const std::string text = std::to_string(digits) + "e" + std::to_string(exponent);
+  return std::strtof(text.c_str(), nullptr);
 }
 
 inline int DigitCount(std::uint64_t digits) {
@@ -59,17 +54,14 @@ inline std::string ShortestText(float value) {
   std::uint64_t digits = 0;
   int exponent = 0;  // of the last digit
   for (int precision = 0; precision <= 9; ++precision) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out.precision(precision);
-    out << std::scientific << static_cast<double>(magnitude);
-    const std::string text = out.str();
-    const std::size_t e = text.find_first_of("eE");
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*e", precision, static_cast<double>(magnitude));
+    const std::size_t e = std::string_view(text).find('e');
     std::uint64_t nearest = 0;
     for (std::size_t i = 0; i < e; ++i) {
       if (text[i] >= '0' && text[i] <= '9') nearest = nearest * 10 + (text[i] - '0');
     }
-    const int lastDigit = std::atoi(text.c_str() + e + 1) - precision;
+    const int lastDigit = std::atoi(text + e + 1) - precision;
     const std::uint64_t candidates[] = {nearest, nearest + 1, nearest - 1};
     bool found = false;
     for (std::uint64_t candidate : candidates) {
