@@ -1,29 +1,22 @@
 // The one place that wires engine, backend, content and game together from the command line.
 #include <SDL.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "Bot.h"
+#include "CheckedFiles.h"
 #include "CommandLine.h"
 #include "DataPaths.h"
 #include "FontLookup.h"
-#include "HistoryCsv.h"
+#include "HistoryCommands.h"
 #include "Language.h"
 #include "RunReport.h"
 #include "backends/headless/HeadlessBackend.h"
@@ -54,52 +47,6 @@ constexpr int EXIT_BAD_USAGE = 2;
 constexpr int READY = -1;
 // Large enough for a dock on a high-density screen; the desktop scales it down.
 constexpr int WINDOW_ICON_PIXELS = 128;
-
-// Writes the last frame as a PNG at `path`. The image library reports success even when the
-// target takes none of it (a full disk, /dev/full), so the picture is made in a file of our own
-// first and then copied to the target, with every write and the close checked.
-bool SaveScreenshot(engine::Engine& engine, engine::Renderer* renderer, const std::string& path,
-                    std::string& error) {
-  if (renderer == nullptr || !engine.RedrawForCapture()) {
-    error = "nothing was drawn";
-    return false;
-  }
-  std::error_code ec;
-  std::string scratch =
-      (std::filesystem::temp_directory_path(ec) / "mathdrift-shot-XXXXXX").string();
-  const int fd = ec ? -1 : mkstemp(scratch.data());
-  if (fd < 0) {
-    error =
-        "cannot make a scratch file: " + std::error_code(errno, std::generic_category()).message();
-    return false;
-  }
-  close(fd);
-  std::string png;
-  const bool drawn = renderer->SaveScreenshot(scratch, error);
-  if (drawn) {
-    std::ifstream in(scratch, std::ios::binary);
-    png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  std::filesystem::remove(scratch, ec);
-  if (!drawn) return false;
-  if (png.empty()) {
-    error = "the picture came out empty";
-    return false;
-  }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) {
-    errno = 0;
-    out.write(png.data(), static_cast<std::streamsize>(png.size()));
-    out.flush();
-    if (out) out.close();
-  }
-  if (!out) {
-    error = errno != 0 ? std::error_code(errno, std::generic_category()).message()
-                       : std::string("the write failed");
-    return false;
-  }
-  return true;
-}
 
 // Everything a run holds from its start to its end. In a browser the frames run after main()
 // has returned, so the run lives on the heap rather than in main's locals.
@@ -187,53 +134,6 @@ std::optional<Resources> FindResources(std::string& error) {
   std::optional<app::LabelFont> font = app::FindLabelFont(error);
   if (!font) return std::nullopt;
   return Resources{std::move(*dataDir), std::move(*font)};
-}
-
-// Writes `text` to `path`, or to standard output for "-", every write checked.
-bool WriteText(const std::string& path, const std::string& text, std::string& error) {
-  errno = 0;
-  if (path == "-") {
-    std::cout << text;
-    std::cout.flush();
-    if (std::cout) return true;
-  } else {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-      out.flush();
-      if (out) out.close();
-    }
-    if (out) return true;
-  }
-  error = errno != 0 ? std::error_code(errno, std::generic_category()).message()
-                     : std::string("the write failed");
-  return false;
-}
-
-// --export-history and --reset-history: the store's history is read, or cleared, and the run
-// ends there, without a window. Returns the exit code.
-int ManageHistory(const std::string& store, const app::RunOptions& options) {
-  if (store.empty()) {
-    return ExitWith("there is no per-user data folder to keep a history in; give --prefs PATH",
-                    EXIT_CANNOT_START);
-  }
-  std::string error;
-  if (!options.exportHistoryPath.empty()) {
-    std::vector<host::GameRecord> games;
-    if (!engine::SqliteHistory::ReadAll(store, games, error)) {
-      return ExitWith(error, EXIT_CANNOT_START);
-    }
-    const std::string& path = options.exportHistoryPath;
-    if (!WriteText(path, app::HistoryCsv(games), error)) {
-      return ExitWith("cannot write the history to " +
-                          (path == "-" ? std::string("standard output") : path) + ": " + error,
-                      EXIT_WRITE_FAILED);
-    }
-  }
-  if (options.resetHistory && !engine::SqliteHistory::Clear(store, error)) {
-    return ExitWith(error, EXIT_WRITE_FAILED);
-  }
-  return 0;
 }
 
 // READY, or the exit code of a run that ends with the command line: help or a bad flag.
@@ -433,7 +333,11 @@ int Start(Run& run, int argc, char** argv) {
   if (const int exitCode = ChoosePreferencesPath(run); exitCode != READY) return exitCode;
   const app::RunOptions& options = run.options;
   if (!options.exportHistoryPath.empty() || options.resetHistory) {
-    return ManageHistory(run.prefsPath, options);
+    std::string error;
+    if (!app::ManageHistory(run.prefsPath, options, error)) {
+      return ExitWith(error, EXIT_CANNOT_START);
+    }
+    return 0;
   }
 #ifndef __EMSCRIPTEN__
   // Opening the window takes a while, and the first frame waits for the menu's pictures.
@@ -471,7 +375,7 @@ int Finish(Run& run) {
 
   std::string error;
   if (!options.screenshotPath.empty() &&
-      !SaveScreenshot(engine, run.backend->GetRenderer(), options.screenshotPath, error)) {
+      !app::SaveScreenshot(engine, run.backend->GetRenderer(), options.screenshotPath, error)) {
     std::cerr << MESSAGE_PREFIX << "cannot write the screenshot " << options.screenshotPath << ": "
               << error << '\n';
     return EXIT_WRITE_FAILED;

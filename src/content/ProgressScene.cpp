@@ -77,7 +77,7 @@ void RegisterProgressScene(host::Host& host, Session session) {
     shown(label("accuracyCaption", at.At(0.36f, 0.612f), {0.34f * w, w / 14.0f},
                 texts.Translate("Right answers"), w / 26.0f, AXIS_TEXT));
     shown(label("timeCaption", at.At(0.8f, 0.612f), {0.36f * w, w / 14.0f},
-                texts.Translate("Mean time"), w / 26.0f, AXIS_TEXT));
+                texts.Translate("Average time"), w / 26.0f, AXIS_TEXT));
     const float rowsHeight = ROW_STEP * static_cast<float>(host::OPERATION_COUNT);
     menu->bars = &ui.CreateSketch({"bars",
                                    at.At(BARS_X, FIRST_ROW + 0.5f * ROW_STEP - 0.5f * rowsHeight),

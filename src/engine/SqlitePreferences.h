@@ -112,6 +112,9 @@ class SqlitePreferences final : public host::Preferences {
   /// The row `row` of a SELECT_ALL_SQL-shaped statement holds; false for a kind this build
   /// does not know.
   static bool ReadRow(sqlite3_stmt* row, std::string& key, Value& value);
+  /// Binds `key` as the statement's first parameter; an empty view may carry a null pointer,
+  /// which SQLite would bind as NULL rather than "".
+  static int BindKey(sqlite3_stmt* statement, std::string_view key);
 
   void Store(std::string_view key, const Value& value);
   /// Runs `work` in one write transaction together with the raises still owed, so that they

@@ -21,7 +21,7 @@ inline host::GameRecord Kept(host::GameMode mode, int score) {
 /// The games of a history by its name: none (""); a game with long wrong rounds ("wrong"); a
 /// clean one ("clean"); games whose weakest sign is the slowest ("slowest"), the least accurate
 /// ("inaccurate") or not yet known ("unknown"); a daily game played for fun after the one that
-/// counted ("daily").
+/// counted ("daily"); a practice game ("practice").
 inline std::vector<host::GameRecord> SampleGames(const std::string& name) {
   std::vector<host::GameRecord> games;
   if (name == "wrong") {
@@ -44,6 +44,10 @@ inline std::vector<host::GameRecord> SampleGames(const std::string& name) {
     games.push_back(Kept(host::GameMode::Daily({2026, 12, 25}), 184));
     games.back().dailyCounts = true;
     games.push_back(Kept(host::GameMode::Daily({2026, 12, 25}), 90));
+  } else if (name == "practice") {
+    host::OperationSet divide;
+    divide.Add(host::Operation::Divide);
+    games.push_back(Kept(host::GameMode::Practice(divide, 2, true), 40));
   }
   return games;
 }

@@ -57,13 +57,16 @@ class HeadlessBackend final : public engine::Backend {
   void WaitForNextFrame(int framesPerSecond) override;
 
   host::Vec2 ScreenSize() const override;
-  /// Keeps the text, as a clipboard would; true.
+  /// Keeps the text, as a clipboard would; true, unless sharing was refused.
   bool ShareText(const std::string& text) override {
+    if (refuseShares_) return false;
     shared_ = text;
     return true;
   }
-  /// What ShareText was given last.
+  /// What ShareText took last.
   const std::string& Shared() const { return shared_; }
+  /// From now on ShareText takes nothing, as a page without a clipboard or a failed one would.
+  void RefuseShares() { refuseShares_ = true; }
   /// The software renderer with renderForScreenshots, else nullptr.
   engine::Renderer* GetRenderer() override { return drawing_->GetRenderer(); }
   engine::TextMeasure& GetTextMeasure() override { return drawing_->Text(); }
@@ -87,6 +90,7 @@ class HeadlessBackend final : public engine::Backend {
   bool screenSleepAllowed_ = true;
   std::vector<engine::PointerEvent> queued_;
   std::string shared_;
+  bool refuseShares_ = false;
   std::unique_ptr<OffscreenDrawing> drawing_;
   std::unique_ptr<SilentAudio> audio_;
 };
