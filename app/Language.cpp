@@ -73,9 +73,8 @@ std::vector<std::string> LanguagesFromEnvironment(const EnvironmentLookup& geten
     std::string name = LocaleName(language);
     if (IsSafeName(name)) languages.push_back(std::move(name));
   };
-  for (const std::string_view language : Split(Value(getenv, "LANGUAGE"), ':')) {
-    add(std::string(language));
-  }
+  const std::string list = Value(getenv, "LANGUAGE");
+  for (const std::string_view language : Split(list, ':')) add(std::string(language));
   if (languages.empty()) add(locale);
   return languages;
 }
