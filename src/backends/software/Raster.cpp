@@ -458,8 +458,7 @@ void DrawAffine(const RasterTarget& target, const PixelImage& image, const Affin
   const bool tinted = !tint.Identity();
   AffineDraw draw;
   draw.texels = image.pixels.data();
-  if (reach != nullptr && !reach->Empty() && reach->MeasuredTint() == tint &&
-      reach->Bytes() == image.pixels.size()) {
+  if (reach != nullptr && reach->Bytes() == image.pixels.size()) {
     draw.reach = reach->Cells();
   }
   draw.stride = image.Stride();

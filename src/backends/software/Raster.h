@@ -113,8 +113,9 @@ void BlitImage(const RasterTarget& target, const PixelImage& image, int x, int y
 /// Blends `image` (with a border of at least one pixel) sampled bilinearly through `map`,
 /// tinted, inside `clip`. Only pixels whose sample falls on the image and its border are
 /// visited, so a turned picture costs its own area, not its bounding box's. With `reach`
-/// measured for this image and tint, stretches that sample one colour are filled or skipped
-/// rather than sampled; the pixels come out the same.
+/// measured for the colours drawn (this image with this tint, or an image of them with none),
+/// stretches that sample one colour are filled or skipped rather than sampled; the pixels come
+/// out the same.
 void DrawAffine(const RasterTarget& target, const PixelImage& image, const AffineMap& map,
                 IRect clip, const Tint& tint, const ReachMap* reach = nullptr);
 

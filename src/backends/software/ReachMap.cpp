@@ -14,7 +14,7 @@ constexpr int RINGS = 2;
 }  // namespace
 
 ReachMap::ReachMap(const PixelImage& image, const Tint& tint)
-    : width_(image.Stride()), height_(image.height + 2 * image.pad), tint_(tint) {
+    : width_(image.Stride()), height_(image.height + 2 * image.pad) {
   if (image.pixels.empty()) return;
   const int w = width_ + 2 * RINGS;
   const int h = height_ + 2 * RINGS;

@@ -26,7 +26,6 @@ class ReachMap {
   ReachMap(const PixelImage& image, const Tint& tint);
 
   bool Empty() const { return cells_.empty(); }
-  const Tint& MeasuredTint() const { return tint_; }
   std::size_t Bytes() const { return cells_.size(); }
 
   struct Reach {
@@ -46,7 +45,6 @@ class ReachMap {
  private:
   int width_ = 0;
   int height_ = 0;
-  Tint tint_;
   std::vector<std::uint8_t> cells_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace backends {
 
@@ -21,16 +22,22 @@ std::size_t SpriteCache::CopyKeyHash::operator()(const CopyKey& k) const {
          (static_cast<std::size_t>(k.height) * 19349663u);
 }
 
+void SpriteCache::DropCopy(std::list<Copy>::iterator copy) {
+  sizedBytes_ -= copy->image.Bytes();
+  sizedIndex_.erase(CopyKey{copy->sprite, copy->width, copy->height});
+  tinted_.erase(&copy->image);
+  sized_.erase(copy);
+}
+
 void SpriteCache::Forget(const host::Sprite* sprite) {
-  entries_.erase(sprite);
+  if (auto entry = entries_.find(sprite); entry != entries_.end()) {
+    for (const PixelImage& level : entry->second.levels) tinted_.erase(&level);
+    entries_.erase(entry);
+  }
   for (auto it = sized_.begin(); it != sized_.end();) {
-    if (it->sprite == sprite) {
-      sizedBytes_ -= it->image.Bytes();
-      sizedIndex_.erase(CopyKey{it->sprite, it->width, it->height});
-      it = sized_.erase(it);
-    } else {
-      ++it;
-    }
+    auto next = std::next(it);
+    if (it->sprite == sprite) DropCopy(it);
+    it = next;
   }
 }
 
@@ -65,6 +72,8 @@ void SpriteCache::SetLayout(PixelLayout from, PixelLayout to) {
     for (PixelImage& level : entry.levels) RelayoutImage(level, from, to);
   }
   for (Copy& copy : sized_) RelayoutImage(copy.image, from, to);
+  // Tints are laid out as the pixels are.
+  tinted_.clear();
   layout_ = to;
 }
 
@@ -113,13 +122,13 @@ const PixelImage* SpriteCache::Sized(const host::Sprite* sprite, int width, int 
       Copy{sprite, width, height, ResampleImage(source, width, height, 1, layout_.alpha)});
   sizedIndex_.emplace(key, sized_.begin());
   sizedBytes_ += sized_.front().image.Bytes();
-  while (sizedBytes_ > budget_ && sized_.size() > 1) {
-    const Copy& last = sized_.back();
-    sizedBytes_ -= last.image.Bytes();
-    sizedIndex_.erase(CopyKey{last.sprite, last.width, last.height});
-    sized_.pop_back();
-  }
+  while (sizedBytes_ > budget_ && sized_.size() > 1) DropCopy(std::prev(sized_.end()));
   return &sized_.front().image;
+}
+
+const PixelImage* SpriteCache::FindSized(const host::Sprite* sprite, int width, int height) const {
+  auto it = sizedIndex_.find(CopyKey{sprite, width, height});
+  return it == sizedIndex_.end() ? nullptr : &it->second->image;
 }
 
 const PixelImage* SpriteCache::Level(const host::Sprite* sprite, int level) const {
@@ -140,6 +149,36 @@ int SpriteCache::LevelFor(const host::Sprite* sprite, float width, float height)
     ++level;
   }
   return level;
+}
+
+SpriteCache::Picture SpriteCache::TintedPicture(const PixelImage* image, const Tint& tint) {
+  std::list<Tinted>& known = tinted_[image];
+  auto it =
+      std::find_if(known.begin(), known.end(), [&](const Tinted& t) { return t.tint == tint; });
+  if (it == known.end()) {
+    if (known.size() >= TINTS_KEPT) known.pop_back();
+    Tinted made;
+    made.tint = tint;
+    if (!tint.Identity()) {
+      made.image = *image;
+      for (std::uint32_t& p : made.image.pixels) p = raster::ApplyTint(p, tint);
+      made.image.opaque = image->opaque && tint.lanes[layout_.alpha / 8] == 256;
+    }
+    made.reach = ReachMap(*image, tint);
+    known.push_front(std::move(made));
+  } else if (it != known.begin()) {
+    known.splice(known.begin(), known, it);
+  }
+  const Tinted& front = known.front();
+  return {front.image.pixels.empty() ? image : &front.image, &front.reach};
+}
+
+std::size_t SpriteCache::TintedBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [image, known] : tinted_) {
+    for (const Tinted& t : known) bytes += t.image.Bytes() + t.reach.Bytes();
+  }
+  return bytes;
 }
 
 }  // namespace backends

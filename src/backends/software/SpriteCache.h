@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "backends/software/PixelImage.h"
+#include "backends/software/Raster.h"
+#include "backends/software/ReachMap.h"
 #include "host/Sprites.h"
 
 namespace backends {
@@ -48,12 +50,32 @@ class SpriteCache {
   /// The sprite at exactly `width` x `height` with a one-pixel border, made on first use;
   /// nullptr for an unknown sprite. Valid until the next call that makes a copy.
   const PixelImage* Sized(const host::Sprite* sprite, int width, int height);
+  /// The copy at that size if there is one, making none and leaving the order of use as it is.
+  const PixelImage* FindSized(const host::Sprite* sprite, int width, int height) const;
   /// Level `level` (0 is the upload, each next one half the size), clamped to those there are.
   const PixelImage* Level(const host::Sprite* sprite, int level) const;
   /// The smallest level at least `width` x `height`, or level 0.
   int LevelFor(const host::Sprite* sprite, float width, float height) const;
+  /// A picture tinted once, so that drawing it needs no tint, with the reach of its colours.
+  struct Tinted {
+    Tint tint;
+    PixelImage image;  ///< Empty for the identity, whose picture is the one held.
+    ReachMap reach;
+  };
+  /// `image`, one of the levels or copies held here, tinted by `tint` (itself for the
+  /// identity) and the reach of its colours, which is also that of `image` drawn with `tint`:
+  /// made on first use, and kept for the last TINTS_KEPT tints of each picture while it is
+  /// held. Valid while `image` is, or until the tint is dropped.
+  struct Picture {
+    const PixelImage* image = nullptr;
+    const ReachMap* reach = nullptr;
+  };
+  Picture TintedPicture(const PixelImage* image, const Tint& tint);
+  static constexpr std::size_t TINTS_KEPT = 4;
 
   std::size_t SizedBytes() const { return sizedBytes_; }
+  /// What the tinted pictures and their reach hold.
+  std::size_t TintedBytes() const;
   std::size_t SizedCount() const { return sized_.size(); }
   std::size_t BudgetBytes() const { return budget_; }
 
@@ -86,6 +108,7 @@ class SpriteCache {
   };
 
   void Forget(const host::Sprite* sprite);
+  void DropCopy(std::list<Copy>::iterator copy);
 
   std::size_t budget_;
   PixelLayout layout_;
@@ -94,6 +117,7 @@ class SpriteCache {
   std::list<Copy> sized_;  ///< Most recently used first.
   std::unordered_map<CopyKey, std::list<Copy>::iterator, CopyKeyHash> sizedIndex_;
   std::size_t sizedBytes_ = 0;
+  std::unordered_map<const PixelImage*, std::list<Tinted>> tinted_;  ///< Latest tint first.
 };
 
 }  // namespace backends
