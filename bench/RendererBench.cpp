@@ -4,10 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlRenderer.h"
@@ -221,9 +223,11 @@ class SurfaceBackend final : public engine::Backend {
   game.RunFrames(1);
 }
 
-// A screen of the game, a second after it opened, drawn by this renderer: the engine's frame
-// and the drawing together. range(0) 1 repaints only what changed, 0 every frame whole;
-// range(1) and range(2) the output's size.
+// A screen of the game, two seconds after it opened (its banner has come), drawn by this
+// renderer: the engine's frame and the drawing together. range(0) 1 repaints only what
+// changed, 0 every frame whole; range(1) and range(2) the output's size; range(3) 1 paces the
+// frames a sixtieth of a second apart, as a window does, so that what a frame reads has left
+// the caches by the next one, 0 runs them back to back.
 void ScreenFrames(benchmark::State& state, std::string_view scene) {
   std::string error;
   auto text = backends::TtfText::Create(MATHDRIFT_FONT, error);
@@ -249,9 +253,15 @@ void ScreenFrames(benchmark::State& state, std::string_view scene) {
     game.RunFrames(1);
     game.StartScene(scene);
   }
-  game.RunFrames(60);
+  game.RunFrames(120);
   double pixels = 0.0;
+  const bool paced = state.range(3) != 0;
   for (auto _ : state) {
+    if (paced) {
+      state.PauseTiming();
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+      state.ResumeTiming();
+    }
     TimedFrame(game);
     pixels += static_cast<double>(renderer->LastRepaint().pixels);
   }
@@ -273,12 +283,14 @@ void BM_GameMainMenu(benchmark::State& state) {
 }
 // The window sizes that a 1366 x 768 and a 1080 x 1920 display give.
 BENCHMARK(BM_GameMainMenu)
-    ->ArgNames({"damage", "w", "h"})
-    ->Args({1, 540, 960})
-    ->Args({0, 540, 960})
-    ->Args({1, 389, 691})
-    ->Args({1, 972, 1728})
-    ->Args({0, 972, 1728})
+    ->ArgNames({"damage", "w", "h", "paced"})
+    ->Args({1, 540, 960, 0})
+    ->Args({0, 540, 960, 0})
+    ->Args({1, 389, 691, 0})
+    ->Args({1, 389, 691, 1})
+    ->Args({1, 972, 1728, 0})
+    ->Args({1, 972, 1728, 1})
+    ->Args({0, 972, 1728, 0})
     ->Unit(benchmark::kMillisecond);
 
 // The game with nobody playing: four shapes drifting and turning, the clock counting down.
@@ -286,9 +298,10 @@ void BM_GameScreen(benchmark::State& state) {
   ScreenFrames(state, core::SceneNames::GAME);
 }
 BENCHMARK(BM_GameScreen)
-    ->ArgNames({"damage", "w", "h"})
-    ->Args({1, 389, 691})
-    ->Args({1, 972, 1728})
+    ->ArgNames({"damage", "w", "h", "paced"})
+    ->Args({1, 389, 691, 0})
+    ->Args({1, 972, 1728, 0})
+    ->Args({1, 972, 1728, 1})
     ->Unit(benchmark::kMillisecond);
 
 #endif

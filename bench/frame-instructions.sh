@@ -5,13 +5,13 @@
 # the instructions of the timed frames alone.
 #
 #   bench/frame-instructions.sh [BUILD_DIR] [BENCHMARK_FILTER]
-#     (defaults: build 'GameMainMenu/damage:1|GameScreen')
+#     (defaults: build 'GameMainMenu/damage:1/.*paced:0|GameScreen/.*paced:0')
 #
 # Needs valgrind; takes a minute or two.
 set -euo pipefail
 
 build=${1:-build}
-filter=${2:-'GameMainMenu/damage:1|GameScreen'}
+filter=${2:-'GameMainMenu/damage:1/.*paced:0|GameScreen/.*paced:0'}
 # Long enough, slowed down as callgrind runs it, for a few dozen frames.
 seconds=${FRAME_INSTRUCTIONS_SECONDS:-3}
 bench="$build/bench/bench_RendererBench"
