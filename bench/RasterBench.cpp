@@ -103,6 +103,24 @@ BENCHMARK(BM_DrawAffine)
     ->Args({350, 0, 1, 1, 0})
     ->Unit(benchmark::kMicrosecond);
 
+// What an answer shape's copy at a new size costs: the 512-pixel picture resampled to it, and
+// the reach of its colours under a tint. range(0): the size in pixels.
+void BM_ResampleImage(benchmark::State& state) {
+  const auto size = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(backends::ResampleImage(Hexagon(), size, size, 1, 24));
+  }
+}
+BENCHMARK(BM_ResampleImage)->ArgName("px")->Arg(150)->Arg(350)->Unit(benchmark::kMillisecond);
+
+void BM_MeasureReach(benchmark::State& state) {
+  const auto size = static_cast<int>(state.range(0));
+  const PixelImage image = backends::ResampleImage(Hexagon(), size, size, 1, 24);
+  const backends::Tint tint = backends::Tint::From({1.0f, 0.49f, 0.411f, 1.0f}, PixelLayout{});
+  for (auto _ : state) benchmark::DoNotOptimize(backends::ReachMap(image, tint));
+}
+BENCHMARK(BM_MeasureReach)->ArgName("px")->Arg(150)->Arg(350)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -508,6 +508,25 @@ void DrawAffine(const RasterTarget& target, const PixelImage& image, const Affin
   }
 }
 
+void TintRow(const std::uint32_t* source, std::uint32_t* dest, int count, const Tint& tint) {
+  if (tint.Identity()) {
+    if (dest != source) std::copy(source, source + count, dest);
+    return;
+  }
+  int x = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lanes = TintLanes(tint);
+  for (; x + 4 <= count; x += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+    const __m128i lo = Tint16(_mm_unpacklo_epi8(p, zero), lanes);
+    const __m128i hi = Tint16(_mm_unpackhi_epi8(p, zero), lanes);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + x), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; x < count; ++x) dest[x] = ApplyTint(source[x], tint);
+}
+
 void DrawMask(const RasterTarget& target, const std::uint8_t* mask, int maskPitch, int width,
               int height, int x, int y, IRect clip, std::uint32_t color) {
   if (color == 0) return;

@@ -119,6 +119,10 @@ void BlitImage(const RasterTarget& target, const PixelImage& image, int x, int y
 void DrawAffine(const RasterTarget& target, const PixelImage& image, const AffineMap& map,
                 IRect clip, const Tint& tint, const ReachMap* reach = nullptr);
 
+/// `count` pixels from `source` tinted into `dest` (which may be `source`), each as
+/// raster::ApplyTint gives it.
+void TintRow(const std::uint32_t* source, std::uint32_t* dest, int count, const Tint& tint);
+
 /// Blends `color` (premultiplied) through the coverage mask of `width` x `height` bytes
 /// (rows `maskPitch` apart) placed at (x, y), inside `clip`.
 void DrawMask(const RasterTarget& target, const std::uint8_t* mask, int maskPitch, int width,

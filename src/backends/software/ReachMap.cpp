@@ -21,46 +21,48 @@ ReachMap::ReachMap(const PixelImage& image, const Tint& tint)
   auto at = [w](int x, int y) {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
   };
-  const bool tinted = !tint.Identity();
   std::vector<std::uint32_t> colours(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
   for (int y = 0; y < height_; ++y) {
-    const std::uint32_t* in = image.pixels.data() + static_cast<std::size_t>(y) * width_;
-    std::uint32_t* out = colours.data() + at(RINGS, y + RINGS);
-    for (int x = 0; x < width_; ++x) out[x] = tinted ? raster::ApplyTint(in[x], tint) : in[x];
+    TintRow(image.pixels.data() + static_cast<std::size_t>(y) * width_,
+            colours.data() + at(RINGS, y + RINGS), width_, tint);
   }
 
-  // A pixel next to one of another colour reaches no further than itself.
+  // A pixel next to one of another colour reaches no further than itself. The outer ring
+  // has no neighbours beyond it and needs none: it is as far as any distance is counted.
   std::vector<std::uint8_t> distance(colours.size(), static_cast<std::uint8_t>(FAR));
-  for (int y = 0; y + 1 < h; ++y) {
-    const std::uint32_t* row = colours.data() + at(0, y);
-    const std::uint32_t* below = row + w;
+  for (int y = 1; y + 1 < h; ++y) {
+    const std::uint32_t* up = colours.data() + at(0, y - 1);
+    const std::uint32_t* row = up + w;
+    const std::uint32_t* down = row + w;
     std::uint8_t* d = distance.data() + at(0, y);
-    std::uint8_t* dBelow = d + w;
-    for (int x = 0; x < w; ++x) {
+    for (int x = 1; x + 1 < w; ++x) {
       const std::uint32_t c = row[x];
-      if (x + 1 < w && row[x + 1] != c) d[x] = d[x + 1] = 0;
-      if (below[x] != c) d[x] = dBelow[x] = 0;
-      if (x + 1 < w && below[x + 1] != c) d[x] = dBelow[x + 1] = 0;
-      if (x > 0 && below[x - 1] != c) d[x] = dBelow[x - 1] = 0;
+      const bool edge = (up[x - 1] != c) | (up[x] != c) | (up[x + 1] != c) | (row[x - 1] != c) |
+                        (row[x + 1] != c) | (down[x - 1] != c) | (down[x] != c) |
+                        (down[x + 1] != c);
+      d[x] = edge ? 0 : static_cast<std::uint8_t>(FAR);
     }
   }
   // Then each pixel's distance to the nearest of those in steps to any of its eight
-  // neighbours: a pass down and a pass back up give it exactly.
+  // neighbours: a pass down and a pass back up give it exactly. Each row takes the three
+  // neighbours beside it in the row passed first, then the one before it in its own.
+  auto relax = [](std::uint8_t& d, int through) {
+    if (through < d) d = static_cast<std::uint8_t>(through);
+  };
   for (int y = 1; y + 1 < h; ++y) {
     std::uint8_t* d = distance.data() + at(0, y);
     const std::uint8_t* up = d - w;
-    for (int x = 1; x + 1 < w; ++x) {
-      const int through = std::min({up[x - 1], up[x], up[x + 1], d[x - 1]}) + 1;
-      if (through < d[x]) d[x] = static_cast<std::uint8_t>(through);
-    }
+    for (int x = 1; x + 1 < w; ++x)
+      relax(d[x], std::min(std::min(up[x - 1], up[x]), up[x + 1]) + 1);
+    for (int x = 1; x + 1 < w; ++x) relax(d[x], d[x - 1] + 1);
   }
   for (int y = h - 2; y >= 1; --y) {
     std::uint8_t* d = distance.data() + at(0, y);
     const std::uint8_t* down = d + w;
-    for (int x = w - 2; x >= 1; --x) {
-      const int through = std::min({down[x - 1], down[x], down[x + 1], d[x + 1]}) + 1;
-      if (through < d[x]) d[x] = static_cast<std::uint8_t>(through);
+    for (int x = 1; x + 1 < w; ++x) {
+      relax(d[x], std::min(std::min(down[x - 1], down[x]), down[x + 1]) + 1);
     }
+    for (int x = w - 2; x >= 1; --x) relax(d[x], d[x + 1] + 1);
   }
 
   cells_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
