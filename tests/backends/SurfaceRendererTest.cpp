@@ -578,8 +578,18 @@ TEST_F(SurfaceRendererTest, SpriteCacheIsBoundedAndPulsingSpritesStopMakingCopie
   TestSprite sprite;
   ASSERT_TRUE(cache.Upload(&sprite, Solid(64, 64, {255, 255, 255, 255}), PixelLayout{}));
   for (int size = 10; size < 60; ++size) ASSERT_NE(cache.Sized(&sprite, size, size), nullptr);
-  EXPECT_LE(cache.SizedBytes(), cache.BudgetBytes());
+  EXPECT_LE(cache.HeldBytes(), cache.BudgetBytes());
   EXPECT_GT(cache.SizedCount(), 1u);
+  // Tinted pictures and their reach count as well, and what was just made stays.
+  for (int size = 10; size < 60; ++size) {
+    const PixelImage* copy = cache.Sized(&sprite, size, size);
+    for (const host::Color c : {RED, BLUE, host::Color{0, 1, 0, 0.5f}}) {
+      const SpriteCache::Picture tinted = cache.TintedPicture(copy, Tint::From(c, PixelLayout{}));
+      ASSERT_EQ(tinted.image->width, size);
+      ASSERT_EQ(cache.FindSized(&sprite, size, size), copy);
+      EXPECT_LE(cache.HeldBytes(), cache.BudgetBytes());
+    }
+  }
 
   // A picture drawn at a new size every frame is soon drawn from its levels instead.
   auto renderer = Make(120, 120);

@@ -22,16 +22,51 @@ std::size_t SpriteCache::CopyKeyHash::operator()(const CopyKey& k) const {
          (static_cast<std::size_t>(k.height) * 19349663u);
 }
 
+namespace {
+
+std::size_t BytesOf(const SpriteCache::Tinted& t) {
+  return t.image.Bytes() + t.reach.Bytes();
+}
+
+}  // namespace
+
+void SpriteCache::DropTinted(const PixelImage* image) {
+  auto it = tinted_.find(image);
+  if (it == tinted_.end()) return;
+  for (const Tinted& t : it->second) heldBytes_ -= BytesOf(t);
+  tinted_.erase(it);
+}
+
 void SpriteCache::DropCopy(std::list<Copy>::iterator copy) {
-  sizedBytes_ -= copy->image.Bytes();
+  heldBytes_ -= copy->image.Bytes();
   sizedIndex_.erase(CopyKey{copy->sprite, copy->width, copy->height});
-  tinted_.erase(&copy->image);
+  DropTinted(&copy->image);
   sized_.erase(copy);
+}
+
+void SpriteCache::Trim(const PixelImage* keep) {
+  for (auto it = sized_.end(); heldBytes_ > budget_ && it != sized_.begin();) {
+    --it;
+    if (&it->image == keep) continue;
+    it = std::next(it);
+    DropCopy(std::prev(it));
+  }
+  // Then the tints of the levels, and the older tints of the picture in use.
+  for (auto it = tinted_.begin(); heldBytes_ > budget_ && it != tinted_.end();) {
+    const PixelImage* image = (it++)->first;
+    if (image != keep) DropTinted(image);
+  }
+  if (auto own = tinted_.find(keep); own != tinted_.end()) {
+    while (heldBytes_ > budget_ && own->second.size() > 1) {
+      heldBytes_ -= BytesOf(own->second.back());
+      own->second.pop_back();
+    }
+  }
 }
 
 void SpriteCache::Forget(const host::Sprite* sprite) {
   if (auto entry = entries_.find(sprite); entry != entries_.end()) {
-    for (const PixelImage& level : entry->second.levels) tinted_.erase(&level);
+    for (const PixelImage& level : entry->second.levels) DropTinted(&level);
     entries_.erase(entry);
   }
   for (auto it = sized_.begin(); it != sized_.end();) {
@@ -73,7 +108,7 @@ void SpriteCache::SetLayout(PixelLayout from, PixelLayout to) {
   }
   for (Copy& copy : sized_) RelayoutImage(copy.image, from, to);
   // Tints are laid out as the pixels are.
-  tinted_.clear();
+  while (!tinted_.empty()) DropTinted(tinted_.begin()->first);
   layout_ = to;
 }
 
@@ -121,8 +156,8 @@ const PixelImage* SpriteCache::Sized(const host::Sprite* sprite, int width, int 
   sized_.push_front(
       Copy{sprite, width, height, ResampleImage(source, width, height, 1, layout_.alpha)});
   sizedIndex_.emplace(key, sized_.begin());
-  sizedBytes_ += sized_.front().image.Bytes();
-  while (sizedBytes_ > budget_ && sized_.size() > 1) DropCopy(std::prev(sized_.end()));
+  heldBytes_ += sized_.front().image.Bytes();
+  Trim(&sized_.front().image);
   return &sized_.front().image;
 }
 
@@ -156,29 +191,27 @@ SpriteCache::Picture SpriteCache::TintedPicture(const PixelImage* image, const T
   auto it =
       std::find_if(known.begin(), known.end(), [&](const Tinted& t) { return t.tint == tint; });
   if (it == known.end()) {
-    if (known.size() >= TINTS_KEPT) known.pop_back();
+    if (known.size() >= TINTS_KEPT) {
+      heldBytes_ -= BytesOf(known.back());
+      known.pop_back();
+    }
     Tinted made;
     made.tint = tint;
     if (!tint.Identity()) {
       made.image = *image;
-      for (std::uint32_t& p : made.image.pixels) p = raster::ApplyTint(p, tint);
+      TintRow(made.image.pixels.data(), made.image.pixels.data(),
+              static_cast<int>(made.image.pixels.size()), tint);
       made.image.opaque = image->opaque && tint.lanes[layout_.alpha / 8] == 256;
     }
     made.reach = ReachMap(*image, tint);
+    heldBytes_ += BytesOf(made);
     known.push_front(std::move(made));
+    Trim(image);
   } else if (it != known.begin()) {
     known.splice(known.begin(), known, it);
   }
   const Tinted& front = known.front();
   return {front.image.pixels.empty() ? image : &front.image, &front.reach};
-}
-
-std::size_t SpriteCache::TintedBytes() const {
-  std::size_t bytes = 0;
-  for (const auto& [image, known] : tinted_) {
-    for (const Tinted& t : known) bytes += t.image.Bytes() + t.reach.Bytes();
-  }
-  return bytes;
 }
 
 }  // namespace backends

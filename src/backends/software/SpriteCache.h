@@ -17,8 +17,9 @@ namespace backends {
 /// Sprites by pointer. Main thread only.
 class SpriteCache {
  public:
-  /// Bytes that exact-size copies may hold together, least recently used dropped first.
-  static constexpr std::size_t DEFAULT_BUDGET_BYTES = std::size_t{64} << 20;
+  /// Bytes that exact-size copies and tinted pictures (with their reach) may hold together,
+  /// the copies least recently used dropped first.
+  static constexpr std::size_t DEFAULT_BUDGET_BYTES = std::size_t{48} << 20;
   /// A sprite drawn at more new sizes than this within STABLE_FRAMES frames is drawn from its
   /// levels instead, until its size settles: a pulsing picture would make a copy a frame.
   static constexpr int MAX_NEW_SIZES = 4;
@@ -73,9 +74,8 @@ class SpriteCache {
   Picture TintedPicture(const PixelImage* image, const Tint& tint);
   static constexpr std::size_t TINTS_KEPT = 4;
 
-  std::size_t SizedBytes() const { return sizedBytes_; }
-  /// What the tinted pictures and their reach hold.
-  std::size_t TintedBytes() const;
+  /// What the copies and the tinted pictures hold together.
+  std::size_t HeldBytes() const { return heldBytes_; }
   std::size_t SizedCount() const { return sized_.size(); }
   std::size_t BudgetBytes() const { return budget_; }
 
@@ -109,6 +109,11 @@ class SpriteCache {
 
   void Forget(const host::Sprite* sprite);
   void DropCopy(std::list<Copy>::iterator copy);
+  /// Forgets the tinted pictures made of `image`.
+  void DropTinted(const PixelImage* image);
+  /// Drops the copies least recently used, but not the one holding `keep`, then tinted
+  /// pictures, until the budget holds everything (or only `keep` and its latest tint are left).
+  void Trim(const PixelImage* keep);
 
   std::size_t budget_;
   PixelLayout layout_;
@@ -116,7 +121,7 @@ class SpriteCache {
   std::unordered_map<const host::Sprite*, Entry> entries_;
   std::list<Copy> sized_;  ///< Most recently used first.
   std::unordered_map<CopyKey, std::list<Copy>::iterator, CopyKeyHash> sizedIndex_;
-  std::size_t sizedBytes_ = 0;
+  std::size_t heldBytes_ = 0;
   std::unordered_map<const PixelImage*, std::list<Tinted>> tinted_;  ///< Latest tint first.
 };
 
