@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/RendererChoice.h"
+#include "host/GameRecord.h"
+
 namespace app {
 
 /// What the command line asks of a run.
@@ -32,8 +35,25 @@ struct RunOptions {
   /// --size was given: the window takes exactly that size rather than fitting the display.
   bool sizeGiven = false;
   bool fullscreen = false;
-  /// --renderer: "auto", "gpu" or "software".
-  std::string renderer = "auto";
+  backends::RendererChoice renderer = backends::RendererChoice::Auto;
+  /// --mode with --ops, --level and --no-clock: the kind of game the play buttons start.
+  host::GameMode mode;
+  /// What --mode, --ops and --level said, before they are checked together with --no-clock
+  /// and become `mode`.
+  struct ModeFlags {
+    std::string kind = "classic";
+    std::optional<host::OperationSet> operations;
+    std::optional<int> level;
+  } modeFlags;
+  bool noClock = false;  ///< --no-clock: a practice with no clock and a finish button.
+  /// --date: the day whose daily challenge is played; none is today.
+  std::optional<host::CalendarDate> date;
+  /// --scene: the scene the run starts on; empty is the main menu.
+  std::string scene;
+  /// --export-history: where the history goes as CSV, "-" for standard output; empty: nowhere.
+  std::string exportHistoryPath;
+  /// --reset-history: clear the history and end.
+  bool resetHistory = false;
 };
 
 /// Reads the arguments after the program name. On a bad flag or value returns nothing and
@@ -41,7 +61,7 @@ struct RunOptions {
 std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
                                            std::string& error);
 
-/// The --help text.
+/// The --help text: every flag the reader knows, with its value and what it does.
 std::string UsageText();
 
 }  // namespace app

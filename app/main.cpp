@@ -1,27 +1,22 @@
 // The one place that wires engine, backend, content and game together from the command line.
 #include <SDL.h>
 
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "Bot.h"
+#include "CheckedFiles.h"
 #include "CommandLine.h"
 #include "DataPaths.h"
 #include "FontLookup.h"
+#include "HistoryCommands.h"
 #include "Language.h"
 #include "RunReport.h"
 #include "backends/headless/HeadlessBackend.h"
@@ -33,6 +28,7 @@
 #include "core/SceneNames.h"
 #include "engine/AdConfig.h"
 #include "engine/Engine.h"
+#include "engine/SqliteHistory.h"
 #include "engine/SqlitePreferences.h"
 #include "engine/Translations.h"
 
@@ -52,61 +48,6 @@ constexpr int READY = -1;
 // Large enough for a dock on a high-density screen; the desktop scales it down.
 constexpr int WINDOW_ICON_PIXELS = 128;
 
-// The per-user data directory, as the platform names it; empty when SDL cannot tell.
-std::string DefaultPrefsPath() {
-  char* dir = SDL_GetPrefPath("Mathdrift", "mathdrift");
-  if (dir == nullptr) return "";
-  std::string path = std::string(dir) + "prefs.sqlite3";
-  SDL_free(dir);
-  return path;
-}
-
-// Writes the last frame as a PNG at `path`. The image library reports success even when the
-// target takes none of it (a full disk, /dev/full), so the picture is made in a file of our own
-// first and then copied to the target, with every write and the close checked.
-bool SaveScreenshot(engine::Engine& engine, engine::Renderer* renderer, const std::string& path,
-                    std::string& error) {
-  if (renderer == nullptr || !engine.RedrawForCapture()) {
-    error = "nothing was drawn";
-    return false;
-  }
-  std::error_code ec;
-  std::string scratch =
-      (std::filesystem::temp_directory_path(ec) / "mathdrift-shot-XXXXXX").string();
-  const int fd = ec ? -1 : mkstemp(scratch.data());
-  if (fd < 0) {
-    error =
-        "cannot make a scratch file: " + std::error_code(errno, std::generic_category()).message();
-    return false;
-  }
-  close(fd);
-  std::string png;
-  const bool drawn = renderer->SaveScreenshot(scratch, error);
-  if (drawn) {
-    std::ifstream in(scratch, std::ios::binary);
-    png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  std::filesystem::remove(scratch, ec);
-  if (!drawn) return false;
-  if (png.empty()) {
-    error = "the picture came out empty";
-    return false;
-  }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) {
-    errno = 0;
-    out.write(png.data(), static_cast<std::streamsize>(png.size()));
-    out.flush();
-    if (out) out.close();
-  }
-  if (!out) {
-    error = errno != 0 ? std::error_code(errno, std::generic_category()).message()
-                       : std::string("the write failed");
-    return false;
-  }
-  return true;
-}
-
 // Everything a run holds from its start to its end. In a browser the frames run after main()
 // has returned, so the run lives on the heap rather than in main's locals.
 struct Run {
@@ -120,7 +61,13 @@ struct Run {
   std::unique_ptr<engine::Backend> backend;
   backends::HeadlessBackend* headless = nullptr;
   backends::SdlBackend* window = nullptr;
+  /// Where the player's stored values are kept; empty for memory only.
+  std::string prefsPath;
   std::unique_ptr<engine::Engine> engine;
+#ifdef __EMSCRIPTEN__
+  /// Goes before the engine whose store it merges into.
+  std::unique_ptr<app::BestAcrossTabs> bestAcrossTabs;
+#endif
   std::unique_ptr<app::Bot> bot;
   engine::FrameLoopDef loop;
   /// A window drawn on the CPU, with --stats: what its frames repainted and changed.
@@ -189,34 +136,39 @@ std::optional<Resources> FindResources(std::string& error) {
   return Resources{std::move(*dataDir), std::move(*font)};
 }
 
-// READY, or the exit code of a run that ends with the command line: help, or a bad flag.
+// READY, or the exit code of a run that ends with the command line: help or a bad flag.
 int ReadCommandLine(Run& run, int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   const std::optional<app::RunOptions> parsed = app::ParseCommandLine(args, error);
   if (!parsed) return ExitWith(error, EXIT_BAD_USAGE);
   run.options = *parsed;
-  if (run.options.help) {
+  const app::RunOptions& options = run.options;
+  if (options.help) {
     std::cout << app::UsageText();
     return 0;
+  }
+  const std::vector<std::string> scenes = content::SceneNames();
+  if (!options.scene.empty() &&
+      std::find(scenes.begin(), scenes.end(), options.scene) == scenes.end()) {
+    std::string names;
+    for (const std::string& name : scenes) names += (names.empty() ? "" : ", ") + name;
+    return ExitWith("--scene needs one of " + names + ", got '" + options.scene + "'",
+                    EXIT_BAD_USAGE);
   }
   return READY;
 }
 
-// Fills `input` from the file of scripted pointer events; READY or the exit code.
-int ReadScriptedInput(const std::string& path, backends::ScriptedInput& input) {
-  // A directory opens as a stream that reads nothing: it would pass for an empty script.
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    return ExitWith("the input file " + path + " is a directory", EXIT_CANNOT_START);
-  }
-  std::ifstream in(path);
-  if (!in) return ExitWith("cannot read the input file " + path, EXIT_CANNOT_START);
+// Where the player's stored values go; READY, or the exit code when something other than a
+// file is there.
+int ChoosePreferencesPath(Run& run) {
+  std::string notice;
   std::string error;
-  if (!backends::ScriptedInput::ParseJsonLines(in, input, error)) {
-    return ExitWith(path + ": " + error, EXIT_CANNOT_START);
-  }
-  if (in.bad()) return ExitWith("cannot read the input file " + path, EXIT_CANNOT_START);
+  const std::optional<std::string> path =
+      app::ChoosePrefsPath(run.options.prefsPath, notice, error);
+  if (!notice.empty()) std::cerr << MESSAGE_PREFIX << notice << '\n';
+  if (!path) return ExitWith(error, EXIT_CANNOT_START);
+  run.prefsPath = *path;
   return READY;
 }
 
@@ -229,13 +181,19 @@ int OpenHeadless(Run& run, const std::string& fontPath) {
   o.startTickMs = 1000 + (options.seed.value_or(0) % 1000000u) * 1000u;
   o.renderForScreenshots = !options.screenshotPath.empty();
   o.fontPath = fontPath;
+  // The one thing a headless run takes from the real world: the day it is played on, for the
+  // dates of its games and today's daily challenge.
+  o.localStart = engine::SystemLocalTime();
   std::string error;
   auto created = backends::HeadlessBackend::Create(o, error);
   if (!created) return ExitWith(error, EXIT_CANNOT_START);
   run.headless = created.get();
   run.backend = std::move(created);
-  if (options.inputPath.empty()) return READY;
-  return ReadScriptedInput(options.inputPath, run.headless->Input());
+  if (!options.inputPath.empty() &&
+      !backends::ScriptedInput::ReadFile(options.inputPath, run.headless->Input(), error)) {
+    return ExitWith(error, EXIT_CANNOT_START);
+  }
+  return READY;
 }
 
 int OpenWindow(Run& run, const std::string& fontPath) {
@@ -245,9 +203,7 @@ int OpenWindow(Run& run, const std::string& fontPath) {
   o.height = options.height;
   o.fitToDisplay = !options.sizeGiven;
   o.fullscreen = options.fullscreen;
-  o.renderer = options.renderer == "gpu"        ? backends::SdlBackend::RendererChoice::Gpu
-               : options.renderer == "software" ? backends::SdlBackend::RendererChoice::Software
-                                                : backends::SdlBackend::RendererChoice::Auto;
+  o.renderer = options.renderer;
   o.fontPath = fontPath;
   o.icon = content::DrawAppIcon(WINDOW_ICON_PIXELS);
   std::string error;
@@ -282,13 +238,23 @@ engine::EngineConfig EngineConfigOf(const app::RunOptions& options) {
 
 // The player's stored values, on their SQLite file; a file that cannot serve says so, and the
 // run goes on with what it could read, or with defaults, in memory.
-std::unique_ptr<engine::SqlitePreferences> OpenPreferences(const app::RunOptions& options) {
-  const std::string path = options.prefsPath.empty() ? DefaultPrefsPath() : options.prefsPath;
+std::unique_ptr<engine::SqlitePreferences> OpenPreferences(const std::string& path) {
   std::string warning;
   auto prefs = engine::SqlitePreferences::Open(
       path.empty() ? std::string(engine::SqlitePreferences::MEMORY_PATH) : path, &warning);
   if (!warning.empty()) std::cerr << warning << '\n';
   return prefs;
+}
+
+// The finished games, on the preferences' file while they have one; where they had to live in
+// memory, so does the history. A failed save is said on stderr.
+std::unique_ptr<engine::SqliteHistory> OpenHistory(const std::string& path,
+                                                   const engine::SqlitePreferences& prefs) {
+  std::string warning;
+  auto history = engine::SqliteHistory::Open(
+      prefs.IsPersistent() ? path : std::string(engine::SqlitePreferences::MEMORY_PATH), &warning);
+  if (!warning.empty()) std::cerr << warning << '\n';
+  return history;
 }
 
 // A file that cannot serve turns the ads off, and the game plays on without them.
@@ -318,10 +284,11 @@ engine::Translations LoadTexts(const app::RunOptions& options,
   return texts;
 }
 
-engine::EngineServices OpenServices(const app::RunOptions& options,
-                                    const std::filesystem::path& dataDir) {
+engine::EngineServices OpenServices(const Run& run, const std::filesystem::path& dataDir) {
+  const app::RunOptions& options = run.options;
   engine::EngineServices services;
-  services.prefs = OpenPreferences(options);
+  services.prefs = OpenPreferences(run.prefsPath);
+  services.history = OpenHistory(run.prefsPath, *services.prefs);
   services.adIdentifiers = ReadAdIdentifiers(options, dataDir);
   services.texts = LoadTexts(options, dataDir);
   return services;
@@ -334,7 +301,13 @@ int StartGame(Run& run) {
   if (!options.eventsPath.empty() && !engine.GetEvents().OpenFile(options.eventsPath)) {
     return ExitWith("cannot write the events file " + options.eventsPath, EXIT_CANNOT_START);
   }
-  content::InstallContent(engine, run.easel.get());
+  content::ContentOptions contentOptions;
+  contentOptions.playMode = options.mode;
+  contentOptions.dailyDate = options.date;
+  if (options.mode.kind == host::ModeKind::Daily && !options.date) {
+    contentOptions.playMode.date = engine.GetCalendar().Now().date;
+  }
+  content::InstallContent(engine, run.easel.get(), contentOptions);
   if (options.botAccuracy) {
     engine::Backend* backend = run.backend.get();
     run.bot = std::make_unique<app::Bot>(
@@ -344,7 +317,12 @@ int StartGame(Run& run) {
   // Headless, nobody watches: only the picture asked for is drawn, once, at the end.
   if (run.headless) engine.SetDrawing(false);
   run.loop = FrameLoopOf(run);
-  engine.StartScene(core::SceneNames::MAIN_MENU);
+  if (options.scene.empty() || options.scene == core::SceneNames::MAIN_MENU) {
+    engine.StartScene(core::SceneNames::MAIN_MENU);
+  } else {
+    content::RegisterStartScene(engine, options.scene);
+    engine.StartScene(core::SceneNames::START);
+  }
   return READY;
 }
 
@@ -352,7 +330,15 @@ int StartGame(Run& run) {
 // before its first frame.
 int Start(Run& run, int argc, char** argv) {
   if (const int exitCode = ReadCommandLine(run, argc, argv); exitCode != READY) return exitCode;
+  if (const int exitCode = ChoosePreferencesPath(run); exitCode != READY) return exitCode;
   const app::RunOptions& options = run.options;
+  if (!options.exportHistoryPath.empty() || options.resetHistory) {
+    std::string error;
+    if (!app::ManageHistory(run.prefsPath, options, error)) {
+      return ExitWith(error, EXIT_CANNOT_START);
+    }
+    return 0;
+  }
 #ifndef __EMSCRIPTEN__
   // Opening the window takes a while, and the first frame waits for the menu's pictures.
   if (!options.headless) {
@@ -367,7 +353,13 @@ int Start(Run& run, int argc, char** argv) {
                                       : OpenWindow(run, resources->font.path);
   if (opened != READY) return opened;
   run.engine = std::make_unique<engine::Engine>(*run.backend, EngineConfigOf(options),
-                                                OpenServices(options, resources->dataDir));
+                                                OpenServices(run, resources->dataDir));
+#ifdef __EMSCRIPTEN__
+  if (!run.prefsPath.empty()) {
+    run.bestAcrossTabs =
+        std::make_unique<app::BestAcrossTabs>(run.engine->GetPrefs(), run.prefsPath);
+  }
+#endif
   return StartGame(run);
 }
 
@@ -383,7 +375,7 @@ int Finish(Run& run) {
 
   std::string error;
   if (!options.screenshotPath.empty() &&
-      !SaveScreenshot(engine, run.backend->GetRenderer(), options.screenshotPath, error)) {
+      !app::SaveScreenshot(engine, run.backend->GetRenderer(), options.screenshotPath, error)) {
     std::cerr << MESSAGE_PREFIX << "cannot write the screenshot " << options.screenshotPath << ": "
               << error << '\n';
     return EXIT_WRITE_FAILED;

@@ -72,6 +72,17 @@ void BM_SetFloat(benchmark::State& state) {
 }
 BENCHMARK(BM_SetFloat);
 
+// The end of a game: the best score compared with the file's and written, in one transaction.
+// raises:1 beats the stored best each time; raises:0 never does, and only reads.
+void BM_RaiseInt(benchmark::State& state) {
+  BenchStore store;
+  if (!store.Check(state)) return;
+  const bool raising = state.range(0) == 1;
+  int score = 1000;
+  for (auto _ : state) store.Get().RaiseInt("maxScore", raising ? ++score : 1, 0);
+}
+BENCHMARK(BM_RaiseInt)->Arg(1)->Arg(0)->ArgName("raises");
+
 void BM_GetFloat(benchmark::State& state) {
   BenchStore store;
   if (!store.Check(state)) return;

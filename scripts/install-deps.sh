@@ -5,8 +5,10 @@ set -euo pipefail
 
 PACKAGES=(
   cmake make g++ pkg-config
+  # The second compiler (`make test CXX=clang++`), and its sanitizers' run-time libraries.
+  clang libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-  libbox2d-dev libsqlite3-dev libfontconfig-dev nlohmann-json3-dev libcli11-dev
+  libbox2d-dev libsqlite3-dev libfontconfig-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core clang-format gettext
   # Packaging and its tests: validators, the .deb's dependency scan, SVG rendering, an X

@@ -1,6 +1,6 @@
-// The page around the game: the module's settings, the loading sign, sound on the first tap,
-// the phone's Back button, and the offline copy. Everything the game itself does runs in the
-// WebAssembly module; this only connects it to the browser.
+// The page around the game: the module's settings and files, the loading sign, sound on the
+// first tap, the phone's Back button, and the offline copy. Everything the game itself does runs
+// in the WebAssembly module; this only connects it to the browser.
 'use strict';
 
 var Module = (function () {
@@ -11,10 +11,22 @@ var Module = (function () {
   var args = (new URLSearchParams(location.search).get('args') || '').split(' ').filter(Boolean);
   var ended = false;
 
-  // The game's renderer asks for exactly this context. Making it takes a long moment the first
-  // time in a browser session (software GL above all); made now, it overlaps the module's
-  // download, and the game's own request later gets this same context.
-  canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
+  // The module's files are named by a hash of their content (mathdrift.3f2a9c41d07b.wasm), and
+  // only the page's preloads know those names. The module asks for the files by their plain
+  // names and is handed the very URLs the preloads fetched, so that it takes those downloads over.
+  var located = {};
+  document.querySelectorAll('link[rel="preload"]').forEach(function (link) {
+    located[link.getAttribute('href').replace(/\.[0-9a-f]{12}(\.\w+)$/, '$1')] = link.href;
+  });
+
+  // Making the WebGL context takes a long moment the first time in a browser session (software
+  // GL above all); made now, it overlaps the module's download, and the game's own request later
+  // gets this same context, whatever it asks for. SDL2's renderer draws with no depth buffer, so
+  // none is made: the buffers are made again at every size the canvas takes.
+  var contextStarted = performance.now();
+  canvas.getContext('webgl', { alpha: false, depth: false, stencil: false, antialias: false });
+  console.log('mathdrift: WebGL context made in ' +
+              Math.round(performance.now() - contextStarted) + ' ms');
   var leavingByBack = false;
   var backArmed = false;
 
@@ -22,14 +34,20 @@ var Module = (function () {
     return Module.SDL2 && Module.SDL2.audioContext;
   }
 
-  // Browsers start sound only inside a user gesture, and a touch counts as one only when it
-  // ends (touchstart does not). The game's mixer is open from the start; this lets it be heard.
+  // Browsers start sound only after a user gesture. A mouse button or a key counts as one as it
+  // goes down, a finger only as it lifts; a pointerdown lets a mouse start the sound with the
+  // press, and an event that is no gesture is let pass, since a resume it asked for would only
+  // be refused with a warning. The game's mixer is open from the start; this lets it be heard.
+  function isGesture() {
+    return !navigator.userActivation || navigator.userActivation.isActive;
+  }
   function onGesture() {
+    if (!isGesture()) return;
     var context = audioContext();
     if (context && context.state === 'suspended' && !document.hidden) context.resume();
     armBack();
   }
-  ['pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+  ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
     window.addEventListener(type, onGesture, true);
   });
 
@@ -48,7 +66,7 @@ var Module = (function () {
     }
   });
 
-  // The phone's Back reaches the game as the Escape key, as on the desktop. Browsers skip
+  // The phone's Back reaches the game as the browser's Back key; Escape is the keyboard's. Browsers skip
   // history entries made without a gesture, so the entry that catches Back is made on the
   // first tap.
   function armBack() {
@@ -58,7 +76,7 @@ var Module = (function () {
   }
   function sendKey(type) {
     window.dispatchEvent(new KeyboardEvent(type, {
-      key: 'Escape', code: 'Escape', keyCode: 27, which: 27, bubbles: true
+      key: 'BrowserBack', code: 'BrowserBack', keyCode: 166, which: 166, bubbles: true
     }));
   }
   window.addEventListener('popstate', function () {
@@ -87,6 +105,9 @@ var Module = (function () {
   return {
     canvas: canvas,
     arguments: args,
+    locateFile: function (path, prefix) {
+      return located[path] || prefix + path;
+    },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () {

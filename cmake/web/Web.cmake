@@ -4,7 +4,6 @@
 
 set(MATHDRIFT_WEB_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH
     "The label font packed into the game")
-option(MATHDRIFT_WEB_EXCEPTIONS "Catch C++ exceptions in the browser build" OFF)
 
 # The tests and benchmarks run natively; a browser has neither GoogleTest nor a terminal.
 set(MATHDRIFT_TESTS OFF)
@@ -13,10 +12,12 @@ set(MATHDRIFT_BENCH OFF)
 set(MATHDRIFT_WEB_PACKED_FONT "/fonts/DejaVuSans.ttf")
 
 # A first visit downloads the font, and DejaVu Sans whole is a quarter of it: the page packs
-# only the blocks the game's texts are written in (font-ranges.txt: Latin, Greek, Cyrillic,
-# punctuation, arrows and the mathematical signs), outlines and hinting untouched, so every
-# glyph it keeps draws as it does on the desktop. web.font_covers_texts fails when a
-# catalogue uses a character outside them.
+# only the letters of the game's languages (font-ranges.txt: Latin with Latin-1 and Extended-A,
+# the modern Greek alphabet, the Cyrillic of Russian, Ukrainian and their neighbours),
+# punctuation and the few mathematical signs the texts may use, outlines and hinting untouched,
+# so every glyph it keeps draws as it does on the desktop. The layout tables go too: SDL2_ttf is
+# built without HarfBuzz, the one reader of them. web.font_covers_texts fails when a catalogue
+# uses a character outside the ranges; add its block or sign to font-ranges.txt then.
 find_program(MATHDRIFT_WEB_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 execute_process(COMMAND ${MATHDRIFT_WEB_PYTHON} -c "import fontTools.subset"
                 RESULT_VARIABLE no_fonttools OUTPUT_QUIET ERROR_QUIET)
@@ -29,8 +30,8 @@ add_custom_command(
   OUTPUT ${MATHDRIFT_WEB_PACKED_FONT_FILE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
   COMMAND ${MATHDRIFT_WEB_PYTHON} -m fontTools.subset ${MATHDRIFT_WEB_FONT_FILE}
-          --unicodes-file=${MATHDRIFT_WEB_FONT_RANGES} --layout-features=* --notdef-outline
-          --drop-tables+=FFTM
+          --unicodes-file=${MATHDRIFT_WEB_FONT_RANGES} --layout-features= --notdef-outline
+          --drop-tables+=FFTM,GDEF,GPOS,GSUB,MATH
           --output-file=${MATHDRIFT_WEB_PACKED_FONT_FILE}
   DEPENDS ${MATHDRIFT_WEB_FONT_FILE} ${MATHDRIFT_WEB_FONT_RANGES}
   COMMENT "Cutting the label font down to the scripts of the game's texts")
@@ -40,27 +41,18 @@ add_custom_target(mathdrift_web_font DEPENDS ${MATHDRIFT_WEB_PACKED_FONT_FILE})
 cmake_path(ABSOLUTE_PATH MATHDRIFT_DATA_FROM_BIN BASE_DIRECTORY / NORMALIZE
            OUTPUT_VARIABLE MATHDRIFT_WEB_DATA_DIR)
 
-if(MATHDRIFT_WEB_EXCEPTIONS)
-  add_compile_options(-fexceptions)
-  add_link_options(-fexceptions)
-endif()
-
-# Debian's header-only libraries are used as they are, from /usr/include. Each gets an include
+# Debian's header-only JSON library is used as it is, from /usr/include, through an include
 # folder of its own that holds only its headers, so that no other header of this machine can
 # reach the browser build.
-foreach(lib nlohmann_json:nlohmann CLI11:CLI)
-  string(REPLACE ":" ";" lib ${lib})
-  list(GET lib 0 name)
-  list(GET lib 1 folder)
-  if(NOT EXISTS /usr/include/${folder})
-    message(FATAL_ERROR "/usr/include/${folder} is missing: run scripts/web/install-deps.sh")
-  endif()
-  set(include_dir ${CMAKE_BINARY_DIR}/header-only/${name})
-  file(MAKE_DIRECTORY ${include_dir})
-  file(CREATE_LINK /usr/include/${folder} ${include_dir}/${folder} SYMBOLIC)
-  add_library(${name}::${name} INTERFACE IMPORTED)
-  set_target_properties(${name}::${name} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${include_dir})
-endforeach()
+if(NOT EXISTS /usr/include/nlohmann)
+  message(FATAL_ERROR "/usr/include/nlohmann is missing: run scripts/web/install-deps.sh")
+endif()
+set(MATHDRIFT_WEB_JSON_INCLUDE ${CMAKE_BINARY_DIR}/header-only/nlohmann_json)
+file(MAKE_DIRECTORY ${MATHDRIFT_WEB_JSON_INCLUDE})
+file(CREATE_LINK /usr/include/nlohmann ${MATHDRIFT_WEB_JSON_INCLUDE}/nlohmann SYMBOLIC)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+                      INTERFACE_INCLUDE_DIRECTORIES ${MATHDRIFT_WEB_JSON_INCLUDE})
 
 # The libraries are static builds (scripts/web/build-libs.sh), which export only their
 # "-static" targets; the game links them under their usual names.
@@ -86,15 +78,20 @@ function(mathdrift_web_executable target)
     # Headless runs under node end with main(), and their exit code is the process's.
     -sEXIT_RUNTIME=1
     -sENVIRONMENT=web,node
+    # SDL2's renderer uses no WebGL extension; enabling every one the browser offers, as
+    # emscripten otherwise does, takes tens of milliseconds from each start in software GL.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     # SDL2's JavaScript needs these and does not ask for them itself.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/library-funcs.json"
     -lidbfs.js
     "SHELL:--pre-js ${web}/Storage.js"
+    "SHELL:--js-library ${web}/AudioStart.js"
     "SHELL:--preload-file ${MATHDRIFT_WEB_PACKED_FONT_FILE}@${MATHDRIFT_WEB_PACKED_FONT}"
     "SHELL:--preload-file ${MATHDRIFT_BUILD_DATA_DIR}@${MATHDRIFT_WEB_DATA_DIR}")
   add_dependencies(${target} mathdrift_web_font)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/Storage.js
-               ${PROJECT_SOURCE_DIR}/config/ads.ini ${MATHDRIFT_WEB_PACKED_FONT_FILE})
+               ${web}/AudioStart.js ${PROJECT_SOURCE_DIR}/config/ads.ini
+               ${MATHDRIFT_WEB_PACKED_FONT_FILE})
   # The catalogues are known only once po/ is read, after app/.
   # (A deferred call reads its arguments when it runs, so the name is written into it now.)
   cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]

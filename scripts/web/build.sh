@@ -23,4 +23,4 @@ emcmake cmake -S "$root" -B "$out/game" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=R
 echo "web: building the game"
 cmake --build "$out/game" -j "$jobs" -- --no-print-directory
 
-"$here/make-site.sh" "$out/game" "$out/site"
+JOBS="$jobs" "$here/make-site.sh" "$out/game" "$out/site"

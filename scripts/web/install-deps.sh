@@ -7,7 +7,7 @@ PACKAGES=(
   emscripten dpkg-dev tcl    # the toolchain; unpacking sources; SQLite's amalgamation
   cmake make python3 brotli  # building, serving, measuring the transfer size
   gettext                    # the catalogues of the texts, compiled at build time
-  nlohmann-json3-dev libcli11-dev # header-only: JSON and the command line, used as they are
+  nlohmann-json3-dev         # header-only: the JSON of events and input, used as it is
   chromium fonts-dejavu-core # the browser tests; the label font packed into the game
   python3-fonttools          # cutting that font down to the scripts the texts use
 )

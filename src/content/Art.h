@@ -15,8 +15,8 @@ namespace content {
 /// it in the game.
 constexpr float SHAPE_WORLD_WIDTH = 2.8125f;
 
-/// The backdrop's gradient, top to bottom, and its mean: the colour behind the scenes and of
-/// the bands beside the canvas on a screen of another shape.
+/// The backdrop's gradient, top to bottom, and its mean: the colour behind the scenes. The bands
+/// beside the canvas on a screen of another shape go on with the gradient.
 constexpr host::Color BACKGROUND_TOP{0.86f, 0.93f, 1.0f, 1.0f};
 constexpr host::Color BACKGROUND_BOTTOM{0.93f, 0.88f, 0.99f, 1.0f};
 constexpr host::Color BACKGROUND_MEAN{(BACKGROUND_TOP.r + BACKGROUND_BOTTOM.r) / 2.0f,

@@ -29,6 +29,13 @@ void RegisterBestScoreScene(host::Host& host) {
         &ui.CreateImage({"menuImage", {}, iconSize}, sprites.Find(core::SpriteNames::ICON_MENU));
     menu->playImage =
         &ui.CreateImage({"playImage", {}, iconSize}, sprites.Find(core::SpriteNames::ICON_PLAY));
+    // Below the play button and above the banner, where the screen leaves room.
+    // TRANSLATORS: opens the screen with the player's scores and answers over time.
+    const std::string progress = texts.Translate("Progress");
+    menu->progressButton =
+        AddTextButton(h, "progressButton", {0.5f * w, 0.125f * h.GetApp().SafeArea().height},
+                      {0.5f * w, 0.1f * w}, progress, w / 20.0f, OPEN_TINT)
+            .button;
     h.GetWorld().CreateObject("BestScore").AddScript(std::move(menu));
   });
 }

@@ -8,8 +8,8 @@
 
 namespace content {
 
-void RegisterGameOverScene(host::Host& host) {
-  host.GetScenes().RegisterScene(core::SceneNames::GAME_OVER, [](host::Host& h) {
+void RegisterGameOverScene(host::Host& host, Session session) {
+  host.GetScenes().RegisterScene(core::SceneNames::GAME_OVER, [session](host::Host& h) {
     AddBackground(h);
     host::Ui& ui = h.GetUi();
     const host::Texts& texts = h.GetTexts();
@@ -33,6 +33,25 @@ void RegisterGameOverScene(host::Host& host) {
                                         sprites.Find(core::SpriteNames::ICON_REPLAY));
     menu->menuImage =
         &ui.CreateImage({"menuImage", {}, iconSize}, sprites.Find(core::SpriteNames::ICON_MENU));
+    menu->session = session.get();
+
+    // Where the screen leaves room: below the menu button, and either side of the replay one.
+    const float height = h.GetApp().SafeArea().height;
+    // TRANSLATORS: opens the review of the game just played: its right and wrong answers.
+    const std::string review = texts.Translate("Review");
+    menu->reviewButton = AddTextButton(h, "reviewButton", {0.5f * w, 0.125f * height},
+                                       {0.5f * w, 0.1f * w}, review, w / 20.0f, OPEN_TINT)
+                             .button;
+    menu->modeTag = &ui.CreateLabel({"modeTag", {0.17f * w, 0.5f * height}, {0.3f * w, 0.3f * w}},
+                                    "", w / 24.0f, host::TextAlign::Center, INK);
+    // TRANSLATORS: copies the daily challenge's result, to share it.
+    const std::string share = texts.Translate("Share");
+    menu->shareButton = AddTextButton(h, "shareButton", {0.83f * w, 0.5f * height},
+                                      {0.3f * w, 0.1f * w}, share, w / 24.0f, GO_TINT)
+                            .button;
+    menu->shareNote = &ui.CreateLabel(
+        {"shareNote", {0.83f * w, 0.5f * height - 0.09f * w}, {0.3f * w, w / 14.0f}}, "", w / 26.0f,
+        host::TextAlign::Center, INK);
     h.GetWorld().CreateObject("GameOver").AddScript(std::move(menu));
   });
 }

@@ -17,6 +17,7 @@ namespace {
 constexpr host::Color SWITCH_TINT{0.22f, 0.27f, 0.45f, 1.0f};
 constexpr host::Color CONTINUE_TINT{0.16f, 0.62f, 0.36f, 1.0f};
 constexpr host::Color MENU_TINT{0.22f, 0.35f, 0.70f, 1.0f};
+constexpr host::Color FINISH_TINT{0.85f, 0.42f, 0.2f, 1.0f};
 
 // Buttons are sized by their scale alone: 1 x 1 pixels at scale 1, so the game's scale of
 // W / 7.2 makes them W / 7.2 pixels across.
@@ -34,13 +35,14 @@ struct Layout {
 
 }  // namespace
 
-void RegisterGameScene(host::Host& host) {
-  host.GetScenes().RegisterScene(core::SceneNames::GAME, [](host::Host& h) {
+void RegisterGameScene(host::Host& host, Session session) {
+  host.GetScenes().RegisterScene(core::SceneNames::GAME, [session](host::Host& h) {
     AddBackground(h);
     host::Ui& ui = h.GetUi();
     const host::SpriteLibrary& sprites = h.GetSprites();
     const Layout at;
     auto script = std::make_unique<game::Main>();
+    script->mode = session->TakeNextMode();
 
     // Head-up display: the answer and the time along the top, level and score lower down,
     // each value under its icon.
@@ -60,6 +62,17 @@ void RegisterGameScene(host::Host& host) {
     script->timeImage = &icon("timeImage", core::SpriteNames::ICON_TIME, 0.9f, 0.91f, 0.1f);
     script->currAnswer = &value("currAnswer", 0.1f, 0.85f, "0");
     script->answerImage = &icon("answerImage", core::SpriteNames::ICON_ANSWER, 0.1f, 0.91f, 0.1f);
+
+    // Between the answer and the time, where the shapes never drift; shown only in a game
+    // without a clock. Made before the panel, which covers it.
+    // TRANSLATORS: ends a practice game that has no clock.
+    const std::string finishText = h.GetTexts().Translate("Finish");
+    host::Button& finish =
+        *AddTextButton(h, "finishButton", at.At(0.5f, 0.9f), {0.36f * at.w, 0.11f * at.w},
+                       finishText, at.w / 20.0f, FINISH_TINT)
+             .button;
+    finish.SetVisible(false);
+    script->finishButton = &finish;
 
     // The pause panel covers the shapes and the head-up values it repeats; everything on it
     // hides with it. The picture's rounded card fills about 88% of it, which leaves the card

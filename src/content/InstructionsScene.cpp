@@ -13,8 +13,6 @@ namespace content {
 
 namespace {
 
-// The page titles' colour, which the buttons share.
-constexpr host::Color INK{0.16f, 0.2f, 0.42f, 1.0f};
 // The panel picture's card fills 88% of its width. The page text keeps this share of the
 // screen's width clear at each side, which leaves it a little room inside the card's rounded
 // edge.

@@ -60,10 +60,12 @@ void AddOrnament(host::Host& h, const Ornament& ornament, float w, float height)
   if (ornament.fleeting) object.AddScript(std::make_unique<game::SelfDestroyScript>());
 }
 
+constexpr host::Color DAILY_TINT{0.91f, 0.5f, 0.16f, 1.0f};
+
 }  // namespace
 
-void RegisterMainMenuScene(host::Host& host) {
-  host.GetScenes().RegisterScene(core::SceneNames::MAIN_MENU, [](host::Host& h) {
+void RegisterMainMenuScene(host::Host& host, Session session) {
+  host.GetScenes().RegisterScene(core::SceneNames::MAIN_MENU, [session](host::Host& h) {
     AddBackground(h);
     // The players come first, so that their own onBegin runs before the menu's, which then
     // sets their volumes from the settings.
@@ -96,6 +98,20 @@ void RegisterMainMenuScene(host::Host& host) {
         &ui.CreateImage({"statsImage", {}, iconSize}, sprites.Find(SpriteNames::ICON_STATS));
     menu->quitImage =
         &ui.CreateImage({"quitImage", {}, iconSize}, sprites.Find(SpriteNames::ICON_QUIT));
+    // Below the quit button and above the banner, the one room the four buttons leave.
+    // TRANSLATORS: the button that starts the daily challenge, the same game for everyone on
+    // a given day; also what the game-over screen calls such a game.
+    const std::string daily = h.GetTexts().Translate("Daily challenge");
+    menu->dailyButton = AddTextButton(h, "dailyButton", {0.5f * w, 0.125f * height},
+                                      {0.56f * w, 0.1f * w}, daily, w / 22.0f, DAILY_TINT)
+                            .button;
+    menu->session = session.get();
+    menu->quitNote = &ui.CreateLabel({"quitNote", {}, {}},
+                                     // TRANSLATORS: shown for two seconds after the Escape key
+                                     // is pressed on the main menu; a second press quits.
+                                     h.GetTexts().Translate("Press Esc again to quit"), 0.0f,
+                                     host::TextAlign::Center, {0.16f, 0.2f, 0.42f, 1.0f});
+    menu->quitNote->SetVisible(false);
     h.GetWorld().CreateObject("MainMenu").AddScript(std::move(menu));
   });
 }

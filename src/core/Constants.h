@@ -54,6 +54,10 @@ struct Constants {
   /// Rows exist for levels 1 to 5; any other row is a caller error.
   static constexpr int LEVEL_MIN_MAX[5][2] = {{5, 16}, {16, 50}, {51, 100}, {100, 200}, {200, 400}};
 
+  /// Row `level - 1`: the half-open range of indices into `SIGNS` that an equation's sign is
+  /// drawn from. Level 5's range is empty: no draw, and the first sign.
+  static constexpr int LEVEL_SIGNS[5][2] = {{0, 2}, {0, 4}, {0, 5}, {2, 5}, {0, 0}};
+
   /// Row `level - 1`: the half-open range of the offsets that make an equation wrong. Every
   /// range holds at least two values, which is what ends the wrong-operand loop.
   static constexpr int LEVEL_INCORRECTNESS[5][2] = {{1, 3}, {2, 5}, {4, 8}, {8, 16}, {16, 32}};

@@ -1,9 +1,11 @@
 #include "core/Equation.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "core/Constants.h"
+#include "core/Operations.h"
 
 namespace core {
 namespace {
@@ -39,8 +41,13 @@ void CheckLevel(int level) {
 
 }  // namespace
 
-Equation::Equation(host::Clock& clock, host::DebugLog& log, int level, bool correct, int ans)
-    : correctOrNot(correct), answer(ans), level(level), rand(clock.TickCount()), log(&log) {
+Equation::Equation(host::Clock& clock, host::DebugLog& log, int level, bool correct, int ans,
+                   host::OperationSet signs)
+    : Equation(clock.TickCount(), log, level, correct, ans, signs) {}
+
+Equation::Equation(std::uint32_t seed, host::DebugLog& log, int level, bool correct, int ans,
+                   host::OperationSet signs)
+    : correctOrNot(correct), answer(ans), level(level), signs(signs), rand(seed), log(&log) {
   GenerateQuestion();
 }
 
@@ -80,6 +87,25 @@ int Equation::GetLength() const {
   return length;
 }
 
+double Equation::GetValue() const {
+  const double a = first;
+  const double b = second;
+  switch (sign) {
+    case u'+':
+      return a + b;
+    case u'-':
+      return a - b;
+    case u'*':
+      return a * b;
+    case u'/':
+      return b != 0 ? a / b : 0.0;
+    case Constants::ROOT:
+      return std::sqrt(a);
+    default:
+      return 0.0;
+  }
+}
+
 bool Equation::Equals(const Equation* other) const {
   if (other == nullptr) return false;
   // What the player reads is what must differ: a root hides its second operand, and two wrong
@@ -91,25 +117,17 @@ bool Equation::Equals(const Equation* other) const {
 }
 
 void Equation::GenerateSign() {
-  int index = 0;
-  switch (level) {
-    case 1:
-      index = rand.Next(2);
-      break;
-    case 2:
-      index = rand.Next(4);
-      break;
-    case 3:
-      index = rand.Next(5);
-      break;
-    case 4:
-      // The hardest level keeps to products, quotients and roots.
-      index = rand.Range(2, 5);
-      break;
-    default:
-      break;
+  if (!signs.Empty()) {
+    int pick = rand.Next(CountOperations(signs));
+    for (int i = 0; i < host::OPERATION_COUNT; ++i) {
+      const auto operation = static_cast<host::Operation>(i);
+      if (signs.Has(operation) && pick-- == 0) sign = OperationSign(operation);
+    }
+    return;
   }
-  sign = Constants::SIGNS[static_cast<std::size_t>(index)];
+  // The hardest level keeps to products, quotients and roots.
+  const int* range = Constants::LEVEL_SIGNS[level - 1];
+  sign = Constants::SIGNS[static_cast<std::size_t>(rand.Range(range[0], range[1]))];
 }
 
 void Equation::GenerateNumbers() {
@@ -180,7 +198,11 @@ void Equation::GenerateRoot() {
 }
 
 int Equation::GenerateRandNumberForModification() {
-  const int* offsets = Constants::LEVEL_INCORRECTNESS[level - 1];
+  // A root shows only the number under it, and level 1's offsets hold two values: three wrong
+  // roots of one round could never all differ. Roots there, which only a practice game deals,
+  // take level 2's offsets.
+  const int row = sign == Constants::ROOT && level == 1 ? 2 : level;
+  const int* offsets = Constants::LEVEL_INCORRECTNESS[row - 1];
   return rand.Range(offsets[0], offsets[1]);
 }
 

@@ -3,6 +3,7 @@
 
 #include "host/Clock.h"
 #include "host/DebugLog.h"
+#include "host/GameRecord.h"
 #include "host/Random.h"
 
 namespace core {
@@ -17,7 +18,14 @@ class Equation {
   /// the same millisecond with the same arguments are equal. `log` receives the lines written
   /// while generating and must outlive this equation and its copies; `clock` is read only
   /// here. Throws std::out_of_range for a level outside 1 to 5.
-  Equation(host::Clock& clock, host::DebugLog& log, int level, bool correct, int ans);
+  /// `signs`, when not empty, are the operations the sign is drawn from, each as likely,
+  /// instead of the level's own draw (a practice game's choice).
+  Equation(host::Clock& clock, host::DebugLog& log, int level, bool correct, int ans,
+           host::OperationSet signs = {});
+  /// As above, with the generator seeded from `seed` rather than the clock: the same seed
+  /// gives the same equation on every machine (the daily challenge's rounds).
+  Equation(std::uint32_t seed, host::DebugLog& log, int level, bool correct, int ans,
+           host::OperationSet signs = {});
 
   /// Draws a fresh sign and operands for the current level, answer and correctness, continuing
   /// this equation's random sequence. Throws std::out_of_range for a level outside 1 to 5.
@@ -46,6 +54,10 @@ class Equation {
   /// with no spaces, as in "12+4" or "24/2".
   std::string ToString() const;
 
+  /// What the expression comes to: exact for the right one, and for a wrong one perhaps not a
+  /// whole number (a pushed quotient, the root of a number that is no square).
+  double GetValue() const;
+
   /// Number of characters (not bytes) of the text form: the digits of the shown operands, a
   /// minus sign counting as one, plus one for the operator.
   int GetLength() const;
@@ -72,6 +84,7 @@ class Equation {
   bool correctOrNot;
   int answer;
   int level;
+  host::OperationSet signs;
   host::Random rand;
   host::DebugLog* log;
 };

@@ -3,7 +3,7 @@
 
 namespace core {
 
-/// The keys of the host's preference store: the only state the game keeps between runs.
+/// The keys of the host's preference store: the player's settings and scores.
 /// Every reader and writer uses these texts, so a renamed key would silently lose players'
 /// settings; change them never. Never instantiated.
 struct PreferenceKeys {
@@ -23,6 +23,18 @@ struct PreferenceKeys {
   static constexpr std::string_view CURR_SCORE = "currScore";
   /// Integer: the score written when a game begins, always 0.
   static constexpr std::string_view SCORE = "Score";
+
+  // The practice set-up's choices, beside the seven above; absent until the player makes one.
+
+  /// Integer: the operations a practice deals, one bit each in host::Operation's order; all
+  /// five when absent.
+  static constexpr std::string_view PRACTICE_OPERATIONS = "practiceOperations";
+  /// Integer, 1 to 4: the level a practice starts at; 1 when absent.
+  static constexpr std::string_view PRACTICE_LEVEL = "practiceLevel";
+  /// Integer: 1 for a practice against the 60-second clock, 0 for one without; 1 when absent.
+  static constexpr std::string_view PRACTICE_CLOCK = "practiceClock";
+  /// Integer: 1 to show × and ÷ on the shapes for * and /, in every kind of game; 0 when absent.
+  static constexpr std::string_view SCHOOL_SIGNS = "schoolSigns";
 };
 
 }  // namespace core

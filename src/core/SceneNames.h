@@ -18,6 +18,12 @@ struct SceneNames {
   static constexpr std::string_view INSTRUCTIONS = "Instructions";
   /// The screen shown while the game scene loads.
   static constexpr std::string_view LOADING = "Loading";
+  /// The review of the game just played, the player's progress, and the practice set-up.
+  static constexpr std::string_view REVIEW = "Review";
+  static constexpr std::string_view PROGRESS = "Progress";
+  static constexpr std::string_view PRACTICE = "Practice";
+  /// Lays a run out as the main menu would, then shows the scene the run starts on.
+  static constexpr std::string_view START = "Start";
 };
 
 }  // namespace core

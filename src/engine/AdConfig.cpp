@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "engine/DataFile.h"
 
 namespace engine {
 namespace {
@@ -261,18 +261,12 @@ std::optional<host::AdIdentifiers> LoadAdConfig(const std::string& path, AdScree
     error = path + ": is a directory, not an ad identifier file";
     return std::nullopt;
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = path + ": cannot open the ad identifier file";
+  std::string contents;
+  if (!ReadDataFile(path, "the ad identifier file", contents, error)) {
+    error = path + ": " + error;
     return std::nullopt;
   }
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  if (file.bad()) {
-    error = path + ": cannot read the ad identifier file";
-    return std::nullopt;
-  }
-  return ParseAdConfig(contents.str(), screens, error, path);
+  return ParseAdConfig(contents, screens, error, path);
 }
 
 }  // namespace engine

@@ -56,7 +56,7 @@ std::optional<host::AdIdentifiers> ParseAdConfig(std::string_view text, AdScreen
                                                  std::string_view origin = "ads.ini");
 
 /// Reads and parses the file at `path`; messages name `path`. Returns nullopt and sets `error`
-/// when the file cannot be read or does not parse.
+/// when the file cannot be read, is larger than MAX_DATA_FILE_BYTES, or does not parse.
 std::optional<host::AdIdentifiers> LoadAdConfig(const std::string& path, AdScreens screens,
                                                 std::string& error);
 

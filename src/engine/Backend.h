@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/GameRecord.h"
 #include "host/SceneBehaviour.h"
 #include "host/Sound.h"
 #include "host/Sprites.h"
@@ -46,6 +47,11 @@ class Renderer {
   /// pixels, or just before its first draw when it was defined to be drawn later.
   virtual void UploadSprite(const host::Sprite& sprite, const host::SpriteImage& image) = 0;
 
+  /// The colours of the bands beside the canvas from the next BeginFrame on: `top` level with
+  /// the canvas's top edge and `bottom` with its bottom edge, blended between them and held
+  /// above and below. Until called the bands take the frame's clear colour. A renderer whose
+  /// output is the canvas alone has no bands.
+  virtual void SetBandColors(host::Color /*top*/, host::Color /*bottom*/) {}
   virtual void BeginFrame(host::Color clear) = 0;
   /// Triangles (three vertices each) textured with the sprite; nullptr for plain colour.
   virtual void DrawTriangles(const host::Sprite* sprite, const std::vector<Vertex>& vertices) = 0;
@@ -104,6 +110,9 @@ class AudioDevice {
   virtual void Update() {}
 };
 
+/// The local date and time now, from the system's clock and time zone.
+host::LocalDateTime SystemLocalTime();
+
 /// A driver: the window or the headless stand-in.
 class Backend {
  public:
@@ -122,11 +131,18 @@ class Backend {
   /// Waits until the next frame is due at `framesPerSecond` (a virtual clock just advances).
   virtual void WaitForNextFrame(int framesPerSecond) = 0;
 
+  /// The local date and time now. This default is SystemLocalTime.
+  virtual host::LocalDateTime LocalNow() { return SystemLocalTime(); }
+
   /// Screen size in pixels.
   virtual host::Vec2 ScreenSize() const = 0;
 
   /// Whether the display may dim and sleep while the game runs (false keeps it awake).
   virtual void AllowScreenSleep(bool allowed) = 0;
+
+  /// Puts `text` (UTF-8) on the clipboard, and offers it to the share sheet where there is one.
+  /// False when neither took it; this default has neither.
+  virtual bool ShareText(const std::string& /*text*/) { return false; }
 
   /// nullptr when nothing is drawn.
   virtual Renderer* GetRenderer() = 0;

@@ -25,6 +25,7 @@ Engine::Engine(Backend& backend, EngineConfig config, EngineServices services)
               [this](const std::string& source, const char* op) {
                 events_.Emit("sound", host::EventFields().Add("source", source).Add("op", op));
               }),
+      calendar_(backend),
       texts_(std::move(services.texts)),
       scenes_(clock_, config_.asyncLoadSeconds),
       world_(*this, physics_, voices_) {
@@ -49,6 +50,13 @@ Engine::Engine(Backend& backend, EngineConfig config, EngineServices services)
   });
   prefs->SetDebugLogHandler([this](std::string_view line) { log_.Write(line); });
   prefs_ = std::move(prefs);
+  history_ = std::move(services.history);
+  if (history_ == nullptr) {
+    history_ = SqliteHistory::Open(std::string(SqlitePreferences::MEMORY_PATH), nullptr);
+  }
+  history_->SetSaveObserver([this] {
+    if (config_.afterPrefsWrite) config_.afterPrefsWrite();
+  });
 
   HouseAdsOptions adOptions;
   adOptions.loadDelaySeconds = config_.adLoadDelaySeconds;
@@ -225,6 +233,7 @@ void Engine::Draw(bool present) {
   Renderer* renderer = sprites_.Drawing();
   if (renderer == nullptr) return;
   const host::Vec2 screen = backend_.ScreenSize();
+  renderer->SetBandColors(app_.BandTop(), app_.BandBottom());
   renderer->BeginFrame(app_.ClearColor());
   DrawObjectSprites(*renderer, world_.DrawList(), camera_, screen);
 

@@ -24,6 +24,7 @@
 #include "engine/SharedRandom.h"
 #include "engine/SoundStore.h"
 #include "engine/SpriteStore.h"
+#include "engine/SqliteHistory.h"
 #include "engine/SqlitePreferences.h"
 #include "engine/Translations.h"
 #include "engine/WidgetSystem.h"
@@ -51,8 +52,9 @@ struct EngineConfig {
   /// screen's world width and sees more above and below, so nothing that was sized for the
   /// width crowds its edges; a wider one sees more to the sides.
   float designAspect = 9.0f / 16.0f;
-  /// Called after every preferences write has reached the store, for a host whose files last
-  /// only once it is told to save them (a browser's storage). Empty: nothing is called.
+  /// Called after every write that has reached the store (a preference, a finished game), for
+  /// a host whose files last only once it is told to save them (a browser's storage). Empty:
+  /// nothing is called.
   std::function<void()> afterPrefsWrite;
 };
 
@@ -63,6 +65,9 @@ struct EngineServices {
   /// The player's stored values, on the run's SQLite file; nullptr keeps them in memory for
   /// the run. The engine reports their writes as "pref" events and their debug lines to its log.
   std::unique_ptr<SqlitePreferences> prefs;
+  /// The finished games, on the same file; nullptr keeps them in memory for the run. The
+  /// engine tells the host of its saves as of the preferences' writes.
+  std::unique_ptr<SqliteHistory> history;
   /// The build's ad identifiers; none turns the ads off.
   std::optional<host::AdIdentifiers> adIdentifiers;
   /// The player's texts; English when left as it is.
@@ -132,6 +137,8 @@ class Engine final : public host::Host {
   host::World& GetWorld() override { return world_; }
   host::SceneManager& GetScenes() override { return scenes_; }
   host::Preferences& GetPrefs() override { return *prefs_; }
+  SqliteHistory& GetHistory() override { return *history_; }
+  const host::Calendar& GetCalendar() const override { return calendar_; }
   host::Application& GetApp() override { return app_; }
   HouseAds& GetAds() override { return *ads_; }
   host::SpriteLibrary& GetSprites() override { return sprites_; }
@@ -161,6 +168,16 @@ class Engine final : public host::Host {
   void ApplySceneLoads();
   void ReplaceScene(std::string_view name);
 
+  // The backend's clock and time zone.
+  class BackendCalendar final : public host::Calendar {
+   public:
+    explicit BackendCalendar(Backend& backend) : backend_(&backend) {}
+    host::LocalDateTime Now() const override { return backend_->LocalNow(); }
+
+   private:
+    Backend* backend_;
+  };
+
   Backend& backend_;
   EngineConfig config_;
   MemoryLog log_;
@@ -177,6 +194,8 @@ class Engine final : public host::Host {
   SoundStore sounds_;
   SoundVoices voices_;
   std::unique_ptr<host::Preferences> prefs_;
+  std::unique_ptr<SqliteHistory> history_;
+  BackendCalendar calendar_;
   std::unique_ptr<HouseAds> ads_;
   Translations texts_;
   SceneQueue scenes_;

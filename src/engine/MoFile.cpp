@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+
+#include "engine/DataFile.h"
 
 namespace engine {
 
@@ -122,12 +122,11 @@ std::optional<MoFile> MoFile::Parse(std::string_view bytes, std::string& error) 
 }
 
 std::optional<MoFile> MoFile::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path;
+  std::string bytes;
+  if (!ReadDataFile(path, "the catalogue", bytes, error)) {
+    error = path + ": " + error;
     return std::nullopt;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto file = Parse(bytes, error);
   if (!file) error = path + ": " + error;
   return file;

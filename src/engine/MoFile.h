@@ -16,7 +16,8 @@ class MoFile {
   /// when the bytes are not a catalogue, a string lies outside them, or the catalogue's
   /// charset is not UTF-8.
   static std::optional<MoFile> Parse(std::string_view bytes, std::string& error);
-  /// Parse of the file at `path`; an unreadable file is an error too.
+  /// Parse of the file at `path`; a file that cannot be read, or is larger than
+  /// MAX_DATA_FILE_BYTES, is an error too.
   static std::optional<MoFile> Load(const std::string& path, std::string& error);
 
   /// The translation of `msgid`, or nullptr when there is none. Plural entries answer with

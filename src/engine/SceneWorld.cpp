@@ -74,7 +74,12 @@ void SceneWorld::ApplyDestroyRequests(float deltaTime) {
     later.secondsLeft -= deltaTime;
     if (later.secondsLeft <= 0.0f) now.push_back(later.object);
   }
-  std::erase_if(destroyLater_, [](const DelayedDestroy& d) { return d.secondsLeft <= 0.0f; });
+  // erase(remove_if) and not std::erase_if, whose predicate libstdc++ holds in a
+  // std::reference_wrapper: clang 14 names that wrapper's conversion operator in the debug
+  // information by the lambda's full source path, which -ffile-prefix-map does not reach.
+  destroyLater_.erase(std::remove_if(destroyLater_.begin(), destroyLater_.end(),
+                                     [](const DelayedDestroy& d) { return d.secondsLeft <= 0.0f; }),
+                      destroyLater_.end());
   for (host::ObjectId id : now) RemoveObject(id);
 }
 
@@ -95,8 +100,12 @@ void SceneWorld::RemoveObject(host::ObjectId id) {
   if (it == objects_.end()) return;
   std::unique_ptr<SceneObject> doomed = std::move(*it);
   objects_.erase(it);
-  std::erase_if(pendingBegins_, [id](const PendingBegin& p) { return p.object == id; });
-  std::erase_if(destroyLater_, [id](const DelayedDestroy& d) { return d.object == id; });
+  pendingBegins_.erase(std::remove_if(pendingBegins_.begin(), pendingBegins_.end(),
+                                      [id](const PendingBegin& p) { return p.object == id; }),
+                       pendingBegins_.end());
+  destroyLater_.erase(std::remove_if(destroyLater_.begin(), destroyLater_.end(),
+                                     [id](const DelayedDestroy& d) { return d.object == id; }),
+                      destroyLater_.end());
   doomed.reset();
 }
 

@@ -18,6 +18,9 @@ class SpriteStore::PreparingRenderer final : public Renderer {
   void UploadSprite(const host::Sprite& sprite, const host::SpriteImage& image) override {
     store_.renderer_->UploadSprite(sprite, image);
   }
+  void SetBandColors(host::Color top, host::Color bottom) override {
+    store_.renderer_->SetBandColors(top, bottom);
+  }
   void BeginFrame(host::Color clear) override { store_.renderer_->BeginFrame(clear); }
   void DrawTriangles(const host::Sprite* sprite, const std::vector<Vertex>& vertices) override {
     store_.Prepare(sprite);
@@ -56,7 +59,10 @@ SpriteAsset& SpriteStore::Keep(const std::string& name, host::Vec2 worldSize) {
 }
 
 void SpriteStore::Forget(const SpriteAsset& sprite) {
-  std::erase_if(waiting_, [&](const Waiting& w) { return w.sprite == &sprite; });
+  // Not std::erase_if: see SceneWorld::ApplyDestroyRequests.
+  waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
+                                [&](const Waiting& w) { return w.sprite == &sprite; }),
+                 waiting_.end());
 }
 
 const host::Sprite* SpriteStore::Register(const host::SpriteImage& image) {

@@ -28,6 +28,28 @@ std::string ReadRefusal(const std::string& path) {
   return std::error_code(errno, std::generic_category()).message();
 }
 
+std::string NonFileKind(const std::string& path) {
+  std::error_code ec;
+  switch (fs::status(path, ec).type()) {
+    case fs::file_type::not_found:
+    case fs::file_type::regular:
+      return "";
+    case fs::file_type::directory:
+      return "a directory";
+    case fs::file_type::fifo:
+      return "a FIFO";
+    case fs::file_type::socket:
+      return "a socket";
+    case fs::file_type::character:
+      return "a character device";
+    case fs::file_type::block:
+      return "a block device";
+    default:
+      // A status that could not be read proves nothing; the open will say why.
+      return ec ? "" : "not a file";
+  }
+}
+
 bool PathExists(const std::string& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));

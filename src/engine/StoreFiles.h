@@ -13,6 +13,10 @@ inline constexpr std::array<std::string_view, 3> COMPANION_SUFFIXES = {"-wal", "
 /// Which of the COMPANION_SUFFIXES files are there, in that order.
 using Companions = std::array<bool, COMPANION_SUFFIXES.size()>;
 
+/// What is at `path` when it is neither missing nor a regular file (a link is followed):
+/// "a directory", "a FIFO", "a socket", "a character device", "a block device" or "not a
+/// file"; empty otherwise. A store must be a file, and SQLite would wait forever on a FIFO.
+std::string NonFileKind(const std::string& path);
 /// Whether anything, a dangling link too, is at `path`.
 bool PathExists(const std::string& path);
 /// The companions of the database at `path` that exist now.

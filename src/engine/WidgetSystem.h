@@ -51,6 +51,7 @@ class WidgetSystem final : public host::Ui {
   host::Slider& CreateSlider(const host::WidgetDef& def, float minValue, float maxValue,
                              float value) override;
   host::Toggle& CreateToggle(const host::WidgetDef& def, bool on) override;
+  host::Sketch& CreateSketch(const host::WidgetDef& def) override;
   void ShareFontSize(const std::vector<host::Label*>& labels) override;
 
   /// Feeds one pointer event; listeners run from here. Returns true when a widget took it.

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "host/Types.h"
 
 namespace host {
@@ -27,9 +29,18 @@ class Application {
   /// The colour behind every picture of the scene, which also fills the bands beside the
   /// canvas on a screen of another shape. Kept across scene loads.
   virtual void SetClearColor(Color color) = 0;
+  /// The colours of those bands instead: `top` beside the canvas's top edge and `bottom` beside
+  /// its bottom edge, blended between them, so that a backdrop's gradient runs on into the
+  /// bands; a band above or below the canvas takes the nearer edge's colour. SetClearColor sets
+  /// both to its colour. Kept across scene loads.
+  virtual void SetBandColors(Color top, Color bottom) = 0;
 
   virtual void SetSleepPolicy(SleepPolicy policy) = 0;
   virtual SleepPolicy GetSleepPolicy() const = 0;
+
+  /// Hands `text` (UTF-8) to the platform: onto the clipboard, and to the share sheet where
+  /// there is one. False when nothing took it.
+  virtual bool ShareText(std::string_view text) = 0;
 };
 
 }  // namespace host

@@ -1,12 +1,15 @@
 #pragma once
 #include "host/Ads.h"
 #include "host/Application.h"
+#include "host/Calendar.h"
 #include "host/Camera.h"
 #include "host/Clock.h"
 #include "host/DebugLog.h"
 #include "host/Events.h"
 #include "host/GameObject.h"
+#include "host/GameRecord.h"
 #include "host/Gui.h"
+#include "host/History.h"
 #include "host/Input.h"
 #include "host/Physics.h"
 #include "host/Preferences.h"
@@ -39,6 +42,9 @@ class Host {
   virtual World& GetWorld() = 0;
   virtual SceneManager& GetScenes() = 0;
   virtual Preferences& GetPrefs() = 0;
+  /// The finished games, kept beside the preferences.
+  virtual History& GetHistory() = 0;
+  virtual const Calendar& GetCalendar() const = 0;
   virtual Application& GetApp() = 0;
   virtual Ads& GetAds() = 0;
   virtual SpriteLibrary& GetSprites() = 0;

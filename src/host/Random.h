@@ -15,6 +15,9 @@ class Random {
   /// A uniform integer in [0, n); 0 when n <= 0.
   int Next(int n) { return Range(0, n); }
 
+  /// 32 uniform random bits: the seed of a generator made from this one.
+  std::uint32_t NextSeed() { return static_cast<std::uint32_t>(NextBits()); }
+
   /// A uniform integer in [a, b); a when b <= a.
   int Range(int a, int b) {
     if (b <= a) return a;

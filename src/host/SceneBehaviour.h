@@ -11,10 +11,16 @@ enum class AppEvent {
   Shown,        ///< It can be seen again.
   FocusLost,    ///< Another window took the input; the game may still be seen.
   FocusGained,  ///< The input is back.
-  Back,         ///< Escape, or the phone's Back: the screen's own way back.
+  Back,         ///< The phone's Back, or a Back key: the screen's own way back.
+  Escape,       ///< The Escape key: Back on a keyboard, where it is easily pressed twice.
   TogglePause,  ///< Space or P: what the game's pause switch does.
   ToggleSound,  ///< M: what the game's sound switch does.
 };
+
+/// Whether `event` asks for the screen's way back: Back or Escape.
+constexpr bool IsBack(AppEvent event) {
+  return event == AppEvent::Back || event == AppEvent::Escape;
+}
 
 /// A scene script. The host calls its hooks on the main thread:
 /// - onCreate while the object is being made (for a template: during Instantiate);

@@ -75,6 +75,21 @@ class Button : public Widget {
   virtual void Click() = 0;
 };
 
+/// Plain shapes in a rectangle, drawn at the size they are shown: plots and bars. Positions
+/// are fractions of the widget's rectangle, (0, 0) its lower-left corner and (1, 1) its
+/// upper-right, so the drawing goes wherever the widget is placed and sized; thicknesses and
+/// radii are pixels before the scale. Shapes are drawn in the order added.
+class Sketch : public Widget {
+ public:
+  virtual void Clear() = 0;
+  /// An upright rectangle from `lowerLeft` to `upperRight`.
+  virtual void AddRect(Vec2 lowerLeft, Vec2 upperRight, Color color) = 0;
+  /// A straight line with square ends.
+  virtual void AddLine(Vec2 from, Vec2 to, float thickness, Color color) = 0;
+  /// A filled circle.
+  virtual void AddDot(Vec2 centre, float radius, Color color) = 0;
+};
+
 /// A value between a minimum and a maximum that follows a drag across the widget.
 class Slider : public Widget {
  public:
@@ -118,6 +133,8 @@ class Ui {
   virtual Slider& CreateSlider(const WidgetDef& def, float minValue, float maxValue,
                                float value) = 0;
   virtual Toggle& CreateToggle(const WidgetDef& def, bool on) = 0;
+  /// An empty sketch.
+  virtual Sketch& CreateSketch(const WidgetDef& def) = 0;
 
   /// Draws `labels` at one size: the largest at which every one of their texts fits its own
   /// rectangle, shown or not, and no larger than the smallest of their font sizes. For labels

@@ -5,6 +5,7 @@
 #include "core/SceneNames.h"
 #include "core/SpriteNames.h"
 #include "menus/GameOverMenu.h"
+#include "menus/LoadNewGameTask.h"
 
 namespace game {
 
@@ -31,6 +32,8 @@ void BestScoreMenu::onBegin() {
   playScript =
       &buttons.Add(host, {"Play", Constants::yellow, RED, SpriteNames::MENU_SQUARE, 0.5, 0.28},
                    *playImage, icon, [this] { LoadGame(); });
+
+  progressButton->AddClickListener([this] { OpenProgress(); });
 
   bestScoreValue->SetText(
       std::to_string(host.GetPrefs().GetInt(core::PreferenceKeys::MAX_SCORE, 0)));
@@ -60,6 +63,12 @@ void BestScoreMenu::LoadGame() {
   if (!buttons.Take(*playScript)) return;
   adManager->CloseBanner(banner);
   GetHost().GetScenes().LoadSceneAsync(SceneNames::GAME);
+}
+
+void BestScoreMenu::OpenProgress() {
+  if (!buttons.TakeAll()) return;
+  adManager->CloseBanner(banner);
+  GetHost().GetScenes().LoadSceneAsync(core::SceneNames::PROGRESS);
 }
 
 void BestScoreMenu::RequestBanner() {

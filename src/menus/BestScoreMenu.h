@@ -10,7 +10,8 @@
 namespace game {
 
 /// The best-score screen: the best score, a button back to the main menu and a play button
-/// that goes straight into the game, past the loading screen and the instructions.
+/// that goes straight into the game, past the loading screen and the instructions; below them
+/// a button to the player's progress.
 class BestScoreMenu final : public host::SceneBehaviour {
  public:
   /// This screen's banner ad unit; taken from the build's identifiers on first use.
@@ -24,6 +25,8 @@ class BestScoreMenu final : public host::SceneBehaviour {
   /// Icons over the menu and the play buttons, from the scene.
   host::Image* menuImage = nullptr;
   host::Image* playImage = nullptr;
+  /// Opens the progress screen; the scene places it below the play button.
+  host::Button* progressButton = nullptr;
 
   void onBegin() override;
   void onFrame() override;
@@ -33,6 +36,7 @@ class BestScoreMenu final : public host::SceneBehaviour {
  private:
   void LoadMenu();
   void LoadGame();
+  void OpenProgress();
   void RequestBanner();
 
   MenuShapeScript* menuScript = nullptr;

@@ -5,6 +5,7 @@
 
 #include "ads/AdManager.h"
 #include "host/Host.h"
+#include "menus/GameSession.h"
 #include "menus/LoadNewGameTask.h"
 #include "menus/MenuButtons.h"
 #include "menus/MenuShapeScript.h"
@@ -25,7 +26,9 @@ struct ScoreLabelLayout {
 void LayOutScoreLabel(host::Label& label, const ScoreLabelLayout& layout);
 
 /// The game-over screen: the last score and the best score, a replay button (through the
-/// instructions when they are switched on) and a button back to the main menu.
+/// instructions when they are switched on) and a button back to the main menu. Around them,
+/// where the layout leaves room: a button to the review of the game, what kind of game it was
+/// unless classic, and after a daily challenge a button that shares its result.
 class GameOverMenu final : public host::SceneBehaviour {
  public:
   /// This screen's banner ad unit; taken from the build's identifiers on first use.
@@ -42,6 +45,18 @@ class GameOverMenu final : public host::SceneBehaviour {
   /// Icons over the replay and the menu buttons, from the scene.
   host::Image* replayImage = nullptr;
   host::Image* menuImage = nullptr;
+  /// Opens the review of the game just played.
+  host::Button* reviewButton = nullptr;
+  /// The kind of game just played, beside the replay button; hidden after a classic one.
+  host::Label* modeTag = nullptr;
+  /// After a daily challenge: copies its result line, and the note that says so.
+  host::Button* shareButton = nullptr;
+  host::Label* shareNote = nullptr;
+  /// What the screens ask of the next game; the content's, for the run.
+  GameSession* session = nullptr;
+
+  /// How long the note that the line was copied stays, in seconds.
+  static constexpr float SHARE_NOTE_SECONDS = 2.0f;
 
   void onBegin() override;
   void onFrame() override;
@@ -51,12 +66,18 @@ class GameOverMenu final : public host::SceneBehaviour {
  private:
   void RestartGame();
   void LoadMenu();
+  void OpenReview();
+  void ShowMode(const host::GameRecord& game);
+  void Share();
   void RequestBanner();
   std::unique_ptr<LoadNewGameTask> LoadNewGame();
 
   MenuShapeScript* circleScript = nullptr;
   MenuShapeScript* quitScript = nullptr;
   MenuButtons buttons;
+  /// The game just played; none when the screen was reached some other way.
+  const host::GameRecord* game = nullptr;
+  float shareNoteLeft = 0.0f;
   host::AdHandle banner;
   std::optional<AdManager> adManager;
 };

@@ -88,7 +88,7 @@ std::unique_ptr<LoadNewGameTask> InstructionsManager::LoadNewGame() {
 }
 
 void InstructionsManager::onAppEvent(host::AppEvent event) {
-  if (event != host::AppEvent::Back || isGameLoading || IsPastLastPage()) return;
+  if (!host::IsBack(event) || isGameLoading || IsPastLastPage()) return;
   if (counter > 0) {
     PreviousInstruction();
     return;

@@ -28,4 +28,9 @@ void PassInstructionsGate(host::SceneBehaviour& owner, std::unique_ptr<LoadNewGa
   }
 }
 
+void StartNewGame(host::SceneBehaviour& owner) {
+  host::Host& host = owner.GetHost();
+  host.GetWorld().StartStepTask(owner, std::make_unique<LoadNewGameTask>(host.GetScenes(), false));
+}
+
 }  // namespace game

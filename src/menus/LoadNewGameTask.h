@@ -28,4 +28,8 @@ class LoadNewGameTask final : public host::StepTask {
 /// goes through the loading screen into the game.
 void PassInstructionsGate(host::SceneBehaviour& owner, std::unique_ptr<LoadNewGameTask> task);
 
+/// Starts the way through the loading screen into the game on behalf of `owner`, past the
+/// instructions: for a game that has nothing to explain (a practice).
+void StartNewGame(host::SceneBehaviour& owner);
+
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "core/PreferenceKeys.h"
 #include "core/SceneNames.h"
 #include "core/SpriteNames.h"
+#include "menus/StartScene.h"
 
 namespace game {
 
@@ -22,13 +23,17 @@ constexpr host::Color GREEN{0.0f, 1.0f, 0.0f, 1.0f};
 
 }  // namespace
 
-void MainMenu::onCreate() {
-  host::Application& app = GetHost().GetApp();
+void PrepareScreen(host::Host& host) {
+  host::Application& app = host.GetApp();
   app.SetTargetFrameRate(FRAME_RATE);
   // Every scene lays itself out from these, so they must be set before any other screen
   // begins; a notch or rounded corners make them smaller than the screen.
   Constants::screenWidth = app.SafeArea().width;
   Constants::screenHeight = app.SafeArea().height;
+}
+
+void MainMenu::onCreate() {
+  PrepareScreen(GetHost());
 }
 
 void MainMenu::onBegin() {
@@ -52,10 +57,18 @@ void MainMenu::onBegin() {
       host, {"Quit", Constants::lightGreen, GREEN, SpriteNames::MENU_HEXAGON, 0.5, 0.26},
       *quitImage, icon, [this] { QuitGame(); });
   buttons.SetBackButton(*quitScript);
+  // A game asked for and never played is forgotten: play starts what it always starts.
+  session->ForgetAsked();
+  dailyButton->AddClickListener([this] { PlayDaily(); });
 
   titleImage->SetPosition({0.5f * w, 0.9f * h});
   titleImage->SetWidth(w);
   titleImage->SetHeight(h / 3.0f);
+  // In the daily button's place, the one room below the quit button, for as long as it shows.
+  quitNote->SetPosition({0.5f * w, 0.125f * h});
+  quitNote->SetWidth(0.9f * w);
+  quitNote->SetHeight(w / 10.0f);
+  quitNote->SetFontSize(w / 20.0f);
 
   // Defaults first: on a fresh install a player's own onBegin has read silence, and the
   // volumes below must come from the freshly written values.
@@ -96,6 +109,13 @@ void MainMenu::StartMenuMusic() {
 }
 
 void MainMenu::onFrame() {
+  if (quitNoteLeft > 0.0f) {
+    quitNoteLeft -= GetHost().GetTime().DeltaTime();
+    if (quitNoteLeft <= 0.0f) {
+      quitNoteLeft = 0.0f;
+      ShowQuitNote(false);
+    }
+  }
   buttons.Press(PressedObject(GetHost()));
 }
 
@@ -103,6 +123,13 @@ void MainMenu::PlayGame() {
   if (!buttons.Take(*playScript)) return;
   PassInstructionsGate(*this, LoadNewGame());
   // The gate's loads are asynchronous, so the banner still goes in this very frame.
+  adManager->CloseBanner(banner);
+}
+
+void MainMenu::PlayDaily() {
+  if (!buttons.TakeAll()) return;
+  session->AskForNext(session->Daily(GetHost().GetCalendar()));
+  PassInstructionsGate(*this, LoadNewGame());
   adManager->CloseBanner(banner);
 }
 
@@ -132,7 +159,20 @@ std::unique_ptr<LoadNewGameTask> MainMenu::LoadNewGame() {
   return std::make_unique<LoadNewGameTask>(GetHost().GetScenes(), false);
 }
 
+void MainMenu::ShowQuitNote(bool shown) {
+  quitNote->SetVisible(shown);
+  dailyButton->SetVisible(!shown);
+}
+
 void MainMenu::onAppEvent(host::AppEvent event) {
+  // Escape is also the way back from every other screen, so a player leaving the game-over
+  // screen in a hurry presses it twice: here it asks first. The phone's Back keeps the meaning
+  // its platform gives it.
+  if (event == host::AppEvent::Escape && quitNoteLeft <= 0.0f) {
+    quitNoteLeft = QUIT_NOTE_SECONDS;
+    ShowQuitNote(true);
+    return;
+  }
   buttons.OnAppEvent(event);
 }
 

@@ -14,7 +14,7 @@ MenuShapeScript& MenuButtons::Add(host::Host& host, const MenuButtonSetup& setup
 }
 
 void MenuButtons::OnAppEvent(host::AppEvent event) {
-  if (event == host::AppEvent::Back) backAsked = true;
+  if (host::IsBack(event)) backAsked = true;
 }
 
 void MenuButtons::Press(const host::GameObject* pressed) {
@@ -30,10 +30,16 @@ void MenuButtons::Press(const host::GameObject* pressed) {
   }
 }
 
-bool MenuButtons::Take(MenuShapeScript& button) const {
-  if (!button.isClickable) return false;
-  for (const Entry& entry : entries) entry.button->isClickable = false;
+bool MenuButtons::Take(MenuShapeScript& button) {
+  if (!button.isClickable || !TakeAll()) return false;
   TintMenuButton(button, button.flashColor);
+  return true;
+}
+
+bool MenuButtons::TakeAll() {
+  if (taken) return false;
+  taken = true;
+  for (const Entry& entry : entries) entry.button->isClickable = false;
   return true;
 }
 

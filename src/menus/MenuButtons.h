@@ -35,7 +35,11 @@ class MenuButtons {
   /// The start of every button's action: false, with nothing done, once `button` is no longer
   /// clickable; otherwise every button of the screen is disarmed and `button` shows its flash
   /// colour.
-  bool Take(MenuShapeScript& button) const;
+  bool Take(MenuShapeScript& button);
+  /// The start of an action that leaves the screen by some other control than these buttons
+  /// (a button among the widgets): false, with nothing done, once any action has been taken;
+  /// otherwise every button of the screen is disarmed.
+  bool TakeAll();
 
  private:
   struct Entry {
@@ -45,6 +49,7 @@ class MenuButtons {
   std::vector<Entry> entries;
   const MenuShapeScript* backButton = nullptr;
   bool backAsked = false;
+  bool taken = false;
 };
 
 }  // namespace game

@@ -8,9 +8,12 @@
 
 #include "audio/PersistentPlayer.h"
 #include "core/Constants.h"
+#include "core/Dealing.h"
 #include "core/Equation.h"
+#include "core/Operations.h"
 #include "core/PreferenceKeys.h"
 #include "core/SceneNames.h"
+#include "host/Dates.h"
 #include "play/ShapeScript.h"
 
 namespace game {
@@ -58,6 +61,7 @@ void Main::RequireSceneReferences() const {
       {"continueLevelImage", continueLevelImage},
       {"correctClickedAudio", correctClickedAudio},
       {"incorrectClickedAudio", incorrectClickedAudio},
+      {"finishButton", finishButton},
   };
   for (const auto& [name, reference] : references) {
     if (reference == nullptr) {
@@ -74,8 +78,12 @@ void Main::onBegin() {
 
   score = 0;
   time = 60.0f;
-  level = 1;
+  level = mode.kind == host::ModeKind::Practice ? mode.startLevel : 1;
   consecutive = 0;
+  playedSeconds = 0.0f;
+  roundNumber = 0;
+  recorder.Begin(mode, h.GetCalendar().Now(), level);
+  ReportMode();
   // Through a temporary: g++ 12 falsely warns (-Wrestrict) on assigning the literal here.
   answer = std::string("0");
   rand.emplace(h.GetClock().TickCount());
@@ -96,6 +104,11 @@ void Main::onBegin() {
 
   continueGame->AddClickListener([this] { ContinueGame(); });
   goToMainMenu->AddClickListener([this] { GoToMainMenu(); });
+  finishButton->SetVisible(!HasClock());
+  finishButton->AddClickListener([this] {
+    // The panel covers the button while paused, but the press would still reach it.
+    if (!isPauseOn && !leaving) EndGame();
+  });
   SizePausePanel();
 
   ShowSoundSwitch();
@@ -116,16 +129,27 @@ void Main::onFrame() {
     SetShapesPaused(true);
     return;
   }
-  time -= GetHost().GetTime().DeltaTime();
-  timeLeft->SetText(WholeSeconds(time));
-  if (time < 0.0f) EndGame();
+  playedSeconds += GetHost().GetTime().DeltaTime();
+  if (HasClock()) {
+    time -= GetHost().GetTime().DeltaTime();
+    timeLeft->SetText(WholeSeconds(time));
+    if (time < 0.0f) EndGame();
+  } else {
+    // Without a clock the time counts up: how long the practice has run.
+    timeLeft->SetText(WholeSeconds(playedSeconds));
+  }
   // Also in the frame that ends the game: the load takes effect only after the frame.
   CheckForHits();
 }
 
 void Main::EndGame() {
   host::Host& h = GetHost();
-  UpdateMaxScore(score);
+  if (mode.kind == host::ModeKind::Practice) {
+    // Practice never changes the best score; the last score is still what was just played.
+    h.GetPrefs().SetInt(core::PreferenceKeys::CURR_SCORE, score);
+  } else {
+    UpdateMaxScore(score);
+  }
   adManager->CloseBanner(banner);
   host::Ads& ads = h.GetAds();
   bool shown = false;
@@ -136,17 +160,56 @@ void Main::EndGame() {
     shown = true;
   }
   h.GetEvents().Emit("end", host::EventFields().Add("score", score).Add("interstitial", shown));
+  // After the scores: whatever becomes of the record, the best score is saved already.
+  RecordGame();
+  leaving = true;
   h.GetScenes().LoadScene(core::SceneNames::GAME_OVER);
+}
+
+void Main::RecordGame() {
+  host::History& history = GetHost().GetHistory();
+  // The first finished game of a date is the one that counts; later ones are for fun.
+  const bool counts = mode.kind == host::ModeKind::Daily && !history.HasCountedDaily(mode.date);
+  history.Record(recorder.Finish(score, counts));
+}
+
+void Main::ReportMode() {
+  // The classic game says nothing of its mode, so that its events stay as they always were.
+  if (mode.kind == host::ModeKind::Classic) return;
+  host::EventFields fields;
+  fields.Add("mode", host::MODE_NAMES[static_cast<std::size_t>(mode.kind)]);
+  switch (mode.kind) {
+    case host::ModeKind::Classic:
+      break;
+    case host::ModeKind::Practice:
+      fields.Add("operations", core::OperationList(mode.operations))
+          .Add("level", mode.startLevel)
+          .Add("clock", mode.clock);
+      break;
+    case host::ModeKind::Daily:
+      fields.Add("date", host::DateText(mode.date));
+      break;
+  }
+  GetHost().GetEvents().Emit("mode", fields);
 }
 
 void Main::CreateShapes() {
   host::Host& h = GetHost();
-  const int value = GenerateAnswer(level);
+  ++roundNumber;
+  // A daily round draws from a generator of its own, seeded by the date, the round and the
+  // level alone, so everyone who taps alike is dealt alike; every other round draws from the
+  // scene's generator, as the seed's game does.
+  std::optional<host::Random> daily;
+  if (mode.kind == host::ModeKind::Daily) {
+    daily.emplace(core::DailyRoundSeed(mode.date, roundNumber, level));
+  }
+  host::Random& deal = daily ? *daily : *rand;
+  const int value = GenerateAnswer(level, deal);
   answer = std::to_string(value);
   currAnswer->SetText(answer);
 
   const int n = core::Constants::GetNumberOfQuestions(level);
-  const int correctIndex = rand->Next(n);
+  const int correctIndex = deal.Next(n);
   std::vector<core::Equation> dealt;
   host::EventFields::Records dealtShapes;
   for (int a = 0; a < n; ++a) {
@@ -156,27 +219,28 @@ void Main::CreateShapes() {
     if (shape == nullptr) continue;
     shapeObjects.push_back(object);
 
-    const int c = rand->Next(static_cast<int>(colors.size()));
+    const int c = deal.Next(static_cast<int>(colors.size()));
     shape->UploadColor(colors[static_cast<std::size_t>(c)]);
     shape->UploadColorAfterClick(
         core::Constants::GetColorAfterClick(colors[static_cast<std::size_t>(c)]));
-    const int s = rand->Next(static_cast<int>(core::Constants::SPRITE_NAMES.size()));
+    const int s = deal.Next(static_cast<int>(core::Constants::SPRITE_NAMES.size()));
     const std::string spriteName(core::Constants::SPRITE_NAMES[static_cast<std::size_t>(s)]);
     shape->UploadSprite(spriteName);
     shape->UploadPosition(0.5f, (1.0f / static_cast<float>(n + 1)) * static_cast<float>(a + 1));
 
     const bool isCorrect = a == correctIndex;
-    core::Equation equation(h.GetClock(), h.GetLog(), level, isCorrect, value);
+    core::Equation equation = MakeEquation(isCorrect, value, daily ? &*daily : nullptr);
     // Equations made within one millisecond come out alike; making them again until the tick
     // has moved on is what keeps the four texts of a round apart.
     auto alreadyDealt = [&equation](const core::Equation& other) {
       return other.Equals(&equation);
     };
     while (std::any_of(dealt.begin(), dealt.end(), alreadyDealt)) {
-      equation = core::Equation(h.GetClock(), h.GetLog(), level, isCorrect, value);
+      equation = MakeEquation(isCorrect, value, daily ? &*daily : nullptr);
     }
     shape->UpdateEq(equation);
     dealt.push_back(equation);
+    if (isCorrect) recorder.Dealt(value, equation.ToString(), playedSeconds);
 
     // The outermost shapes head for the middle; the others keep their own choice.
     if (a == 0) shape->SetUp(false);
@@ -195,12 +259,20 @@ void Main::CreateShapes() {
                                   .Add("shapes", std::move(dealtShapes)));
 }
 
-int Main::GenerateAnswer(int forLevel) {
+int Main::GenerateAnswer(int forLevel, host::Random& from) {
   const int* range = core::Constants::LEVEL_MIN_MAX[forLevel - 1];
   // Primes would leave products and quotients nothing but 1 to work with.
-  int n = rand->Range(range[0], range[1]);
-  while (core::Constants::IsPrime(n)) n = rand->Range(range[0], range[1]);
+  int n = from.Range(range[0], range[1]);
+  while (core::Constants::IsPrime(n)) n = from.Range(range[0], range[1]);
   return n;
+}
+
+core::Equation Main::MakeEquation(bool isCorrect, int value, host::Random* daily) {
+  host::Host& h = GetHost();
+  if (daily != nullptr)
+    return core::Equation(daily->NextSeed(), h.GetLog(), level, isCorrect, value);
+  return core::Equation(h.GetClock(), h.GetLog(), level, isCorrect, value,
+                        core::SignsToDeal(mode, level));
 }
 
 void Main::DestroyShapes() {
@@ -224,6 +296,7 @@ void Main::CheckForHits() {
   // The level moves first, so the tap that completes a run is scored at the new level.
   LevelUpOrDown(*hit);
   UpdateScore(*hit);
+  if (tapped->eq) recorder.Tapped(*tapped->eq, playedSeconds, level);
   FlashShape(*hit);
   PopShapeSound(*hit);
   h.GetEvents().Emit("tap", host::EventFields()
@@ -281,9 +354,10 @@ void Main::PopShapeSound(host::GameObject& shape) {
 
 void Main::UpdateMaxScore(int finalScore) {
   host::Preferences& prefs = GetHost().GetPrefs();
-  const int best = prefs.GetInt(core::PreferenceKeys::MAX_SCORE, 0);
   prefs.SetInt(core::PreferenceKeys::CURR_SCORE, score);
-  if (best < finalScore) prefs.SetInt(core::PreferenceKeys::MAX_SCORE, finalScore);
+  // Compared inside the store, not with the best this scene read when it began: another copy
+  // of the game may have stored a better one meanwhile. A score of 0 or less is never a best.
+  prefs.RaiseInt(core::PreferenceKeys::MAX_SCORE, finalScore, 0);
 }
 
 void Main::RequestBanner() {

@@ -6,6 +6,7 @@
 
 #include "ads/AdManager.h"
 #include "host/Host.h"
+#include "play/GameRecorder.h"
 
 namespace game {
 
@@ -61,6 +62,12 @@ class Main final : public host::SceneBehaviour {
   /// Click sounds for a right and a wrong tap.
   host::SoundSource* correctClickedAudio = nullptr;
   host::SoundSource* incorrectClickedAudio = nullptr;
+  /// Ends a game that has no clock; hidden in every other.
+  host::Button* finishButton = nullptr;
+
+  /// The kind of game: classic unless the scene builder hands another over before the scene
+  /// begins.
+  host::GameMode mode;
 
   /// Starts a game: resets the state, deals the first round, lays out the display, wires the
   /// buttons, prepares the audio and starts the ads.
@@ -100,11 +107,15 @@ class Main final : public host::SceneBehaviour {
   host::Random GetRandom() const { return *rand; }
   /// The current round's answer shapes, in dealing order.
   const std::vector<ShapeScript*>& GetShapes() const { return shapes; }
+  /// What the game has kept of itself so far.
+  const host::GameRecord& GetRecord() const { return recorder.Record(); }
 
  private:
   // Rounds and scoring.
   void CreateShapes();
-  int GenerateAnswer(int forLevel);
+  int GenerateAnswer(int forLevel, host::Random& from);
+  /// A fresh equation for this round, from the clock's tick unless `daily` deals the round.
+  core::Equation MakeEquation(bool isCorrect, int value, host::Random* daily);
   void DestroyShapes();
   void CheckForHits();
   void LevelUpOrDown(host::GameObject& shape);
@@ -113,6 +124,9 @@ class Main final : public host::SceneBehaviour {
   void PopShapeSound(host::GameObject& shape);
   void UpdateMaxScore(int finalScore);
   void EndGame();
+  void RecordGame();
+  bool HasClock() const { return mode.kind != host::ModeKind::Practice || mode.clock; }
+  void ReportMode();
 
   // Set-up, pause and sound.
   /// Throws std::logic_error naming the first scene reference left unset.
@@ -124,7 +138,7 @@ class Main final : public host::SceneBehaviour {
   void ShowSoundSwitch();
   void LayOutPausePanel();
   /// What asked for a pause or a resume, as the event stream names it.
-  enum class Cause { Button, Hidden, Key };
+  enum class Cause { Button, Hidden, Focus, Key };
   void PauseOnClick(Cause cause = Cause::Button);
   void SoundOnClick();
   void ContinueGame(Cause cause = Cause::Button);
@@ -147,6 +161,11 @@ class Main final : public host::SceneBehaviour {
   std::array<host::Color, 7> colors;
   bool isPauseOn = false;
   bool isSoundOn = false;
+  /// Seconds of play: only frames that are not paused count.
+  float playedSeconds = 0.0f;
+  /// Rounds dealt so far; the first round is 1.
+  int roundNumber = 0;
+  GameRecorder recorder;
   /// True once the pause panel's main-menu button has started the move there; the panel's
   /// buttons and the keys then ask nothing more of the game.
   bool leaving = false;

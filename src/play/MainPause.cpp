@@ -65,7 +65,8 @@ void Main::LayOutHud() {
   currScore->SetPosition({0.88f * W(), 0.15f * H()});
   scoreImage->SetPosition({0.88f * W(), 0.21f * H()});
   SetSide(*scoreImage, icon);
-  Fill(*timeLeft, FloatText(time), font);
+  // Without a clock the time counts up from 0.
+  Fill(*timeLeft, FloatText(HasClock() ? time : 0.0f), font);
   timeLeft->SetPosition({0.9f * W(), 0.85f * H()});
   timeImage->SetPosition({0.9f * W(), 0.91f * H()});
   SetSide(*timeImage, icon);
@@ -120,7 +121,7 @@ void Main::LayOutPausePanel() {
   continueTimeImage->SetPosition({0.4f * W(), 0.25f * H()});
   SetSide(*continueTimeImage, icon);
   continueTimeValue->SetPosition({0.4f * W(), 0.15f * H()});
-  continueTimeValue->SetText(std::to_string(static_cast<int>(time)));
+  continueTimeValue->SetText(std::to_string(static_cast<int>(HasClock() ? time : playedSeconds)));
   continueAnswerImage->SetPosition({0.6f * W(), 0.25f * H()});
   SetSide(*continueAnswerImage, icon);
   continueAnswerValue->SetPosition({0.6f * W(), 0.15f * H()});
@@ -135,10 +136,13 @@ void Main::onAppEvent(host::AppEvent event) {
   if (leaving) return;
   switch (event) {
     case host::AppEvent::Hidden:
-    case host::AppEvent::FocusLost:
       if (!isPauseOn) PauseOnClick(Cause::Hidden);
       break;
+    case host::AppEvent::FocusLost:
+      if (!isPauseOn) PauseOnClick(Cause::Focus);
+      break;
     case host::AppEvent::Back:
+    case host::AppEvent::Escape:
       if (isPauseOn) {
         ContinueGame(Cause::Key);
       } else {
@@ -157,14 +161,18 @@ void Main::onAppEvent(host::AppEvent event) {
 }
 
 void Main::ReportPause(bool paused, Cause cause) {
-  const char* name = cause == Cause::Hidden ? "hidden" : cause == Cause::Key ? "key" : "button";
+  const char* name = cause == Cause::Hidden  ? "hidden"
+                     : cause == Cause::Focus ? "focus"
+                     : cause == Cause::Key   ? "key"
+                                             : "button";
   GetHost().GetEvents().Emit(paused ? "pause" : "resume", host::EventFields().Add("cause", name));
 }
 
 void Main::PauseOnClick(Cause cause) {
   if (leaving) return;
-  // Nobody hears a hidden game; a click held until it comes back would sound out of place.
-  if (cause != Cause::Hidden) SoundPlayer::PlayClick();
+  // Nobody hears a hidden game, and a player who turned to another window did not press
+  // anything here: a click would sound out of place in both.
+  if (cause != Cause::Hidden && cause != Cause::Focus) SoundPlayer::PlayClick();
   isPauseOn = !isPauseOn;
   ReportPause(isPauseOn, cause);
   host::Host& h = GetHost();

@@ -2,6 +2,7 @@
 
 #include "core/Circle.h"
 #include "core/Constants.h"
+#include "core/Operations.h"
 #include "core/PreferenceKeys.h"
 #include "core/SpriteNames.h"
 #include "core/Square.h"
@@ -23,6 +24,9 @@ void ShapeScript::onCreate() {
   originalVelocityY = velocityY;
   mainCamera = &h.GetCamera();
   body = GetGameObject().GetBody();
+  // School signs change what the label shows and nothing else: the equation, its text in the
+  // events and its equality with the others stay the game's own.
+  schoolSigns = h.GetPrefs().GetInt(core::PreferenceKeys::SCHOOL_SIGNS, 0) == 1;
 }
 
 void ShapeScript::onBegin() {
@@ -77,7 +81,7 @@ void ShapeScript::onPhysicsStep() {
 void ShapeScript::onDrawGui() {
   if (isPaused || !eq || shape == nullptr) return;
   CreateWordRect();
-  GetHost().GetGui().Label(wordRect, eq->ToString(), labelStyle);
+  GetHost().GetGui().Label(wordRect, core::ShownText(eq->ToString(), schoolSigns), labelStyle);
 }
 
 void ShapeScript::onContact(host::GameObject& /*other*/) {
@@ -144,7 +148,7 @@ void ShapeScript::BuildGUI() {
 }
 
 void ShapeScript::BuildLabelContent() {
-  labelContent = eq ? eq->ToString() : std::string();
+  labelContent = eq ? core::ShownText(eq->ToString(), schoolSigns) : std::string();
 }
 
 void ShapeScript::BuildLabelStyle() {

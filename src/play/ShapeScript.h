@@ -141,6 +141,8 @@ class ShapeScript final : public host::SceneBehaviour {
   std::unique_ptr<core::Shape> shape;
   bool isPaused = false;
   std::string labelContent;
+  /// × and ÷ on the label for * and /, as the player chose.
+  bool schoolSigns = false;
   host::GuiStyle labelStyle;
   host::Vec2 size;
   host::Rect wordRect;

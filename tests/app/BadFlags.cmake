@@ -18,6 +18,17 @@ expect_bad_usage("--events needs a value" --events --log)
 expect_bad_usage("--bot needs the probability of a right answer, from 0 to 1, got '1.5'"
                  --bot 1.5)
 expect_bad_usage("--games counts the bot's games: give --bot P as well" --games 2)
+expect_bad_usage("--mode needs classic, practice or daily, got 'arcade'" --mode arcade)
+expect_bad_usage("--ops has an unknown operation 'pow' (of add, sub, mul, div, root)"
+                 --mode practice --ops add,pow)
+expect_bad_usage("--ops has an empty operation (of add, sub, mul, div, root)"
+                 --mode practice --ops add,,sub)
+expect_bad_usage("--level needs a level from 1 to 4, got '7'" --mode practice --level 7)
+expect_bad_usage("--date needs a date of the calendar as YYYY-MM-DD, got '2027-02-29'"
+                 --mode daily --date 2027-02-29)
+expect_bad_usage("--date picks the daily challenge: give --mode daily as well" --date 2026-12-25)
+expect_bad_usage("--scene needs one of MainMenu, Game, OptionsMenu, BestScore, GameOver2, Instructions, Loading, Review, Progress, Practice, got 'Shop'"
+                 --scene Shop)
 
 execute_process(COMMAND ${EXE} --help WORKING_DIRECTORY ${DIR}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -1,5 +1,6 @@
 # The same game in any language: the bot's events (scenes, rounds, taps, stored values, ads,
 # sounds) are the same bytes whatever the player reads.
+include(${CMAKE_CURRENT_LIST_DIR}/Events.cmake)
 foreach(lang en de ru el)
   file(REMOVE ${OUT}/events-${lang}.jsonl ${OUT}/events-${lang}.db)
   execute_process(COMMAND ${EXE} --headless --bot 0.7 --games 1 --seed 11 --lang ${lang}
@@ -11,8 +12,9 @@ foreach(lang en de ru el)
   file(SHA256 ${OUT}/events-${lang}.jsonl hash)
   if(lang STREQUAL "en")
     set(english ${hash})
-    file(READ ${OUT}/events-en.jsonl events)
-    if(NOT events MATCHES "\"type\":\"end\"")
+    read_events(${OUT}/events-en.jsonl events)
+    select_events("${events}" end ends)
+    if(NOT ends)
       message(FATAL_ERROR "the game did not end: no end event")
     endif()
   elseif(NOT hash STREQUAL english)

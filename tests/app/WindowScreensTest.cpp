@@ -3,7 +3,6 @@
 // colour, and clicks land through the same mapping a player's mouse goes through, also after
 // the window changed size.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,52 +20,30 @@
 #include "engine/AdConfig.h"
 #include "engine/Engine.h"
 #include "play/Main.h"
+#include "support/GameHarness.h"
+#include "support/Png.h"
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
+using harness::Png;
+using harness::Rgba;
 
-// A screenshot read back as a player would see it.
-class Shot {
- public:
-  explicit Shot(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) return;
-    surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-  }
-  ~Shot() { SDL_FreeSurface(surface_); }
-  Shot(const Shot&) = delete;
-  Shot& operator=(const Shot&) = delete;
-
-  bool Loaded() const { return surface_ != nullptr; }
-  int Width() const { return surface_->w; }
-  int Height() const { return surface_->h; }
-  Rgb At(int x, int y) const {
-    const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
-    return {p[0], p[1], p[2]};
-  }
-  // Pixels in the device rectangle that stand out from `background` (ink of a drawn thing).
-  int InkIn(const host::Rect& r, Rgb background) const {
-    int ink = 0;
-    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(Height(), int(r.y + r.height));
-         ++y) {
-      for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(Width(), int(r.x + r.width));
-           ++x) {
-        const Rgb c = At(x, y);
-        ink += std::abs(c.r - background.r) + std::abs(c.g - background.g) +
-                   std::abs(c.b - background.b) >
-               60;
-      }
+// Pixels of the screenshot in the device rectangle that stand out from `background` (ink of a
+// drawn thing); alpha plays no part, the screenshot being opaque.
+int InkIn(const Png& shot, const host::Rect& r, Rgba background) {
+  int ink = 0;
+  for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(shot.Height(), int(r.y + r.height));
+       ++y) {
+    for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(shot.Width(), int(r.x + r.width));
+         ++x) {
+      const Rgba c = shot.At(x, y);
+      ink += std::abs(c.r - background.r) + std::abs(c.g - background.g) +
+                 std::abs(c.b - background.b) >
+             60;
     }
-    return ink;
   }
-
- private:
-  SDL_Surface* surface_ = nullptr;
-};
+  return ink;
+}
 
 class WindowRun {
  public:
@@ -124,13 +101,10 @@ class WindowRun {
       Frames(1);
     }
   }
-  host::Vec2 ObjectPoint(const std::string& name) {
-    host::GameObject* object = engine_->GetWorld().Find(name);
-    if (object == nullptr) return {-1, -1};
-    const host::Vec3 s = engine_->GetCamera().WorldToScreen(object->GetTransform().GetPosition());
-    return {s.x, s.y};
+  host::Vec2 ScreenPointOf(const std::string& name) {
+    return harness::ScreenPointOf(*engine_, name);
   }
-  host::Widget* Widget(const std::string& name) { return engine_->GetUi().Find(name); }
+  host::Widget& Widget(const std::string& name) { return harness::FindWidget(*engine_, name); }
   // A widget's drawn rectangle in device pixels.
   host::Rect DeviceRect(const host::Widget& widget) {
     const host::Vec2 size{widget.GetSize().x * widget.GetScale().x,
@@ -139,13 +113,13 @@ class WindowRun {
     return backend_->View().ToDevice(
         host::Rect{p.x - size.x / 2, Canvas().y - p.y - size.y / 2, size.x, size.y});
   }
-  std::unique_ptr<Shot> Screenshot(const std::string& tag) {
+  std::unique_ptr<Png> Screenshot(const std::string& tag) {
     const std::string path =
         ::testing::TempDir() + "mathdrift_window_" + std::to_string(getpid()) + "_" + tag + ".png";
     engine_->RedrawForCapture();
     std::string saveError;
     if (!backend_->GetRenderer()->SaveScreenshot(path, saveError)) return nullptr;
-    auto shot = std::make_unique<Shot>(path);
+    auto shot = std::make_unique<Png>(path);
     if (std::getenv("MATHDRIFT_KEEP_SHOTS") == nullptr) std::remove(path.c_str());
     return shot;
   }
@@ -182,36 +156,35 @@ class WindowScreens : public testing::TestWithParam<Size> {
 
   // Each widget lies wholly on the canvas and is drawn there: its rectangle has ink.
   void ExpectOnCanvasAndDrawn(const std::vector<std::string>& names, const std::string& tag) {
-    const std::unique_ptr<Shot> shot = run_->Screenshot(tag);
+    const std::unique_ptr<Png> shot = run_->Screenshot(tag);
     ASSERT_TRUE(shot && shot->Loaded());
     ExpectBands(*shot);
     const host::Rect canvas = run_->Backend().View().CanvasRect();
     for (const std::string& name : names) {
       SCOPED_TRACE(tag + " " + name);
-      host::Widget* widget = run_->Widget(name);
-      ASSERT_NE(widget, nullptr);
-      EXPECT_TRUE(widget->IsShown());
-      const host::Rect r = run_->DeviceRect(*widget);
+      host::Widget& widget = run_->Widget(name);
+      EXPECT_TRUE(widget.IsShown());
+      const host::Rect r = run_->DeviceRect(widget);
       EXPECT_GE(r.x, canvas.x - 0.5f);
       EXPECT_GE(r.y, canvas.y - 0.5f);
       EXPECT_LE(r.x + r.width, canvas.x + canvas.width + 0.5f);
       EXPECT_LE(r.y + r.height, canvas.y + canvas.height + 0.5f);
-      const Rgb paper = name.rfind("continue", 0) == 0 || name == "goToMainMenu"
-                            ? Rgb{255, 255, 255}
-                            : shot->At(static_cast<int>(r.x), static_cast<int>(r.y));
-      EXPECT_GT(shot->InkIn(r, paper), 10) << "nothing drawn where it stands";
+      const Rgba paper = name.rfind("continue", 0) == 0 || name == "goToMainMenu"
+                             ? Rgba{255, 255, 255, 255}
+                             : shot->At(static_cast<int>(r.x), static_cast<int>(r.y));
+      EXPECT_GT(InkIn(*shot, r, paper), 10) << "nothing drawn where it stands";
     }
   }
 
   // The spare bands beside the canvas carry nothing but the clear colour.
-  void ExpectBands(const Shot& shot) {
+  void ExpectBands(const Png& shot) {
     EXPECT_EQ(shot.Width(), GetParam().width);
     EXPECT_EQ(shot.Height(), GetParam().height);
     const host::Rect canvas = run_->Backend().View().CanvasRect();
-    const Rgb band = shot.At(0, 0);
+    const Rgba band = shot.At(0, 0);
     if (canvas.x >= 1.0f) {
-      EXPECT_EQ(shot.InkIn({0, 0, canvas.x - 1, canvas.height}, band), 0) << "left band";
-      EXPECT_EQ(shot.InkIn({canvas.x + canvas.width + 1, 0, 1e6f, canvas.height}, band), 0)
+      EXPECT_EQ(InkIn(shot, {0, 0, canvas.x - 1, canvas.height}, band), 0) << "left band";
+      EXPECT_EQ(InkIn(shot, {canvas.x + canvas.width + 1, 0, 1e6f, canvas.height}, band), 0)
           << "right band";
     }
   }
@@ -220,7 +193,7 @@ class WindowScreens : public testing::TestWithParam<Size> {
   std::map<std::string, host::Vec2> Shares(const std::vector<std::string>& names) {
     std::map<std::string, host::Vec2> shares;
     for (const std::string& name : names) {
-      const host::Vec2 p = run_->Widget(name)->GetPosition();
+      const host::Vec2 p = run_->Widget(name).GetPosition();
       shares[name] = {p.x / run_->Canvas().x, p.y / run_->Canvas().y};
     }
     return shares;
@@ -230,17 +203,17 @@ class WindowScreens : public testing::TestWithParam<Size> {
 };
 
 TEST_P(WindowScreens, TheMainMenuSitsOnTheCanvasBetweenBands) {
-  const std::unique_ptr<Shot> shot = run_->Screenshot("menu_" + Name(GetParam()));
+  const std::unique_ptr<Png> shot = run_->Screenshot("menu_" + Name(GetParam()));
   ASSERT_TRUE(shot && shot->Loaded());
   ExpectBands(*shot);
   for (const char* button : {"Circle", "Square", "Stats", "Quit"}) {
     SCOPED_TRACE(button);
-    const host::Vec2 p = run_->ObjectPoint(button);
+    const host::Vec2 p = run_->ScreenPointOf(button);
     const host::Vec2 device =
         run_->Backend().View().ToDevice(host::Vec2{p.x, run_->Canvas().y - p.y});
     // Beside the white icon, well inside the button's face.
     const float beside = 0.1f * run_->Canvas().x * run_->Backend().View().scale;
-    const Rgb c = shot->At(static_cast<int>(device.x - beside), static_cast<int>(device.y));
+    const Rgba c = shot->At(static_cast<int>(device.x - beside), static_cast<int>(device.y));
     EXPECT_GT(std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}), 60)
         << "the coloured button under its icon";
   }
@@ -251,7 +224,7 @@ TEST_P(WindowScreens, TheGameAndItsPausePanelKeepEveryValueAndButtonInPlace) {
   ExpectOnCanvasAndDrawn(HUD, "game_" + Name(GetParam()));
   const auto shares = Shares(HUD);
 
-  run_->Click(run_->Widget("pauseButton")->GetPosition());
+  run_->Click(run_->Widget("pauseButton").GetPosition());
   ASSERT_TRUE(run_->Engine().GetWorld().Find("Main")->GetScript<game::Main>()->IsPauseOn());
   ExpectOnCanvasAndDrawn(PANEL, "pause_" + Name(GetParam()));
 
@@ -261,7 +234,7 @@ TEST_P(WindowScreens, TheGameAndItsPausePanelKeepEveryValueAndButtonInPlace) {
   ASSERT_TRUE(reference.Ok());
   reference.Go("Game");
   for (const auto& [name, share] : shares) {
-    const host::Vec2 p = reference.Widget(name)->GetPosition();
+    const host::Vec2 p = reference.Widget(name).GetPosition();
     EXPECT_NEAR(share.x, p.x / 540.0f, 1.5f / 540.0f) << name;
     EXPECT_NEAR(share.y, p.y / 960.0f, 1.5f / 960.0f) << name;
   }
@@ -279,6 +252,42 @@ INSTANTIATE_TEST_SUITE_P(Windows, WindowScreens,
                                          Size{400, 700}),
                          [](const auto& info) { return Name(info.param); });
 
+// Beside the canvas the bands go on with the backdrop's own gradient, so no seam shows where
+// the picture ends: a band pixel matches the canvas pixel next to it, at the top and the bottom
+// of a side band and above and below the canvas. The backdrop's faint figures and the banner
+// stop at the edge, so the places compared are where none lies.
+TEST(WindowBands, TheBandsGoOnWithTheBackdropsEdgeColours) {
+  const Size sizes[] = {{1920, 1080}, {1180, 820}, {820, 1180}, {360, 1000}};
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(Name(size));
+    WindowRun run(size.width, size.height);
+    ASSERT_TRUE(run.Ok()) << run.error;
+    const std::unique_ptr<Png> shot = run.Screenshot("bands_" + Name(size));
+    ASSERT_TRUE(shot && shot->Loaded());
+    const host::Rect canvas = run.Backend().View().CanvasRect();
+    const int left = static_cast<int>(std::lround(canvas.x));
+    const int top = static_cast<int>(std::lround(canvas.y));
+    const int right = static_cast<int>(std::lround(canvas.x + canvas.width)) - 1;
+    const int bottom = static_cast<int>(std::lround(canvas.y + canvas.height)) - 1;
+    auto expectSame = [&](int bandX, int bandY, int edgeX, int edgeY) {
+      const Rgba band = shot->At(bandX, bandY);
+      const Rgba edge = shot->At(edgeX, edgeY);
+      EXPECT_LE(std::abs(band.r - edge.r) + std::abs(band.g - edge.g) + std::abs(band.b - edge.b),
+                4)
+          << "band at (" << bandX << ", " << bandY << ") is " << band << "; the canvas beside it "
+          << edge;
+    };
+    ASSERT_TRUE(left > 0 || top > 0) << "no band to look at";
+    if (left > 0) {
+      for (int y : {top + 2, bottom - 2}) expectSame(right + 3, y, right, y);
+    }
+    if (top > 0) {
+      expectSame(right - 4, top - 3, right - 4, top);
+      expectSame(right - 4, bottom + 3, right - 4, bottom);
+    }
+  }
+}
+
 TEST(WindowResize, AResizeMidGameLeavesEveryButtonWorking) {
   WindowRun run(540, 960);
   ASSERT_TRUE(run.Ok()) << run.error;
@@ -286,11 +295,11 @@ TEST(WindowResize, AResizeMidGameLeavesEveryButtonWorking) {
   run.Resize(1920, 1080);
   EXPECT_EQ(run.Canvas(), (host::Vec2{540, 960}));
 
-  run.Click(run.Widget("pauseButton")->GetPosition());
+  run.Click(run.Widget("pauseButton").GetPosition());
   game::Main& main = *run.Engine().GetWorld().Find("Main")->GetScript<game::Main>();
   EXPECT_TRUE(main.IsPauseOn());
   run.Resize(300, 900);
-  run.Click(run.Widget("continueGame")->GetPosition());
+  run.Click(run.Widget("continueGame").GetPosition());
   EXPECT_FALSE(main.IsPauseOn());
 }
 
@@ -302,7 +311,7 @@ TEST(WindowResize, AShrunkGameEndingOnAGrownWindowKeepsItsWayBack) {
   run.Go("GameOver2");
   run.Resize(1080, 1920);
 
-  run.Click(run.ObjectPoint("Triangle"));
+  run.Click(run.ScreenPointOf("Triangle"));
   run.Frames(3);
   EXPECT_EQ(run.Engine().GetScenes().ActiveSceneName(), "MainMenu");
 }
@@ -340,7 +349,11 @@ TEST(WindowResize, AStormOfResizesHidesAndPressesLeavesTheGamePlayable) {
       const int x = pick(-20, width + 20), y = pick(-20, height + 20);
       run.Press(SDL_MOUSEBUTTONDOWN, x, y);
       if (pick(0, 3) != 0) run.Frames(pick(0, 2));
-      run.Press(SDL_MOUSEBUTTONUP, x + pick(-30, 30), y + pick(-30, 30));
+      // Drawn one by one: the order in which a call's arguments are worked out is the
+      // compiler's, and the storm must be the same whichever builds it.
+      const int dy = pick(-30, 30);
+      const int dx = pick(-30, 30);
+      run.Press(SDL_MOUSEBUTTONUP, x + dx, y + dy);
     }
     run.Frames(1);
     ++scenes[run.Engine().GetScenes().ActiveSceneName()];
@@ -352,7 +365,7 @@ TEST(WindowResize, AStormOfResizesHidesAndPressesLeavesTheGamePlayable) {
 
   run.Resize(1920, 1080);
   run.Go("Game");
-  run.Click(run.Widget("pauseButton")->GetPosition());
+  run.Click(run.Widget("pauseButton").GetPosition());
   EXPECT_TRUE(run.Engine().GetWorld().Find("Main")->GetScript<game::Main>()->IsPauseOn());
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -106,18 +107,24 @@ TEST_F(MixerAudioTest, FreedVoicesHandTheirChannelsOn) {
 class HeldMaker {
  public:
   host::ClipDef Def(const std::string& name) {
-    return {name, 22050, 22050, [this] {
-              ++runs;
-              release_.get_future().wait();
+    // The worker may reach the maker after the test has let go of it, so what the maker
+    // touches is shared with the worker rather than owned by the test.
+    return {name, 22050, 22050, [state = state_] {
+              ++state->runs;
+              state->released.wait();
               return Tone("made", 22050, 1.0).samples;
             }};
   }
-  void Release() { release_.set_value(); }
-
-  std::atomic<int> runs{0};
+  void Release() { state_->release.set_value(); }
+  int Runs() const { return state_->runs; }
 
  private:
-  std::promise<void> release_;
+  struct State {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> runs{0};
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 TEST_F(MixerAudioTest, AVoicePlayedBeforeItsClipIsMadeSoundsAtOnceAndStartsAtTheNextUpdate) {
@@ -141,7 +148,7 @@ TEST_F(MixerAudioTest, AVoicePlayedBeforeItsClipIsMadeSoundsAtOnceAndStartsAtThe
   audio_->Play(4, "tune", 1.0f, true);
   EXPECT_EQ(audio_->VoicesWaiting(), 0u) << "a made clip plays straight away";
   EXPECT_EQ(audio_->ChannelsInUse(), 2u);
-  EXPECT_EQ(maker.runs, 1);
+  EXPECT_EQ(maker.Runs(), 1);
 }
 
 TEST_F(MixerAudioTest, AWaitingVoiceStoppedOrFreedNeverStarts) {

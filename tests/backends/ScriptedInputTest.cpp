@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <streambuf>
+
+#include "engine/DataFile.h"
 
 namespace backends {
 namespace {
@@ -160,6 +166,111 @@ TEST(ScriptedInputTest, ParsedEventsFollowAddedOnes) {
   EXPECT_EQ(events[0].kind, Kind::Down);
   EXPECT_EQ(events[1].kind, Kind::Up);
   EXPECT_EQ(events[1].position, (host::Vec2{4, 5}));
+}
+
+// An input that never ends, as a device or a pipe may be: `head` once, then `body` again and
+// again. It counts what it hands out, so a test can tell how much of it was read.
+class EndlessInput final : public std::streambuf {
+ public:
+  /// How much the source hands out at a time.
+  static constexpr std::size_t CHUNK = 4096;
+
+  EndlessInput(std::string head, std::string body)
+      : head_(std::move(head)), body_(std::move(body)) {}
+  std::uintmax_t Given() const { return given_; }
+
+ protected:
+  int_type underflow() override {
+    chunk_.resize(CHUNK);
+    for (char& c : chunk_) {
+      c = given_ < head_.size() ? head_[given_] : body_[(given_ - head_.size()) % body_.size()];
+      ++given_;
+    }
+    setg(chunk_.data(), chunk_.data(), chunk_.data() + chunk_.size());
+    return traits_type::to_int_type(chunk_[0]);
+  }
+
+ private:
+  std::string head_;
+  std::string body_;
+  std::string chunk_;
+  std::uintmax_t given_ = 0;
+};
+
+const std::string GOOD_LINE = "{\"frame\":1,\"down\":[1,1]}\n";
+
+// A good line padded with spaces to `bytes` bytes before its newline.
+std::string PaddedLine(std::size_t bytes) {
+  std::string line = GOOD_LINE.substr(0, GOOD_LINE.size() - 1);
+  line.append(bytes - line.size(), ' ');
+  return line + "\n";
+}
+
+struct BoundCase {
+  const char* name;
+  std::string head;
+  std::string body;         ///< Repeated without end; empty for an input that ends after `head`.
+  std::string error;        ///< What the message says; empty when the input is taken.
+  std::uintmax_t mostRead;  ///< No more than this is read, a chunk of the source aside.
+};
+
+class InputBoundTest : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(InputBoundTest, ReadsNoMoreThanTheLineOrTheInputMayHold) {
+  const BoundCase& c = GetParam();
+  ScriptedInput input;
+  std::string error;
+  if (c.body.empty()) {
+    std::istringstream in(c.head);
+    EXPECT_EQ(ScriptedInput::ParseJsonLines(in, input, error), c.error.empty()) << error;
+  } else {
+    EndlessInput source(c.head, c.body);
+    std::istream in(&source);
+    EXPECT_FALSE(ScriptedInput::ParseJsonLines(in, input, error));
+    EXPECT_LE(source.Given(), c.mostRead + EndlessInput::CHUNK);
+  }
+  EXPECT_EQ(error, c.error);
+  EXPECT_EQ(input.Empty(), !c.error.empty()) << "a refused input queues nothing";
+}
+
+constexpr std::size_t LINE_LIMIT = ScriptedInput::MAX_LINE_BYTES;
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, InputBoundTest,
+    ::testing::Values(
+        BoundCase{"LineAtTheLimit", GOOD_LINE + PaddedLine(LINE_LIMIT), "", "", 0},
+        BoundCase{"LineOneByteOver", GOOD_LINE + PaddedLine(LINE_LIMIT + 1), "",
+                  "line 2: longer than 64 KiB", 0},
+        BoundCase{"EndlessLine", GOOD_LINE, std::string(1000, '\0'), "line 2: longer than 64 KiB",
+                  GOOD_LINE.size() + LINE_LIMIT + 1},
+        BoundCase{"EndlessGoodLines", "", GOOD_LINE,
+                  "line " + std::to_string(engine::MAX_DATA_FILE_BYTES / GOOD_LINE.size() + 1) +
+                      ": the input goes on past 16 MiB",
+                  engine::MAX_DATA_FILE_BYTES + GOOD_LINE.size()}),
+    [](const ::testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
+
+TEST(ScriptedInputFileTest, ANonScriptOrAnOversizedFileIsRefusedByName) {
+  namespace fs = std::filesystem;
+  const fs::path huge = fs::path(::testing::TempDir()) / "mathdrift-huge-input.jsonl";
+  std::ofstream(huge, std::ios::trunc) << GOOD_LINE;
+  fs::resize_file(huge, std::uintmax_t{3} << 30);
+  const struct {
+    std::string path;
+    std::string error;
+  } cases[] = {
+      {"/tmp", "the input file /tmp is a directory"},
+      {huge.string(), "the input file " + huge.string() + " is larger than 16 MiB"},
+      {"/nonexistent/input.jsonl", "cannot read the input file /nonexistent/input.jsonl"},
+      {"/dev/zero", "/dev/zero: line 1: longer than 64 KiB"},
+  };
+  for (const auto& c : cases) {
+    ScriptedInput input;
+    std::string error;
+    EXPECT_FALSE(ScriptedInput::ReadFile(c.path, input, error)) << c.path;
+    EXPECT_EQ(error, c.error);
+    EXPECT_TRUE(input.Empty());
+  }
+  fs::remove(huge);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #include "backends/sdl/SdlBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
+
+#include "support/Png.h"
 
 namespace backends {
 namespace {
@@ -159,19 +160,15 @@ TEST_F(SdlBackendTest, OffscreenWindowTakesScreenshots) {
       ::testing::TempDir() + "mathdrift_window_" + std::to_string(getpid()) + ".png";
   std::string error;
   ASSERT_TRUE(renderer.SaveScreenshot(path, error)) << error;
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  ASSERT_NE(loaded, nullptr) << IMG_GetError();
-  SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(shot, nullptr);
-  EXPECT_EQ(shot->w, 540);
-  EXPECT_EQ(shot->h, 960);
-  const auto* top = static_cast<const Uint8*>(shot->pixels) + 10 * shot->pitch + 10 * 4;
-  const auto* bottom = static_cast<const Uint8*>(shot->pixels) + 900 * shot->pitch + 500 * 4;
-  EXPECT_EQ((std::vector<int>{top[0], top[1], top[2]}), (std::vector<int>{255, 0, 0}));
-  EXPECT_EQ((std::vector<int>{bottom[0], bottom[1], bottom[2]}), (std::vector<int>{0, 0, 0}));
-  SDL_FreeSurface(shot);
+  const harness::Png shot(path);
   std::remove(path.c_str());
+  ASSERT_TRUE(shot.Loaded()) << shot.Error();
+  EXPECT_EQ(shot.Width(), 540);
+  EXPECT_EQ(shot.Height(), 960);
+  const harness::Rgba top = shot.At(10, 10);
+  const harness::Rgba bottom = shot.At(500, 900);
+  EXPECT_EQ((std::vector<int>{top.r, top.g, top.b}), (std::vector<int>{255, 0, 0}));
+  EXPECT_EQ((std::vector<int>{bottom.r, bottom.g, bottom.b}), (std::vector<int>{0, 0, 0}));
 }
 
 TEST_F(SdlBackendTest, ClocksMoveForward) {
@@ -221,6 +218,13 @@ TEST_F(SdlBackendTest, KeysStandForTheButtonsTheyNameAndTheWindowsLifeIsTold) {
   };
   key(SDLK_ESCAPE);
   key(SDLK_AC_BACK);
+  {
+    // A browser's Back key: the scan code alone.
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&event);
+  }
   key(SDLK_SPACE);
   key(SDLK_p);
   key(SDLK_p, KMOD_NONE, 1);  // held down: one press only
@@ -234,11 +238,11 @@ TEST_F(SdlBackendTest, KeysStandForTheButtonsTheyNameAndTheWindowsLifeIsTold) {
   window(SDL_WINDOWEVENT_FOCUS_GAINED);
 
   using host::AppEvent;
-  EXPECT_EQ(
-      backend_->PollInput(1).app,
-      (std::vector<AppEvent>{AppEvent::Back, AppEvent::Back, AppEvent::TogglePause,
-                             AppEvent::TogglePause, AppEvent::ToggleSound, AppEvent::FocusLost,
-                             AppEvent::Hidden, AppEvent::Shown, AppEvent::FocusGained}));
+  EXPECT_EQ(backend_->PollInput(1).app,
+            (std::vector<AppEvent>{AppEvent::Escape, AppEvent::Back, AppEvent::Back,
+                                   AppEvent::TogglePause, AppEvent::TogglePause,
+                                   AppEvent::ToggleSound, AppEvent::FocusLost, AppEvent::Hidden,
+                                   AppEvent::Shown, AppEvent::FocusGained}));
 }
 
 TEST_F(SdlBackendTest, FullscreenKeysToggleItWithoutTellingTheGame) {

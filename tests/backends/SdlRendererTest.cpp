@@ -1,65 +1,27 @@
 #include "backends/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 #include "backends/sdl/TtfText.h"
+#include "support/DrawingDoubles.h"
+#include "support/Png.h"
 
 namespace backends {
 namespace {
+
+using harness::Png;
+using harness::Rgba;
+using harness::TestSprite;
 
 constexpr int WIDTH = 64;
 constexpr int HEIGHT = 48;
 constexpr host::Color BLACK{0, 0, 0, 1};
 constexpr host::Color RED{1, 0, 0, 1};
 constexpr host::Color WHITE{1, 1, 1, 1};
-
-class TestSprite final : public host::Sprite {
- public:
-  const std::string& Name() const override { return name_; }
-  host::Vec2 WorldSize() const override { return {1, 1}; }
-
- private:
-  std::string name_ = "green";
-};
-
-struct Rgba {
-  int r, g, b, a;
-  friend bool operator==(const Rgba&, const Rgba&) = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgba& c) {
-  return out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
-}
-
-// The picture as written to disk, read back through SDL2_image.
-class Png {
- public:
-  explicit Png(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) return;
-    surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-  }
-  ~Png() { SDL_FreeSurface(surface_); }
-  Png(const Png&) = delete;
-  Png& operator=(const Png&) = delete;
-
-  bool Loaded() const { return surface_ != nullptr; }
-  int Width() const { return surface_->w; }
-  int Height() const { return surface_->h; }
-  Rgba At(int x, int y) const {
-    const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
-    return {p[0], p[1], p[2], p[3]};
-  }
-
- private:
-  SDL_Surface* surface_ = nullptr;
-};
 
 // Two triangles covering the axis-aligned rectangle, in the engine's y-down pixels.
 std::vector<engine::Vertex> Quad(float left, float top, float right, float bottom,
@@ -100,7 +62,7 @@ TEST_F(SdlRendererTest, ScreenshotShowsTheTriangleAndTheText) {
   ASSERT_TRUE(renderer_->SaveScreenshot(path_, error)) << error;
 
   const Png png(path_);
-  ASSERT_TRUE(png.Loaded()) << IMG_GetError();
+  ASSERT_TRUE(png.Loaded()) << png.Error();
   EXPECT_EQ(png.Width(), WIDTH);
   EXPECT_EQ(png.Height(), HEIGHT);
   EXPECT_EQ(png.At(5, 5), (Rgba{255, 0, 0, 255})) << "top-left is inside the triangle";
@@ -116,7 +78,7 @@ TEST_F(SdlRendererTest, ScreenshotShowsTheTriangleAndTheText) {
 }
 
 TEST_F(SdlRendererTest, SpritesAndTintsArePainted) {
-  TestSprite sprite;
+  TestSprite sprite("green");
   host::SpriteImage image;
   image.name = "green";
   image.width = 2;
@@ -129,14 +91,14 @@ TEST_F(SdlRendererTest, SpritesAndTintsArePainted) {
   // Half-transparent white over black.
   renderer_->DrawTriangles(nullptr, Quad(32, 24, WIDTH, HEIGHT, {1, 1, 1, 0.5f}));
   // A sprite that was never uploaded draws nothing.
-  TestSprite missing;
+  TestSprite missing("green");
   renderer_->DrawTriangles(&missing, Quad(32, 0, WIDTH, 24, WHITE));
   renderer_->EndFrame();
   std::string error;
   ASSERT_TRUE(renderer_->SaveScreenshot(path_, error)) << error;
 
   const Png png(path_);
-  ASSERT_TRUE(png.Loaded()) << IMG_GetError();
+  ASSERT_TRUE(png.Loaded()) << png.Error();
   EXPECT_EQ(png.At(16, 12), (Rgba{0, 255, 0, 255}));
   const Rgba veiled = png.At(48, 36);
   EXPECT_NEAR(veiled.r, 128, 2);
@@ -219,6 +181,53 @@ TEST(SdlRendererViewTest, TheCanvasIsScaledIntoItsPlaceAndNothingSpillsIntoTheBa
     }
   }
   EXPECT_GT(lowestLit, 12);
+}
+
+// The bands take the colours set for them: blended from the top one to the bottom one beside
+// the canvas, and each edge's own above and below it.
+TEST(SdlRendererViewTest, BandsBlendFromTheTopColourToTheBottomOne) {
+  std::string error;
+  auto text = TtfText::Create(MATHDRIFT_FONT, error);
+  ASSERT_NE(text, nullptr) << error;
+  struct Case {
+    const char* name;
+    int width, height;
+  };
+  // The 30 x 60 canvas stands between side bands on the wide output, between a band above and
+  // one below on the tall one.
+  const Case cases[] = {{"wide", 120, 60}, {"tall", 30, 120}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto renderer = SdlRenderer::CreateSoftware(c.width, c.height, *text);
+    ASSERT_NE(renderer, nullptr);
+    const CanvasView view =
+        CanvasView::Fit({30, 60}, {static_cast<float>(c.width), static_cast<float>(c.height)});
+    renderer->SetView(view);
+    renderer->SetBandColors(BLACK, WHITE);
+    renderer->BeginFrame({0, 0, 1, 1});
+    renderer->EndFrame();
+    const std::string path = ::testing::TempDir() + "mathdrift_bands_" + std::to_string(getpid()) +
+                             "_" + c.name + ".png";
+    ASSERT_TRUE(renderer->SaveScreenshot(path, error)) << error;
+    const Png png(path);
+    std::remove(path.c_str());
+    ASSERT_TRUE(png.Loaded());
+    auto grey = [&](int x, int y) { return png.At(x, y).r; };
+    const int top = static_cast<int>(view.offset.y);
+    if (view.offset.x > 0) {
+      // SDL blends the corners' colours itself; a level or two either way is its rounding.
+      EXPECT_NEAR(grey(0, 0), 2, 3);
+      EXPECT_NEAR(grey(c.width - 1, 30), 130, 3);
+      EXPECT_NEAR(grey(0, 59), 253, 3);
+    } else {
+      EXPECT_EQ(grey(15, 0), 0);
+      EXPECT_EQ(grey(15, top - 1), 0);
+      EXPECT_EQ(grey(15, top + 60), 255);
+      EXPECT_EQ(grey(15, c.height - 1), 255);
+    }
+    EXPECT_EQ(png.At(15 + static_cast<int>(view.offset.x), top + 30), (Rgba{0, 0, 255, 255}))
+        << "the canvas keeps the clear colour";
+  }
 }
 
 TEST(SdlRendererViewTest, ScaledTextIsNoWiderThanItsLayoutMeasuredIt) {

@@ -1,7 +1,6 @@
 #include "backends/sdl/SurfaceRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +9,8 @@
 #include <random>
 
 #include "backends/sdl/TtfText.h"
+#include "support/DrawingDoubles.h"
+#include "support/Png.h"
 
 namespace backends {
 namespace {
@@ -19,23 +20,9 @@ constexpr host::Color WHITE{1, 1, 1, 1};
 constexpr host::Color RED{1, 0, 0, 1};
 constexpr host::Color BLUE{0, 0, 1, 1};
 
-class TestSprite final : public host::Sprite {
- public:
-  const std::string& Name() const override { return name_; }
-  host::Vec2 WorldSize() const override { return {1, 1}; }
-
- private:
-  std::string name_ = "test";
-};
-
-struct Rgba {
-  int r, g, b, a;
-  friend bool operator==(const Rgba&, const Rgba&) = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgba& c) {
-  return out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
-}
+using harness::Png;
+using harness::Rgba;
+using harness::TestSprite;
 
 // What the renderer shows, read back as a player would see it.
 class Picture {
@@ -446,6 +433,50 @@ TEST_F(SurfaceRendererTest, ViewClearColourAndLargeChangesRepaintEverything) {
   EXPECT_FALSE(frame(BLUE, 20));
 }
 
+// The bands take the colours set for them: blended from the top one to the bottom one beside
+// the canvas, and each edge's own above and below it. A change of them alone repaints them.
+TEST_F(SurfaceRendererTest, BandsBlendFromTheTopColourToTheBottomOne) {
+  struct Case {
+    const char* name;
+    int width, height;
+  };
+  // The 30 x 60 canvas stands between side bands on the wide output, between a band above and
+  // one below on the tall one.
+  const Case cases[] = {{"wide", 120, 60}, {"tall", 30, 120}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto renderer = Make(c.width, c.height);
+    const CanvasView view =
+        CanvasView::Fit({30, 60}, {static_cast<float>(c.width), static_cast<float>(c.height)});
+    renderer->SetView(view);
+    renderer->SetBandColors(BLACK, WHITE);
+    renderer->BeginFrame(BLUE);
+    renderer->EndFrame();
+    const Picture p = Read(*renderer);
+    auto grey = [&](int x, int y) { return p.At(x, y).r; };
+    const int top = static_cast<int>(view.offset.y);
+    if (view.offset.x > 0) {
+      // Each row takes the blend at its middle: 0.5 / 60 of the way down for the first.
+      EXPECT_EQ(grey(0, 0), 2);
+      EXPECT_EQ(grey(c.width - 1, 30), 130);
+      EXPECT_EQ(grey(0, 59), 253);
+    } else {
+      EXPECT_EQ(grey(15, 0), 0);
+      EXPECT_EQ(grey(15, top - 1), 0);
+      EXPECT_EQ(grey(15, top + 60), 255);
+      EXPECT_EQ(grey(15, c.height - 1), 255);
+    }
+    EXPECT_EQ(p.At(15 + static_cast<int>(view.offset.x), top + 30), (Rgba{0, 0, 255, 255}))
+        << "the canvas keeps the clear colour";
+
+    renderer->SetBandColors(WHITE, WHITE);
+    renderer->BeginFrame(BLUE);
+    renderer->EndFrame();
+    EXPECT_TRUE(renderer->LastRepaint().whole);
+    EXPECT_EQ(Read(*renderer).At(0, 0), (Rgba{255, 255, 255, 255}));
+  }
+}
+
 TEST_F(SurfaceRendererTest, ReuploadReplacesThePixels) {
   auto renderer = Make(40, 40);
   TestSprite sprite;
@@ -630,21 +661,13 @@ TEST_F(SurfaceRendererTest, ScreenshotIsTheWholeOpaqueOutput) {
       ::testing::TempDir() + "mathdrift_surface_" + std::to_string(getpid()) + ".png";
   std::string error;
   ASSERT_TRUE(renderer->SaveScreenshot(path, error)) << error;
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  ASSERT_NE(loaded, nullptr) << IMG_GetError();
-  SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(png, nullptr);
-  EXPECT_EQ(png->w, 64);
-  EXPECT_EQ(png->h, 48);
-  auto at = [&](int x, int y) {
-    const auto* p = static_cast<const Uint8*>(png->pixels) + y * png->pitch + x * 4;
-    return Rgba{p[0], p[1], p[2], p[3]};
-  };
-  EXPECT_EQ(at(2, 2), (Rgba{0, 0, 255, 255})) << "band";
-  EXPECT_EQ(at(32, 24), (Rgba{128, 0, 127, 255})) << "canvas";
-  SDL_FreeSurface(png);
+  const Png png(path);
   std::remove(path.c_str());
+  ASSERT_TRUE(png.Loaded()) << png.Error();
+  EXPECT_EQ(png.Width(), 64);
+  EXPECT_EQ(png.Height(), 48);
+  EXPECT_EQ(png.At(2, 2), (Rgba{0, 0, 255, 255})) << "band";
+  EXPECT_EQ(png.At(32, 24), (Rgba{128, 0, 127, 255})) << "canvas";
 
   EXPECT_FALSE(renderer->SaveScreenshot("/nonexistent/dir/shot.png", error));
   EXPECT_NE(error.find("/nonexistent/dir/shot.png"), std::string::npos) << error;

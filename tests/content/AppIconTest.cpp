@@ -1,7 +1,5 @@
 #include "content/AppIcon.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "support/Png.h"
 
 namespace {
 
@@ -65,22 +65,19 @@ TEST(AppIconSvgTest, RendersLikeTheDrawing) {
                               "' '" + svg.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command << " (rsvg-convert: librsvg2-bin)";
 
-  SDL_Surface* loaded = IMG_Load(png.c_str());
-  ASSERT_NE(loaded, nullptr) << IMG_GetError();
-  SDL_Surface* rendered = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(rendered, nullptr) << SDL_GetError();
+  const harness::Png rendered(png.string());
+  ASSERT_TRUE(rendered.Loaded()) << rendered.Error();
   const host::SpriteImage drawn = content::DrawAppIcon(256);
-  ASSERT_EQ(rendered->w, 256);
-  ASSERT_EQ(rendered->h, 256);
+  ASSERT_EQ(rendered.Width(), 256);
+  ASSERT_EQ(rendered.Height(), 256);
 
   // Colours count in proportion to their coverage, so edges are compared fairly.
   double total = 0;
   int worst = 0;
   for (int y = 0; y < 256; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(rendered->pixels) + y * rendered->pitch;
     for (int x = 0; x < 256; ++x) {
-      const std::uint8_t* a = row + x * 4;
+      const harness::Rgba pixel = rendered.At(x, y);
+      const int a[4] = {pixel.r, pixel.g, pixel.b, pixel.a};
       const std::uint8_t* b = &drawn.rgba[(static_cast<std::size_t>(y) * 256 + x) * 4];
       for (int c = 0; c < 4; ++c) {
         const int va = c == 3 ? a[3] : a[c] * a[3] / 255;
@@ -90,7 +87,6 @@ TEST(AppIconSvgTest, RendersLikeTheDrawing) {
       }
     }
   }
-  SDL_FreeSurface(rendered);
   EXPECT_LT(total / (256.0 * 256.0 * 4.0), 0.5);
   EXPECT_LT(worst, 48);
 }

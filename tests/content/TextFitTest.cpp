@@ -15,6 +15,7 @@
 #include "engine/Translations.h"
 #include "support/GameHarness.h"
 #include "support/PoFile.h"
+#include "support/SampleGames.h"
 
 namespace {
 
@@ -30,8 +31,31 @@ struct Canvas {
 // A common phone, a small one, and a tall 9:21 one; and the first at twice the pixels.
 constexpr Canvas CANVASES[] = {{540, 960}, {400, 700}, {540, 1260}, {1080, 1920}};
 
-const char* const SCENES[] = {"MainMenu",     "OptionsMenu", "BestScore", "GameOver2",
-                              "Instructions", "Loading",     "Game"};
+// A screen, and the games the history holds when it opens: each text a screen can show comes
+// up in one of them. The game-over screen's share note says whether the line was copied.
+struct View {
+  const char* scene;
+  const char* games;
+  bool shareRefused = false;
+};
+
+const View VIEWS[] = {{"MainMenu", ""},
+                      {"OptionsMenu", ""},
+                      {"BestScore", ""},
+                      {"GameOver2", "daily"},
+                      {"GameOver2", "daily", true},
+                      {"GameOver2", "practice"},
+                      {"Instructions", ""},
+                      {"Loading", ""},
+                      {"Game", ""},
+                      {"Review", "wrong"},
+                      {"Review", "clean"},
+                      {"Review", ""},
+                      {"Progress", ""},
+                      {"Progress", "slowest"},
+                      {"Progress", "inaccurate"},
+                      {"Progress", "unknown"},
+                      {"Practice", ""}};
 
 std::vector<std::string> AllLanguages() {
   std::vector<std::string> languages{"en"};
@@ -112,14 +136,25 @@ class TextFitTest : public ::testing::TestWithParam<Fit> {
     return options;
   }
 
-  // The scene as the player sees it once it has settled; the game with its pause panel out.
-  static void Open(harness::GameHarness& h, const std::string& scene) {
-    h.StartLikeMainMenu(scene);
-    h.RunFrames(3);
+  // The scene as the player sees it once it has settled; the game with its pause panel out, the
+  // game-over screen with its result line shared, where it has one to share.
+  static void Open(harness::GameHarness& h, const std::string& scene, const std::string& games = "",
+                   bool shareRefused = false) {
+    for (const host::GameRecord& game : harness::SampleGames(games))
+      h.Host().GetHistory().Record(game);
+    if (shareRefused) h.Backend().RefuseShares();
+    h.Open(scene, 3);
     if (scene == "Game") {
       auto* pause = dynamic_cast<host::Button*>(h.Engine().GetUi().Find("pauseButton"));
       ASSERT_NE(pause, nullptr);
       pause->Click();
+      h.RunFrames(1);
+    }
+    if (scene == "GameOver2") {
+      auto* share = dynamic_cast<host::Button*>(h.Engine().GetUi().Find("shareButton"));
+      ASSERT_NE(share, nullptr);
+      if (!share->IsVisible()) return;
+      share->Click();
       h.RunFrames(1);
     }
   }
@@ -129,17 +164,21 @@ TEST_P(TextFitTest, EveryTextFitsItsBox) {
   const std::set<std::string> english = TranslatedAway();
   std::vector<std::string> faults;
   int checked = 0;
-  for (const std::string scene : SCENES) {
+  for (const View& view : VIEWS) {
+    const std::string scene = view.scene;
     harness::GameHarness h(Options());
     ASSERT_EQ(h.Host().GetTexts().Language(), GetParam().language);
-    Open(h, scene);
+    Open(h, scene, view.games, view.shareRefused);
     engine::TextMeasure& measure = h.Backend().GetTextMeasure();
     const float screenHeight = static_cast<float>(GetParam().canvas.height);
+    const std::string shown = scene +
+                              (view.games[0] != '\0' ? "(" + std::string(view.games) + ")" : "") +
+                              (view.shareRefused ? "(not copied)" : "");
     for (const auto& label : h.Engine().GetUi().LayOutLabels(measure, screenHeight)) {
       const std::string& text = label.label->GetText();
       if (text.empty()) continue;
       ++checked;
-      const std::string where = scene + "/" + label.label->Name() + " \"" + text + "\"";
+      const std::string where = shown + "/" + label.label->Name() + " \"" + text + "\"";
       if (english.count(text)) faults.push_back(where + " is shown in English");
       if (IsLanguageFree(text)) continue;
 

@@ -1,54 +1,31 @@
-// Screens in German and Russian, drawn off-screen by the software renderer as a player would
-// see them. Each label is taken away in turn and the picture drawn again: the pixels that
-// change are that label's text, which must be there and must keep inside the label's box.
-#include <SDL.h>
-#include <SDL_image.h>
+// Screens in English, German and Russian at several canvas sizes, drawn off-screen by the
+// software renderer as a player would see them (the pictures stay in build/screens). Each label
+// and each plot is taken away in turn and the picture drawn again: the pixels that change are
+// that label's text or that plot, which must be there and must keep inside its box. Where the
+// language is not English, every text with words must be translated.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cmath>
 #include <filesystem>
 #include <map>
 
 #include "support/GameHarness.h"
+#include "support/Png.h"
+#include "support/SampleGames.h"
 
 namespace {
 
-constexpr int WIDTH = 540;
-constexpr int HEIGHT = 960;
 // Fewer changed pixels than this is no readable text.
 constexpr int MIN_TEXT_PIXELS = 40;
-
-// The picture as written to disk, read back through SDL2_image.
-class Png {
- public:
-  explicit Png(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) return;
-    surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-  }
-  ~Png() { SDL_FreeSurface(surface_); }
-  Png(const Png&) = delete;
-  Png& operator=(const Png&) = delete;
-
-  bool Loaded() const { return surface_ != nullptr; }
-  int Width() const { return surface_->w; }
-  int Height() const { return surface_->h; }
-  std::uint32_t At(int x, int y) const {
-    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
-    std::uint32_t pixel = 0;
-    std::memcpy(&pixel, row + 4 * x, 4);
-    return pixel;
-  }
-
- private:
-  SDL_Surface* surface_ = nullptr;
-};
 
 struct Screen {
   const char* language;
   const char* scene;
+  /// The history's games, by harness::SampleGames.
+  const char* games = "";
+  int width = 540;
+  int height = 960;
 };
 
 class TranslatedScreensTest : public ::testing::TestWithParam<Screen> {
@@ -59,30 +36,80 @@ class TranslatedScreensTest : public ::testing::TestWithParam<Screen> {
     return folder;
   }
 
-  static std::unique_ptr<harness::GameHarness> Open(const std::string& language,
-                                                    const std::string& scene, bool render) {
+  static std::unique_ptr<harness::GameHarness> Open(const std::string& language, bool render) {
+    const Screen& screen = GetParam();
     harness::HarnessOptions options;
-    options.width = WIDTH;
-    options.height = HEIGHT;
+    options.width = static_cast<float>(screen.width);
+    options.height = static_cast<float>(screen.height);
     options.render = render;
     if (language != "en") options.languages = {language};
     auto h = std::make_unique<harness::GameHarness>(options);
     // A game just played, so that the scores are the player's own.
     h->Host().GetPrefs().SetInt("currScore", 42);
     h->Host().GetPrefs().SetInt("maxScore", 57);
-    h->StartLikeMainMenu(scene);
-    h->RunFrames(3);
+    for (const host::GameRecord& game : harness::SampleGames(screen.games)) {
+      h->Host().GetHistory().Record(game);
+    }
+    h->Open(screen.scene, 3);
     return h;
+  }
+
+  // Draws the screen without `widget` and says which pixels changed: how many, and the box
+  // around them in picture pixels (y down).
+  static int Changed(harness::GameHarness& h, const harness::Png& full, host::Widget& widget,
+                     const std::string& path, host::Rect& box) {
+    std::string error;
+    widget.SetVisible(false);
+    EXPECT_TRUE(h.SaveScreenshot(path, error)) << error;
+    widget.SetVisible(true);
+    const harness::Png other(path);
+    EXPECT_TRUE(other.Loaded()) << path;
+    std::filesystem::remove(path);
+    if (!other.Loaded()) return 0;
+    int changed = 0;
+    int left = full.Width(), right = -1, top = full.Height(), bottom = -1;
+    for (int y = 0; y < full.Height(); ++y) {
+      for (int x = 0; x < full.Width(); ++x) {
+        if (full.At(x, y) == other.At(x, y)) continue;
+        ++changed;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    box = {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right + 1 - left),
+           static_cast<float>(bottom + 1 - top)};
+    return changed;
+  }
+
+  // How far the box of changed pixels reaches out of the widget's rectangle, in pixels.
+  static float Overflow(const host::Widget& widget, const host::Rect& box, int height) {
+    const host::Vec2 centre = widget.GetPosition();
+    const host::Vec2 size = widget.GetSize();
+    const host::Vec3 scale = widget.GetScale();
+    const float left = centre.x - size.x * scale.x / 2.0f;
+    const float top = static_cast<float>(height) - (centre.y + size.y * scale.y / 2.0f);
+    return std::max({left - box.x, box.x + box.width - (left + size.x * scale.x), top - box.y,
+                     box.y + box.height - (top + size.y * scale.y)});
   }
 
   // The shown labels that hold words, by name.
   static std::map<std::string, host::Label*> WordLabels(harness::GameHarness& h) {
     std::map<std::string, host::Label*> labels;
-    for (const auto& layout : h.Engine().GetUi().LayOutLabels(h.Backend().GetTextMeasure(),
-                                                              static_cast<float>(HEIGHT))) {
+    for (const auto& layout : h.Engine().GetUi().LayOutLabels(
+             h.Backend().GetTextMeasure(), static_cast<float>(GetParam().height))) {
       auto* label = const_cast<host::Label*>(layout.label);
       const std::string& text = label->GetText();
-      const bool words = std::any_of(text.begin(), text.end(), [](char c) {
+      // Signs and spaces are the same in every language; only letters make words.
+      std::string letters = text;
+      for (const char* sign :
+           {"\u221A", "\u00D7", "\u00F7", "\u2212", "\u2013", "\u2248", "\u00A0", "\u202F"}) {
+        for (std::size_t at; (at = letters.find(sign)) != std::string::npos;) {
+          letters.erase(at, std::string(sign).size());
+        }
+      }
+      const bool words = std::any_of(letters.begin(), letters.end(), [](char c) {
         return static_cast<unsigned char>(c) >= 0x80 || std::isalpha(static_cast<unsigned char>(c));
       });
       if (label->IsShown() && words) labels[label->Name()] = label;
@@ -92,73 +119,79 @@ class TranslatedScreensTest : public ::testing::TestWithParam<Screen> {
 };
 
 TEST_P(TranslatedScreensTest, TextsAreTranslatedDrawnAndInsideTheirBoxes) {
-  const std::string language = GetParam().language;
-  const std::string scene = GetParam().scene;
-  const std::string name = language + "-" + scene;
-  auto english = Open("en", scene, false);
-  auto h = Open(language, scene, true);
+  const Screen& screen = GetParam();
+  const std::string language = screen.language;
+  const bool english = language == "en";
+  const std::string name = language + "-" + screen.scene + (screen.games[0] ? "-" : "") +
+                           screen.games + "-" + std::to_string(screen.width) + "x" +
+                           std::to_string(screen.height);
+  auto inEnglish = Open("en", false);
+  auto h = Open(language, true);
   ASSERT_EQ(h->Host().GetTexts().Language(), language);
 
   const std::string shot = (Folder() / (name + ".png")).string();
   std::string error;
   ASSERT_TRUE(h->SaveScreenshot(shot, error)) << error;
-  const Png full(shot);
+  const harness::Png full(shot);
   ASSERT_TRUE(full.Loaded()) << shot;
-  ASSERT_EQ(full.Width(), WIDTH);
-  ASSERT_EQ(full.Height(), HEIGHT);
+  ASSERT_EQ(full.Width(), screen.width);
+  ASSERT_EQ(full.Height(), screen.height);
 
-  const auto englishLabels = WordLabels(*english);
+  const auto englishLabels = WordLabels(*inEnglish);
   const auto labels = WordLabels(*h);
   ASSERT_GE(labels.size(), 2u) << name;
   ASSERT_EQ(labels.size(), englishLabels.size()) << name;
+  const std::string without = (Folder() / (name + "-without.png")).string();
   for (const auto& [labelName, label] : labels) {
     const std::string where = name + " " + labelName + " \"" + label->GetText() + "\"";
     ASSERT_TRUE(englishLabels.count(labelName)) << where;
-    EXPECT_NE(label->GetText(), englishLabels.at(labelName)->GetText()) << where << " is English";
-
-    label->SetVisible(false);
-    const std::string without = (Folder() / (name + "-without-" + labelName + ".png")).string();
-    ASSERT_TRUE(h->SaveScreenshot(without, error)) << error;
-    label->SetVisible(true);
-    const Png other(without);
-    ASSERT_TRUE(other.Loaded()) << without;
-    std::filesystem::remove(without);
-
-    int changed = 0;
-    int left = WIDTH, right = -1, top = HEIGHT, bottom = -1;
-    for (int y = 0; y < HEIGHT; ++y) {
-      for (int x = 0; x < WIDTH; ++x) {
-        if (full.At(x, y) == other.At(x, y)) continue;
-        ++changed;
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
+    if (!english) {
+      EXPECT_NE(label->GetText(), englishLabels.at(labelName)->GetText()) << where << " is English";
     }
-    EXPECT_GE(changed, MIN_TEXT_PIXELS) << where << " is not drawn";
-    // The label's rectangle in picture pixels (y down).
-    const host::Vec2 centre = label->GetPosition();
-    const host::Vec2 size = label->GetSize();
-    const host::Vec3 scale = label->GetScale();
-    const float boxLeft = centre.x - size.x * scale.x / 2.0f;
-    const float boxTop = static_cast<float>(HEIGHT) - (centre.y + size.y * scale.y / 2.0f);
-    const float overflow = std::max({boxLeft - static_cast<float>(left),
-                                     static_cast<float>(right + 1) - (boxLeft + size.x * scale.x),
-                                     boxTop - static_cast<float>(top),
-                                     static_cast<float>(bottom + 1) - (boxTop + size.y * scale.y)});
+    host::Rect box;
+    EXPECT_GE(Changed(*h, full, *label, without, box), MIN_TEXT_PIXELS) << where << " is not drawn";
+    const float overflow = Overflow(*label, box, screen.height);
     EXPECT_LE(overflow, 0.0f) << where << " is drawn " << std::ceil(overflow)
                               << " px outside its box";
   }
+  // The plots are drawn where their widgets stand, and only there.
+  for (const char* sketch : {"plot", "bars"}) {
+    host::Widget* widget = h->Engine().GetUi().Find(sketch);
+    if (widget == nullptr || !widget->IsShown()) continue;
+    host::Rect box;
+    EXPECT_GE(Changed(*h, full, *widget, without, box), MIN_TEXT_PIXELS) << name << " " << sketch;
+    // A plot's rectangle may begin inside a pixel, which its edge then partly covers.
+    EXPECT_LT(Overflow(*widget, box, screen.height), 1.0f) << name << " " << sketch;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TranslatedScreensTest,
-                         ::testing::Values(Screen{"de", "Instructions"},
-                                           Screen{"de", "OptionsMenu"}, Screen{"de", "GameOver2"},
-                                           Screen{"ru", "Instructions"},
-                                           Screen{"ru", "OptionsMenu"}, Screen{"ru", "GameOver2"}),
+// The three screens around the history at a common phone's size, a small one's and twice
+// the first's pixels, in English and in German; the seed's screens in two languages.
+std::vector<Screen> Screens() {
+  std::vector<Screen> screens = {{"de", "Instructions"},       {"de", "OptionsMenu"},
+                                 {"de", "GameOver2"},          {"ru", "Instructions"},
+                                 {"ru", "OptionsMenu"},        {"ru", "GameOver2"},
+                                 {"de", "GameOver2", "daily"}, {"ru", "GameOver2", "daily"}};
+  const Screen canvases[] = {
+      {"", "", "", 540, 960}, {"", "", "", 400, 700}, {"", "", "", 1080, 1920}};
+  for (const char* language : {"en", "de"}) {
+    for (const Screen& canvas : canvases) {
+      for (const auto& [scene, games] : {std::pair{"Review", "wrong"}, std::pair{"Review", "clean"},
+                                         std::pair{"Progress", "inaccurate"},
+                                         std::pair{"Progress", ""}, std::pair{"Practice", ""}}) {
+        screens.push_back({language, scene, games, canvas.width, canvas.height});
+      }
+    }
+  }
+  return screens;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TranslatedScreensTest, ::testing::ValuesIn(Screens()),
                          [](const auto& info) {
-                           return std::string(info.param.language) + "_" + info.param.scene;
+                           const Screen& s = info.param;
+                           return std::string(s.language) + "_" + s.scene +
+                                  (s.games[0] ? std::string("_") + s.games : std::string()) + "_" +
+                                  std::to_string(s.width) + "x" + std::to_string(s.height);
                          });
 
 }  // namespace

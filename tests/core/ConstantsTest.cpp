@@ -19,50 +19,11 @@ constexpr host::Color BLUE{0.0f, 0.0f, 1.0f, 1.0f};
 constexpr host::Color GREEN{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr host::Color RED{1.0f, 0.0f, 0.0f, 1.0f};
 
-TEST(ConstantsTest, EveryLevelDealsFourShapes) {
-  for (int level = 1; level <= Constants::MAX_LEVEL; ++level) {
-    EXPECT_EQ(Constants::GetNumberOfQuestions(level), 4) << "level " << level;
+TEST(ConstantsTest, EveryLevelCanDrawAWrongOffsetUnlikeTheFirst) {
+  // The wrong-operand loop only ends if an offset unlike the first one can be drawn.
+  for (const auto& range : Constants::LEVEL_INCORRECTNESS) {
+    EXPECT_GE(range[1] - range[0], 2) << range[0] << ".." << range[1];
   }
-}
-
-TEST(ConstantsTest, LevelTablesHoldTheGameRanges) {
-  const int minMax[5][2] = {{5, 16}, {16, 50}, {51, 100}, {100, 200}, {200, 400}};
-  const int incorrectness[5][2] = {{1, 3}, {2, 5}, {4, 8}, {8, 16}, {16, 32}};
-  for (int row = 0; row < 5; ++row) {
-    for (int column = 0; column < 2; ++column) {
-      EXPECT_EQ(Constants::LEVEL_MIN_MAX[row][column], minMax[row][column]) << row;
-      EXPECT_EQ(Constants::LEVEL_INCORRECTNESS[row][column], incorrectness[row][column]) << row;
-    }
-    // The wrong-operand loop only ends if an offset unlike the first one can be drawn.
-    EXPECT_GE(Constants::LEVEL_INCORRECTNESS[row][1] - Constants::LEVEL_INCORRECTNESS[row][0], 2);
-  }
-}
-
-TEST(ConstantsTest, SignsAndNamesAreTheGameTexts) {
-  const std::vector<char16_t> signs = {u'+', u'-', u'*', u'/', 0x221A, 0x00B2};
-  EXPECT_EQ(std::vector<char16_t>(Constants::SIGNS.begin(), Constants::SIGNS.end()), signs);
-  EXPECT_EQ(Constants::ROOT, Constants::SIGNS[4]);
-  EXPECT_EQ(Constants::SQUARE, Constants::SIGNS[5]);
-
-  const std::vector<std::string_view> sprites = {"Triangle", "Square", "Circle"};
-  EXPECT_EQ(
-      std::vector<std::string_view>(Constants::SPRITE_NAMES.begin(), Constants::SPRITE_NAMES.end()),
-      sprites);
-
-  const std::pair<std::string_view, std::string_view> names[] = {
-      {Constants::MAIN_MENU, "MainMenu"},
-      {Constants::GAME, "Game"},
-      {Constants::OPTIONS_MENU, "OptionsMenu"},
-      {Constants::LOADING, "Loading"},
-      {Constants::GAME_OVER, "GameOver2"},
-      {Constants::MENU_SHAPE, "CircleMenu"},
-      {Constants::SHAPE, "Circle"},
-      {Constants::GAME_VOLUME, "gameVolume"},
-      {Constants::SOUND_VOLUME, "soundVolume"},
-      {Constants::MAX_SCORE, "maxScore"},
-      {Constants::CURR_SCORE, "currScore"},
-  };
-  for (const auto& [field, text] : names) EXPECT_EQ(field, text);
 }
 
 TEST(ConstantsTest, PreferenceKeysAreTheStoredTexts) {

@@ -249,6 +249,19 @@ TEST(AdConfigTest, FileMessagesNameThePath) {
   EXPECT_THAT(error, HasSubstr("got 'xyz'"));
 }
 
+TEST(AdConfigTest, AnOversizedFileIsRefusedUnread) {
+  const std::string path = ::testing::TempDir() + "ads_config_huge.ini";
+  {
+    std::ofstream file(path);
+    file << Replacing(2, "banner.Game = xyz");
+  }
+  std::filesystem::resize_file(path, std::uintmax_t{3} << 30);
+  std::string error;
+  EXPECT_FALSE(LoadAdConfig(path, SCREENS, error).has_value());
+  std::filesystem::remove(path);
+  EXPECT_EQ(error, path + ": the ad identifier file is larger than 16 MiB");
+}
+
 TEST(AdConfigTest, MissingFileIsAnError) {
   const std::string path = ::testing::TempDir() + "no_such_dir/ads.ini";
   std::string error;

@@ -147,4 +147,24 @@ TEST(EventLogTest, NumberTextsComeOutAsTheyCameIn) {
   }
 }
 
+TEST(EventTest, AFileThatRefusesWritesSaysWhyAndIsWrittenNoMore) {
+  engine::EventLog events;
+  ASSERT_TRUE(events.OpenFile("/dev/full"));
+  EXPECT_EQ(events.FileError(), "");
+  events.Emit("scene", host::EventFields().Add("name", "MainMenu"));
+  EXPECT_FALSE(events.Flush());
+  EXPECT_EQ(events.FileError(), "No space left on device");
+  events.Emit("scene", host::EventFields().Add("name", "Game"));
+  EXPECT_FALSE(events.Close());
+  EXPECT_EQ(events.FileError(), "No space left on device");
+
+  engine::EventLog fine;
+  const std::string path = ::testing::TempDir() + "events-fine.jsonl";
+  ASSERT_TRUE(fine.OpenFile(path));
+  fine.Emit("scene", host::EventFields().Add("name", "MainMenu"));
+  EXPECT_TRUE(fine.Flush());
+  EXPECT_TRUE(fine.Close());
+  EXPECT_EQ(fine.FileError(), "");
+}
+
 }  // namespace

@@ -1,21 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "engine/WidgetSystem.h"
+#include "support/DrawingDoubles.h"
 
 namespace {
 
-// Every code point half the font size wide, lines 1.2 font sizes tall.
-class HalfEmMeasure final : public engine::TextMeasure {
- public:
-  host::Vec2 Measure(const std::string& text, int fontSize) override {
-    float points = 0;
-    for (const char c : text) points += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return {points * static_cast<float>(fontSize) / 2.0f,
-            std::ceil(1.2f * static_cast<float>(fontSize))};
-  }
-};
+using harness::HalfEmMeasure;
 
 // Keeps the texts drawn; everything else is dropped.
 class TextRecorder final : public engine::Renderer {

@@ -8,12 +8,15 @@
 #include <sqlite3.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -23,9 +26,11 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -548,7 +553,7 @@ class FileSizeLimit {
   sighandler_t previousHandler_ = SIG_DFL;
 };
 
-TEST_F(SqlitePreferencesTest, FailedSaveKeepsTheValueForTheRunAndWarnsOncePerOutage) {
+TEST_F(SqlitePreferencesTest, FailedSaveKeepsTheValueForTheRunAndNamesEachKeyOncePerOutage) {
   auto store = OpenClean(path_);
   std::vector<std::string> warnings;
   store->SetWarningHandler([&](const std::string& line) { warnings.push_back(line); });
@@ -560,22 +565,24 @@ TEST_F(SqlitePreferencesTest, FailedSaveKeepsTheValueForTheRunAndWarnsOncePerOut
     FileSizeLimit full(fs::file_size(log));
     store->SetInt("currScore", -4);
     store->SetInt("maxScore", 9);
+    store->SetInt("currScore", -5);
   }
-  EXPECT_EQ(store->GetInt("currScore", 0), -4);
+  EXPECT_EQ(store->GetInt("currScore", 0), -5);
   EXPECT_EQ(store->GetInt("maxScore", 0), 9);
-  ASSERT_EQ(warnings.size(), 1u);
+  ASSERT_EQ(warnings.size(), 2u) << ::testing::PrintToString(warnings);
   EXPECT_THAT(warnings[0],
               StartsWith("mathdrift: could not save preference \"currScore\" to " + path_ + " ("));
   EXPECT_THAT(warnings[0], EndsWith("; its value will last for this run only"));
+  EXPECT_THAT(warnings[1], StartsWith("mathdrift: could not save preference \"maxScore\""));
 
   store->SetInt("Score", 0);
-  EXPECT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings.size(), 2u);
   {
     FileSizeLimit full(fs::file_size(log));
     store->SetFloat("gameVolume", 0.5f);
   }
-  ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_THAT(warnings[1], HasSubstr("\"gameVolume\""));
+  ASSERT_EQ(warnings.size(), 3u);
+  EXPECT_THAT(warnings[2], HasSubstr("\"gameVolume\""));
   store.reset();
 
   store = OpenClean(path_);
@@ -584,6 +591,294 @@ TEST_F(SqlitePreferencesTest, FailedSaveKeepsTheValueForTheRunAndWarnsOncePerOut
   EXPECT_TRUE(store->HasKey("Score"));
   EXPECT_FALSE(store->HasKey("gameVolume"));
 }
+
+// ---------------------------------------------------------------------------------------------
+// Two copies of the game on one file
+
+// One copy of the game's store: in this process, or in a child process of its own that opens
+// the store at once and then raises the best score when told to.
+class Copy {
+ public:
+  Copy(const std::string& path, bool ownProcess) {
+    if (!ownProcess) {
+      store_ = SqlitePreferences::Open(path, nullptr);
+      return;
+    }
+    int toChild[2];
+    int fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(toChild[1]);
+      close(fromChild[0]);
+      alarm(20);
+      auto store = SqlitePreferences::Open(path, nullptr);
+      ServeRaises(*store, toChild[0], fromChild[1]);
+      store.reset();
+      _exit(0);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    toChild_ = toChild[1];
+    fromChild_ = fromChild[0];
+    // The child's store is open once it answers the first request.
+    Send(0, false);
+  }
+  Copy(const Copy&) = delete;
+  Copy& operator=(const Copy&) = delete;
+  ~Copy() {
+    if (pid_ <= 0) return;
+    close(toChild_);
+    close(fromChild_);
+    waitpid(pid_, nullptr, 0);
+  }
+
+  /// What the game does with a final score; returns the best this copy reads afterwards.
+  int Raise(int score) { return store_ ? RaiseHere(*store_, score) : Send(score, true); }
+
+ private:
+  static int RaiseHere(SqlitePreferences& store, int score) {
+    store.RaiseInt("maxScore", score, 0);
+    return store.GetInt("maxScore", 0);
+  }
+
+  // Each request is a flag and a score; each answer the best read after it.
+  static void ServeRaises(SqlitePreferences& store, int in, int out) {
+    struct Request {
+      int raise;
+      int score;
+    } request{};
+    while (read(in, &request, sizeof request) == sizeof request) {
+      const int best =
+          request.raise != 0 ? RaiseHere(store, request.score) : store.GetInt("maxScore", 0);
+      if (write(out, &best, sizeof best) != sizeof best) return;
+    }
+  }
+
+  int Send(int score, bool raise) {
+    const int request[2] = {raise ? 1 : 0, score};
+    int best = -1;
+    if (write(toChild_, request, sizeof request) != sizeof request ||
+        read(fromChild_, &best, sizeof best) != sizeof best) {
+      ADD_FAILURE() << "the copy in process " << pid_ << " did not answer";
+    }
+    return best;
+  }
+
+  std::unique_ptr<SqlitePreferences> store_;
+  pid_t pid_ = -1;
+  int toChild_ = -1;
+  int fromChild_ = -1;
+};
+
+struct TwoCopiesCase {
+  const char* name;
+  bool ownProcesses;
+  int firstScore;   ///< The copy that finishes its game first.
+  int secondScore;  ///< The other, which opened the store before the first one's score.
+  int stored;       ///< "maxScore" in the file afterwards; 0 for none.
+};
+
+class TwoCopiesTest : public SqlitePreferencesTest,
+                      public ::testing::WithParamInterface<TwoCopiesCase> {};
+
+// Both copies open the store before either game ends, so each begins with the same stale best.
+TEST_P(TwoCopiesTest, EndWithTheLargerBestScoreWhateverTheOrder) {
+  const TwoCopiesCase& c = GetParam();
+  OpenClean(path_)->SetInt("maxScore", 10);
+  Copy first(path_, c.ownProcesses);
+  Copy second(path_, c.ownProcesses);
+  const int firstSees = first.Raise(c.firstScore);
+  const int secondSees = second.Raise(c.secondScore);
+
+  EXPECT_EQ(firstSees, std::max(10, c.firstScore));
+  // The second copy reads back the file, the first one's better score included.
+  EXPECT_EQ(secondSees, c.stored);
+  EXPECT_EQ(OpenClean(path_)->GetInt("maxScore", 0), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, TwoCopiesTest,
+    ::testing::Values(TwoCopiesCase{"HigherFirstInOneProcess", false, 442, 87, 442},
+                      TwoCopiesCase{"LowerFirstInOneProcess", false, 87, 442, 442},
+                      TwoCopiesCase{"HigherFirstInTwoProcesses", true, 442, 87, 442},
+                      TwoCopiesCase{"LowerFirstInTwoProcesses", true, 87, 442, 442},
+                      TwoCopiesCase{"EqualScores", true, 87, 87, 87},
+                      TwoCopiesCase{"NeitherBeatsTheStoredBest", true, -3, 5, 10}),
+    [](const ::testing::TestParamInfo<TwoCopiesCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// What another copy saved is read from its file as it stands, and the file is left as it was.
+TEST_F(SqlitePreferencesTest, ReadIntReadsAnotherCopysFileWithoutChangingIt) {
+  {
+    auto other = OpenClean(path_);
+    other->SetInt("maxScore", 442);
+    other->SetFloat("gameVolume", 0.5f);
+    // Still open: the value is in the log beside the file, as a copy taken now would have it.
+    const std::string copy = (dir_ / "copy.db").string();
+    fs::copy_file(path_, copy);
+    fs::copy_file(path_ + "-wal", copy + "-wal");
+    const std::string bytes = ReadBytes(copy);
+    const std::string log = ReadBytes(copy + "-wal");
+    const struct {
+      std::string key;
+      std::optional<int> read;
+    } cases[] = {{"maxScore", 442}, {"gameVolume", std::nullopt}, {"missing", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(SqlitePreferences::ReadInt(copy, c.key), c.read) << c.key;
+    EXPECT_EQ(ReadBytes(copy), bytes);
+    EXPECT_EQ(ReadBytes(copy + "-wal"), log);
+  }
+  const std::string junk = (dir_ / "junk.db").string();
+  WriteBytes(junk, "not a database at all");
+  EXPECT_EQ(SqlitePreferences::ReadInt(junk, "maxScore"), std::nullopt);
+  EXPECT_EQ(ReadBytes(junk), "not a database at all");
+  EXPECT_EQ(SqlitePreferences::ReadInt((dir_ / "absent.db").string(), "maxScore"), std::nullopt);
+  EXPECT_FALSE(Exists(dir_ / "absent.db"));
+}
+
+// Copies started at the same moment on a fresh install all keep their results: each needs the
+// new file alone for a moment to set it up, and none may give up and play on in memory.
+TEST_F(SqlitePreferencesTest, CopiesStartedTogetherOnAFreshFileAllKeepTheirResults) {
+  constexpr int ROUNDS = 40;
+  constexpr int COPIES = 6;
+  for (int round = 0; round < ROUNDS; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string path = (dir_ / ("fresh-" + std::to_string(round) + ".db")).string();
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> copies;
+    for (int copy = 1; copy <= COPIES; ++copy) {
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        close(start[1]);
+        alarm(20);
+        char go = 0;
+        if (read(start[0], &go, 1) != 0) _exit(3);
+        std::string warning;
+        auto store = SqlitePreferences::Open(path, &warning);
+        store->RaiseInt("maxScore", copy, 0);
+        _exit(warning.empty() && store->IsPersistent() ? 0 : 1);
+      }
+      copies.push_back(pid);
+    }
+    close(start[0]);
+    close(start[1]);  // every copy starts now
+    int opened = 0;
+    for (const pid_t pid : copies) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      opened += WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    ASSERT_EQ(opened, COPIES) << "a copy could not open the store";
+    EXPECT_EQ(OpenClean(path)->GetInt("maxScore", 0), COPIES);
+  }
+}
+
+// A best score is never stored at or below the floor, and an absent best reads as no best.
+TEST_F(SqlitePreferencesTest, RaiseStoresOnlyAboveTheFloorAndTellsTheObserverWhatItStored) {
+  struct Case {
+    int raise;
+    int floor;
+    int holds;  ///< What "maxScore" reads afterwards; -1 for absent.
+    bool told;  ///< Whether the write observer heard of it.
+  };
+  const Case cases[] = {
+      {-4, 0, -1, false}, {0, 0, -1, false}, {7, 0, 7, true},    {7, 0, 7, false},
+      {5, 0, 7, false},   {8, 0, 8, true},   {-2, -9, 8, false},
+  };
+  auto store = OpenClean(path_);
+  int told = 0;
+  store->SetWriteObserver([&](std::string_view key, const std::string&) {
+    EXPECT_EQ(key, "maxScore");
+    ++told;
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE("raise " + std::to_string(c.raise) + " above " + std::to_string(c.floor));
+    const int before = told;
+    store->RaiseInt("maxScore", c.raise, c.floor);
+    EXPECT_EQ(store->HasKey("maxScore") ? store->GetInt("maxScore", 0) : -1, c.holds);
+    EXPECT_EQ(told - before, c.told ? 1 : 0);
+  }
+  // A hand-edited best that is no integer counts as the floor, and is replaced by a real one.
+  store->SetFloat("maxScore", 1e9f);
+  store->RaiseInt("maxScore", 3, 0);
+  EXPECT_EQ(store->GetInt("maxScore", 0), 3);
+  EXPECT_EQ(OpenClean(path_)->GetInt("maxScore", 0), 3);
+}
+
+// Another copy holds the write lock, as a game stuck in a long save would. The best score it
+// blocks is kept for the run, said once, and saved by the first write that gets through: one
+// during play, the last try at the end, or none, and then it is said to be lost.
+enum class LockReleased { BeforeTheNextWrite, DuringTheLastTry, Never };
+
+struct HeldLockCase {
+  const char* name;
+  LockReleased released;
+  int stored;                         ///< "maxScore" in the file afterwards.
+  std::vector<std::string> messages;  ///< A pattern for each line, in order.
+};
+
+const std::string WILL_TRY_AGAIN = "\"maxScore\" to .*; will try again";
+const std::string RUN_ONLY = "\"currScore\" to .*; its value will last for this run only$";
+
+class HeldLockTest : public SqlitePreferencesTest,
+                     public ::testing::WithParamInterface<HeldLockCase> {};
+
+TEST_P(HeldLockTest, TheBlockedBestScoreIsSavedLaterOrSaidToBeLost) {
+  const HeldLockCase& c = GetParam();
+  OpenClean(path_)->SetInt("maxScore", 300);
+  auto store = OpenClean(path_);
+  std::vector<std::string> messages;
+  store->SetWarningHandler([&](const std::string& line) { messages.push_back(line); });
+
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store->RaiseInt("maxScore", 442, 0);
+  store->SetInt("currScore", 442);
+  EXPECT_EQ(store->GetInt("maxScore", 0), 442) << "the run goes on with its best score";
+
+  std::thread releaser;
+  if (c.released == LockReleased::BeforeTheNextWrite) {
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    store->SetInt("Score", 0);
+  } else if (c.released == LockReleased::DuringTheLastTry) {
+    releaser = std::thread([holder] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+  }
+  store.reset();
+  if (releaser.joinable()) releaser.join();
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+
+  ASSERT_EQ(messages.size(), c.messages.size()) << ::testing::PrintToString(messages);
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    EXPECT_THAT(messages[i], StartsWith("mathdrift: could not save preference "));
+    EXPECT_THAT(messages[i], ::testing::ContainsRegex(c.messages[i]));
+  }
+  EXPECT_EQ(OpenClean(path_)->GetInt("maxScore", 0), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Releases, HeldLockTest,
+    ::testing::Values(
+        HeldLockCase{"BeforeTheNextWrite",
+                     LockReleased::BeforeTheNextWrite,
+                     442,
+                     {WILL_TRY_AGAIN, RUN_ONLY}},
+        HeldLockCase{
+            "DuringTheLastTry", LockReleased::DuringTheLastTry, 442, {WILL_TRY_AGAIN, RUN_ONLY}},
+        HeldLockCase{"Never",
+                     LockReleased::Never,
+                     300,
+                     {WILL_TRY_AGAIN, RUN_ONLY, "\"maxScore\" \\(442\\) to .*; it is lost$"}}),
+    [](const ::testing::TestParamInfo<HeldLockCase>& info) {
+      return std::string(info.param.name);
+    });
 
 // ---------------------------------------------------------------------------------------------
 // Damaged and unusable files
@@ -754,7 +1049,8 @@ enum class RunAs { Self, Unprivileged };
 constexpr uid_t NOBODY = 65534;
 
 // Starts the game's store at `path` in a child process, as `who`: opens it, reads the best
-// score, then saves a better one and a volume as a game and the options would. `exercised`
+// score, then saves a better one and a volume as a game and the options would. A child that
+// hangs (on a FIFO, say) is ended by an alarm, and the run counts as not finished. `exercised`
 // runs in the child just before the store opens and says whether the fault is really there;
 // `before` sets the child up first (as the test's own user).
 StoreRun RunGameOn(const std::string& path, RunAs who, const std::function<bool()>& exercised,
@@ -765,6 +1061,7 @@ StoreRun RunGameOn(const std::string& path, RunAs who, const std::function<bool(
   if (pid < 0) return {};
   if (pid == 0) {
     close(pipeEnds[0]);
+    alarm(20);
     std::ostringstream out;
     if (before) before();
     if (who == RunAs::Unprivileged && geteuid() == 0) {
@@ -778,7 +1075,7 @@ StoreRun RunGameOn(const std::string& path, RunAs who, const std::function<bool(
         [&out](const std::string& line) { out << "message\t" << line << '\n'; });
     const int best = store->GetInt("maxScore", 0);
     out << "best\t" << best << '\n' << "persistent\t" << (store->IsPersistent() ? 1 : 0) << '\n';
-    store->SetInt("maxScore", best + 1000);
+    store->RaiseInt("maxScore", best + 1000, 0);
     store->SetFloat("gameVolume", 0.25f);
     store->SetInt("Score", 0);
     store.reset();
@@ -815,6 +1112,16 @@ StoreRun RunGameOn(const std::string& path, RunAs who, const std::function<bool(
   return run;
 }
 
+// A listening Unix socket at `path`, left open for the rest of the test's process.
+bool BindSocket(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (fd < 0 || path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  return bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
 bool CannotOpen(const std::string& path, int flags) {
   const int fd = open(path.c_str(), flags);
   if (fd >= 0) close(fd);
@@ -833,8 +1140,8 @@ struct StoreFault {
   /// Puts the fault at `path` (a file or a directory) and says how to tell it is there.
   std::function<bool(const fs::path& scratch, const std::string& path)> make;
   Outcome outcome;
-  /// What the one line for the player says; empty when there must be none.
-  std::string message;
+  /// What each line for the player says, in order; none when there must be none.
+  std::vector<std::string> messages;
   /// The best score the run reads: the stored one whenever the file could be read at all.
   int bestScore;
   bool persistent;
@@ -870,7 +1177,7 @@ const StoreFault STORE_FAULTS[] = {
        return true;
      },
      Outcome::MovedAside,
-     "was unreadable (",
+     {"was unreadable ("},
      0,
      true,
      {}},
@@ -882,7 +1189,7 @@ const StoreFault STORE_FAULTS[] = {
        return true;
      },
      Outcome::MovedAside,
-     "was unreadable (",
+     {"was unreadable ("},
      0,
      true,
      {}},
@@ -893,7 +1200,7 @@ const StoreFault STORE_FAULTS[] = {
        return true;
      },
      Outcome::Fresh,
-     "",
+     {},
      0,
      true,
      {}},
@@ -905,7 +1212,7 @@ const StoreFault STORE_FAULTS[] = {
        return true;
      },
      Outcome::Kept,
-     "could not read preferences file ",
+     {"could not read preferences file "},
      0,
      false,
      {}},
@@ -917,7 +1224,7 @@ const StoreFault STORE_FAULTS[] = {
        return true;
      },
      Outcome::Kept,
-     "is read-only",
+     {"is read-only"},
      GOOD_BEST_SCORE,
      false,
      {}},
@@ -929,16 +1236,51 @@ const StoreFault STORE_FAULTS[] = {
        return true;
      },
      Outcome::Kept,
-     "is a directory",
+     {"is a directory, not a file"},
      0,
      false,
      {}},
-    {"FullFileSystem", RunAs::Self,
+    {"Fifo",
+     RunAs::Self,
+     [](const fs::path&, const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; },
+     Outcome::Kept,
+     {"is a FIFO, not a file"},
+     0,
+     false,
+     {}},
+    {"Socket",
+     RunAs::Self,
+     [](const fs::path&, const std::string& path) { return BindSocket(path); },
+     Outcome::Kept,
+     {"is a socket, not a file"},
+     0,
+     false,
+     {}},
+    {"Device",
+     RunAs::Self,
+     [](const fs::path&, const std::string& path) {
+       fs::create_symlink("/dev/null", path);
+       return true;
+     },
+     Outcome::Kept,
+     {"is a character device, not a file"},
+     0,
+     false,
+     {}},
+    // Every save fails: each key is named once, and the best score, tried again with each save,
+    // is said to be lost at the end.
+    {"FullFileSystem",
+     RunAs::Self,
      [](const fs::path& scratch, const std::string& path) {
        WriteBytes(path, GoodStoreBytes(scratch));
        return true;
      },
-     Outcome::Kept, "could not save preference \"maxScore\"", GOOD_BEST_SCORE, true, FillTheDisk},
+     Outcome::Kept,
+     {"could not save preference \"maxScore\"", "could not save preference \"gameVolume\"",
+      "could not save preference \"Score\"", "\"maxScore\" (6000)"},
+     GOOD_BEST_SCORE,
+     true,
+     FillTheDisk},
 };
 
 class StoreFaultTest : public SqlitePreferencesTest,
@@ -949,8 +1291,9 @@ TEST_P(StoreFaultTest, StartsWithOneLineAndKeepsWhatWasGood) {
   const std::string path = (dir_ / "data" / "prefs.db").string();
   fs::create_directories(dir_ / "data");
   ASSERT_TRUE(fault.make(dir_ / "scratch.db", path));
-  const bool isDirectory = fs::is_directory(path);
-  const std::string bytes = isDirectory ? std::string() : ReadBytes(path);
+  const bool isFile = fs::is_regular_file(path);
+  const fs::file_type type = fs::symlink_status(path).type();
+  const std::string bytes = isFile ? ReadBytes(path) : std::string();
   const bool underRoot = geteuid() == 0;
   if (fault.who == RunAs::Unprivileged && underRoot) {
     // The data directory is the player's own, as it would be: only the file is out of bounds.
@@ -970,25 +1313,23 @@ TEST_P(StoreFaultTest, StartsWithOneLineAndKeepsWhatWasGood) {
 
   ASSERT_TRUE(run.finished) << "the run did not finish";
   ASSERT_TRUE(run.exercised) << "the fault did not hold for the user the run ran as";
-  if (fault.message.empty()) {
-    EXPECT_THAT(run.messages, ::testing::IsEmpty());
-  } else {
-    ASSERT_EQ(run.messages.size(), 1u) << ::testing::PrintToString(run.messages);
-    EXPECT_THAT(run.messages[0], StartsWith("mathdrift: "));
-    EXPECT_THAT(run.messages[0], HasSubstr(path));
-    EXPECT_THAT(run.messages[0], HasSubstr(fault.message));
+  ASSERT_EQ(run.messages.size(), fault.messages.size()) << ::testing::PrintToString(run.messages);
+  for (std::size_t i = 0; i < run.messages.size(); ++i) {
+    EXPECT_THAT(run.messages[i], StartsWith("mathdrift: "));
+    EXPECT_THAT(run.messages[i], HasSubstr(path));
+    EXPECT_THAT(run.messages[i], HasSubstr(fault.messages[i]));
   }
   EXPECT_EQ(run.bestScore, fault.bestScore);
   EXPECT_EQ(run.persistent, fault.persistent);
 
-  if (!isDirectory) SetMode(path, 0644);
+  if (isFile) SetMode(path, 0644);
   switch (fault.outcome) {
     case Outcome::Kept:
       EXPECT_FALSE(Exists(path + ".corrupt-1"));
-      if (isDirectory) {
-        EXPECT_TRUE(fs::is_directory(path));
+      EXPECT_EQ(fs::symlink_status(path).type(), type);
+      if (type == fs::file_type::directory) {
         EXPECT_EQ(ReadBytes(fs::path(path) / "notes.txt"), "the player's own");
-      } else {
+      } else if (isFile) {
         // What was good is still there for the next start that can use it.
         auto store = SqlitePreferences::Open(path, nullptr);
         EXPECT_EQ(store->GetInt("maxScore", 0), GOOD_BEST_SCORE);

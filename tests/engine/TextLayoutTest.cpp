@@ -5,19 +5,11 @@
 #include <cmath>
 #include <sstream>
 
+#include "support/DrawingDoubles.h"
+
 namespace {
 
-// Every code point is half the font size wide, and a line 1.2 font sizes tall: easy to reckon
-// with, and as strict as real metrics about where text may go.
-class HalfEmMeasure final : public engine::TextMeasure {
- public:
-  host::Vec2 Measure(const std::string& text, int fontSize) override {
-    float points = 0;
-    for (const char c : text) points += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return {points * static_cast<float>(fontSize) / 2.0f,
-            std::ceil(1.2f * static_cast<float>(fontSize))};
-  }
-};
+using harness::HalfEmMeasure;
 
 std::vector<std::string> Lines(const engine::TextLayout& layout) {
   std::vector<std::string> lines;

@@ -96,6 +96,21 @@ TEST_F(TranslationsTest, AnUnreadableCatalogueIsPassedOverWithAWarning) {
   EXPECT_NE(warnings_[0].find("not a compiled gettext catalogue"), std::string::npos);
 }
 
+// A catalogue of gigabytes would cost as much memory and many seconds at every start.
+TEST_F(TranslationsTest, AnOversizedCatalogueIsPassedOverUnread) {
+  const fs::path huge = dir_ / "de" / "LC_MESSAGES" / "mathdrift.mo";
+  motest::WriteFile(huge, motest::MoBytes({{"Paused", "Pause"}}));
+  fs::resize_file(huge, std::uintmax_t{3} << 30);
+  Catalogue("fr", {{"Paused", "Pause !"}});
+
+  const engine::Translations texts = Load({"de", "fr"});
+
+  EXPECT_EQ(texts.Translate("Paused"), "Pause !");
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_EQ(warnings_[0],
+            "cannot read the de texts: " + huge.string() + ": the catalogue is larger than 16 MiB");
+}
+
 TEST_F(TranslationsTest, NamesThatLeaveTheFolderAreNoLanguage) {
   Catalogue("de", {{"Paused", "Pause"}});
   motest::WriteFile(

@@ -10,52 +10,48 @@
 
 namespace {
 
-using harness::JsonValue;
-
 class BackKeyTest : public testing::Test {
  protected:
-  void Open(const std::string& scene) {
-    harness.StartLikeMainMenu(scene);
-    harness.RunFrames(2);
-    harness.ClearEvents();
-  }
-  int Clicks(const std::string& source) const {
-    int count = 0;
-    for (const std::string& line : harness.Events("sound")) {
-      count += JsonValue(line, "source") == source && JsonValue(line, "op") == "play";
-    }
-    return count;
-  }
   host::Color ColorOf(const std::string& object) {
-    return harness.Host().GetWorld().Find(object)->GetSpriteDrawer()->GetColor();
+    return harness.Object(object).GetSpriteDrawer()->GetColor();
   }
 
   harness::GameHarness harness;
 };
 
 struct BackCase {
+  const char* name;
   const char* scene;
-  const char* button;  ///< The screen's own way back, which Back stands for.
+  host::AppEvent key;  ///< Back or Escape: on these screens both are the way back.
+  const char* button;  ///< The screen's own way back, which the key stands for.
   host::Color flash;
 };
 
 class BackLeaves : public BackKeyTest, public testing::WithParamInterface<BackCase> {};
 
 TEST_P(BackLeaves, ForTheMainMenuAsTheBackButtonDoes) {
-  Open(GetParam().scene);
+  harness.Open(GetParam().scene, 2);
 
-  harness.Send(host::AppEvent::Back);
+  harness.Send(GetParam().key);
   EXPECT_EQ(ColorOf(GetParam().button), GetParam().flash);
   ASSERT_TRUE(harness.RunUntilScene("MainMenu"));
   EXPECT_EQ(harness.ScenesShown(), std::vector<std::string>{"MainMenu"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, BackLeaves,
-                         testing::Values(BackCase{"OptionsMenu", "Back", {0.0f, 0.0f, 1.0f, 1.0f}},
-                                         BackCase{"BestScore", "Menu", {1.0f, 0.0f, 0.0f, 1.0f}},
-                                         BackCase{
-                                             "GameOver2", "Triangle", {0.0f, 1.0f, 0.0f, 1.0f}}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+constexpr host::Color BLUE{0.0f, 0.0f, 1.0f, 1.0f};
+constexpr host::Color RED{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr host::Color GREEN{0.0f, 1.0f, 0.0f, 1.0f};
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, BackLeaves,
+    testing::Values(
+        BackCase{"OptionsMenu", "OptionsMenu", host::AppEvent::Back, "Back", BLUE},
+        BackCase{"BestScore", "BestScore", host::AppEvent::Back, "Menu", RED},
+        BackCase{"GameOver2", "GameOver2", host::AppEvent::Back, "Triangle", GREEN},
+        BackCase{"OptionsMenuEscape", "OptionsMenu", host::AppEvent::Escape, "Back", BLUE},
+        BackCase{"BestScoreEscape", "BestScore", host::AppEvent::Escape, "Menu", RED},
+        BackCase{"GameOver2Escape", "GameOver2", host::AppEvent::Escape, "Triangle", GREEN}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BackKeyTest, OnTheMainMenuBackQuitsAsTheQuitButtonDoes) {
   harness.StartScene("MainMenu");
@@ -69,25 +65,79 @@ TEST_F(BackKeyTest, OnTheMainMenuBackQuitsAsTheQuitButtonDoes) {
   EXPECT_TRUE(harness.Events("pref").empty());
 }
 
+// Escape on the main menu only asks, with a note in the daily button's place; a second one while
+// the note is up quits as the quit button does. The note goes after two seconds, and the next
+// Escape asks again. The phone's Back quits at once, as above.
+struct EscapeCase {
+  const char* name;
+  int framesBetween;  ///< Frames of 1/60 s from the first Escape to the second.
+  bool quits;
+};
+
+class EscapeOnTheMainMenu : public BackKeyTest, public testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(EscapeOnTheMainMenu, AsksOnceAndQuitsOnlyOnASecondPressSoonAfter) {
+  harness.StartScene("MainMenu");
+  harness.RunFrames(2);
+  host::Widget& note = *harness.Engine().GetUi().Find("quitNote");
+  host::Widget& daily = *harness.Engine().GetUi().Find("dailyButton");
+  EXPECT_FALSE(note.IsShown());
+
+  harness.Send(host::AppEvent::Escape);
+  EXPECT_TRUE(note.IsShown());
+  EXPECT_FALSE(daily.IsShown()) << "the note stands in the daily button's place";
+  EXPECT_EQ(harness.LabelText("quitNote"), "Press Esc again to quit");
+  EXPECT_FALSE(harness.Engine().QuitRequested());
+  harness.RunFrames(GetParam().framesBetween);
+  EXPECT_EQ(note.IsShown(), GetParam().quits) << "the note waits two seconds";
+  EXPECT_EQ(daily.IsShown(), !GetParam().quits);
+
+  harness.Send(host::AppEvent::Escape);
+  EXPECT_EQ(harness.Engine().QuitRequested(), GetParam().quits);
+  if (GetParam().quits) {
+    EXPECT_EQ(ColorOf("Quit"), GREEN) << "the quit button's own path";
+  } else {
+    EXPECT_TRUE(note.IsShown()) << "asked again";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, EscapeOnTheMainMenu,
+                         testing::Values(EscapeCase{"RightAway", 1, true},
+                                         EscapeCase{"WithinTwoSeconds", 110, true},
+                                         EscapeCase{"AfterTwoSeconds", 125, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two quick Escapes from the game-over screen lead to the main menu, which then asks.
+TEST_F(BackKeyTest, TwoQuickEscapesFromTheGameOverScreenDoNotQuit) {
+  harness.Open("GameOver2", 2);
+  harness.Send(host::AppEvent::Escape);
+  ASSERT_TRUE(harness.RunUntilScene("MainMenu"));
+  // A quick second press still comes some frames after the first.
+  harness.RunFrames(6);
+  harness.Send(host::AppEvent::Escape);
+  EXPECT_FALSE(harness.Engine().QuitRequested());
+  EXPECT_TRUE(harness.Engine().GetUi().Find("quitNote")->IsShown());
+}
+
 TEST_F(BackKeyTest, InTheInstructionsBackTurnsBackAPageAndLeavesFromTheFirst) {
-  Open("Instructions");
-  harness.Tap(harness.Engine().GetUi().Find("next")->GetPosition());
-  harness.Tap(harness.Engine().GetUi().Find("next")->GetPosition());
-  ASSERT_TRUE(harness.Engine().GetUi().Find("answerTitle")->IsShown());
+  harness.Open("Instructions", 2);
+  harness.Tap(harness.Widget("next").GetPosition());
+  harness.Tap(harness.Widget("next").GetPosition());
+  ASSERT_TRUE(harness.Widget("answerTitle").IsShown());
 
   harness.Send(host::AppEvent::Back);
-  EXPECT_TRUE(harness.Engine().GetUi().Find("timeTitle")->IsShown());
-  EXPECT_FALSE(harness.Engine().GetUi().Find("answerTitle")->IsShown());
+  EXPECT_TRUE(harness.Widget("timeTitle").IsShown());
+  EXPECT_FALSE(harness.Widget("answerTitle").IsShown());
   harness.Send(host::AppEvent::Back);
-  EXPECT_TRUE(harness.Engine().GetUi().Find("levelTitle")->IsShown());
-  EXPECT_EQ(Clicks("sound"), 4);
+  EXPECT_TRUE(harness.Widget("levelTitle").IsShown());
+  EXPECT_EQ(harness.Clicks(), 4);
 
   harness.Send(host::AppEvent::Back);
   harness.Send(host::AppEvent::Back);
   ASSERT_TRUE(harness.RunUntilScene("MainMenu"));
   EXPECT_EQ(harness.ScenesShown(), std::vector<std::string>{"MainMenu"})
       << "a second Back while leaving loads nothing more";
-  EXPECT_EQ(Clicks("sound"), 5);
+  EXPECT_EQ(harness.Clicks(), 5);
 }
 
 TEST_F(BackKeyTest, AHiddenWindowHoldsTheMenuMusicWhateverTheScreen) {

@@ -9,19 +9,11 @@
 
 namespace {
 
-using harness::JsonValue;
-
 constexpr host::Color YELLOW{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 constexpr host::Color RED{1.0f, 0.0f, 0.0f, 1.0f};
 
 class BestScoreMenuTest : public testing::Test {
  protected:
-  void Open() {
-    harness.StartLikeMainMenu("BestScore");
-    harness.RunFrames(1);
-    harness.ClearEvents();
-  }
-
   harness::GameHarness harness;
 };
 
@@ -37,7 +29,7 @@ class BestScoreValueTest : public BestScoreMenuTest,
 TEST_P(BestScoreValueTest, ShowsTheStoredBestScore) {
   if (GetParam().maxScore) harness.Host().GetPrefs().SetInt("maxScore", *GetParam().maxScore);
   harness.Host().GetPrefs().SetInt("currScore", 3);
-  Open();
+  harness.Open("BestScore");
 
   EXPECT_EQ(harness.LabelText("bestScoreValue"), GetParam().shown);
 }
@@ -49,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Stored, BestScoreValueTest,
 
 TEST_F(BestScoreMenuTest, ThePlayButtonGoesStraightIntoTheGame) {
   harness.Host().GetPrefs().SetInt("showInstructions", 1);
-  Open();
+  harness.Open("BestScore");
 
   harness.Tap(harness.ScreenPointOf("Play"));
   ASSERT_TRUE(harness.RunUntilScene("Game"));
@@ -59,7 +51,7 @@ TEST_F(BestScoreMenuTest, ThePlayButtonGoesStraightIntoTheGame) {
 }
 
 TEST_F(BestScoreMenuTest, TheMenuButtonReturnsToTheMainMenu) {
-  Open();
+  harness.Open("BestScore");
 
   harness.Tap(harness.ScreenPointOf("Menu"));
   ASSERT_TRUE(harness.RunUntilScene("MainMenu"));
@@ -75,9 +67,8 @@ struct TintCase {
 class BestScoreTintTest : public BestScoreMenuTest, public testing::WithParamInterface<TintCase> {};
 
 TEST_P(BestScoreTintTest, AFlashLastsOneFrame) {
-  Open();
-  host::SpriteDrawer& drawer =
-      *harness.Host().GetWorld().Find(GetParam().button)->GetSpriteDrawer();
+  harness.Open("BestScore");
+  host::SpriteDrawer& drawer = *harness.Object(GetParam().button).GetSpriteDrawer();
   EXPECT_EQ(drawer.GetColor(), GetParam().resting);
 
   harness.Press(harness.ScreenPointOf(GetParam().button));
@@ -92,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, BestScoreTintTest,
                          [](const auto& info) { return std::string(info.param.button); });
 
 TEST_F(BestScoreMenuTest, ATapOutsideBothButtonsDoesNothing) {
-  Open();
+  harness.Open("BestScore");
 
   harness.Tap({270.0f, 0.42f * 960.0f});
   harness.Tap({30.0f, 700.0f});

@@ -10,18 +10,11 @@
 
 namespace {
 
-using harness::JsonValue;
-
 constexpr host::Color RED{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr host::Color GREEN{0.0f, 1.0f, 0.0f, 1.0f};
 
 class GameOverMenuTest : public testing::Test {
  protected:
-  void Open() {
-    harness.StartLikeMainMenu("GameOver2");
-    harness.RunFrames(1);
-    harness.ClearEvents();
-  }
   host::Preferences& Prefs() { return harness.Host().GetPrefs(); }
 
   harness::GameHarness harness;
@@ -43,7 +36,7 @@ TEST_P(GameOverScoresTest, ShowsTheLastAndTheBestScore) {
   if (c.currScore) Prefs().SetInt("currScore", *c.currScore);
   if (c.maxScore) Prefs().SetInt("maxScore", *c.maxScore);
   Prefs().SetInt("Score", 99);
-  Open();
+  harness.Open("GameOver2");
 
   EXPECT_EQ(harness.LabelText("currentScoreValue"), c.current);
   EXPECT_EQ(harness.LabelText("bestScoreValue"), c.best);
@@ -67,7 +60,7 @@ class GameOverReplayTest : public GameOverMenuTest,
 
 TEST_P(GameOverReplayTest, GoesThroughTheInstructionsOnlyWhenTheSwitchIsOne) {
   if (GetParam().showInstructions) Prefs().SetInt("showInstructions", *GetParam().showInstructions);
-  Open();
+  harness.Open("GameOver2");
 
   harness.Tap(harness.ScreenPointOf("Circle"));
   ASSERT_TRUE(harness.RunUntilScene(GetParam().scenes.back()));
@@ -83,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Switch, GameOverReplayTest,
                          [](const auto& info) { return std::string(info.param.description); });
 
 TEST_F(GameOverMenuTest, TheMenuButtonReturnsToTheMainMenuWhereTheMenuMusicTakesOver) {
-  Open();
+  harness.Open("GameOver2");
   // The game's music is still running when its game-over screen comes.
   game::MusicPlayer::Instance()->Sound().Play();
 
@@ -105,9 +98,8 @@ struct TintCase {
 class GameOverTintTest : public GameOverMenuTest, public testing::WithParamInterface<TintCase> {};
 
 TEST_P(GameOverTintTest, AFlashLastsOneFrame) {
-  Open();
-  host::SpriteDrawer& drawer =
-      *harness.Host().GetWorld().Find(GetParam().button)->GetSpriteDrawer();
+  harness.Open("GameOver2");
+  host::SpriteDrawer& drawer = *harness.Object(GetParam().button).GetSpriteDrawer();
   EXPECT_EQ(drawer.GetColor(), GetParam().resting);
 
   harness.Press(harness.ScreenPointOf(GetParam().button));
@@ -122,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, GameOverTintTest,
                          [](const auto& info) { return std::string(info.param.button); });
 
 TEST_F(GameOverMenuTest, ATapOnNeitherButtonDoesNothing) {
-  Open();
+  harness.Open("GameOver2");
 
   harness.Tap({270.0f, 0.92f * 960.0f});
   harness.Tap({30.0f, 380.0f});

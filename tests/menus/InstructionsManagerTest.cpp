@@ -9,45 +9,25 @@
 
 namespace {
 
-using harness::JsonValue;
-
 constexpr std::array<const char*, 5> PAGES{"level", "time", "answer", "score", "shape"};
 constexpr std::array<const char*, 5> ICONS{"levelImage", "timeImage", "answerImage", "scoreImage",
                                            "shapesImage"};
 
 class InstructionsTest : public testing::Test {
  protected:
-  void Open() {
-    harness.StartLikeMainMenu("Instructions");
-    harness.RunFrames(1);
-    harness.ClearEvents();
-  }
-
-  host::Widget& Widget(const std::string& name) {
-    host::Widget* widget = harness.Engine().GetUi().Find(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return *widget;
-  }
-  void TapButton(const std::string& name) { harness.Tap(Widget(name).GetPosition()); }
+  void TapButton(const std::string& name) { harness.Tap(harness.Widget(name).GetPosition()); }
   /// The pages whose three widgets are all shown; any page partly shown fails the test.
   std::vector<int> ShownPages() {
     std::vector<int> shown;
     for (std::size_t page = 0; page < PAGES.size(); ++page) {
       const std::string name = PAGES[page];
-      const bool title = Widget(name + "Title").IsShown();
-      const bool text = Widget(name + "Text").IsShown();
-      const bool icon = Widget(ICONS[page]).IsShown();
+      const bool title = harness.Widget(name + "Title").IsShown();
+      const bool text = harness.Widget(name + "Text").IsShown();
+      const bool icon = harness.Widget(ICONS[page]).IsShown();
       EXPECT_TRUE(title == text && text == icon) << name << " is half shown";
       if (title) shown.push_back(static_cast<int>(page));
     }
     return shown;
-  }
-  int Clicks() const {
-    int count = 0;
-    for (const std::string& line : harness.Events("sound")) {
-      if (JsonValue(line, "source") == "sound" && JsonValue(line, "op") == "play") ++count;
-    }
-    return count;
   }
   int CloseLines() const {
     int count = 0;
@@ -59,7 +39,7 @@ class InstructionsTest : public testing::Test {
 };
 
 TEST_F(InstructionsTest, OpensOnTheLevelPageAlone) {
-  Open();
+  harness.Open("Instructions");
 
   EXPECT_EQ(ShownPages(), std::vector<int>{0});
   EXPECT_EQ(harness.LabelText("levelText"),
@@ -69,16 +49,16 @@ TEST_F(InstructionsTest, OpensOnTheLevelPageAlone) {
 }
 
 TEST_F(InstructionsTest, PreviousOnTheFirstPageOnlyClicks) {
-  Open();
+  harness.Open("Instructions");
 
   TapButton("previous");
 
-  EXPECT_EQ(Clicks(), 1);
+  EXPECT_EQ(harness.Clicks(), 1);
   EXPECT_EQ(ShownPages(), std::vector<int>{0});
 }
 
 TEST_F(InstructionsTest, NextWalksForwardAndPreviousBackOnePageAtATime) {
-  Open();
+  harness.Open("Instructions");
 
   for (int page = 1; page < 5; ++page) {
     TapButton("next");
@@ -88,7 +68,7 @@ TEST_F(InstructionsTest, NextWalksForwardAndPreviousBackOnePageAtATime) {
     TapButton("previous");
     EXPECT_EQ(ShownPages(), std::vector<int>{page});
   }
-  EXPECT_EQ(Clicks(), 8);
+  EXPECT_EQ(harness.Clicks(), 8);
   EXPECT_EQ(CloseLines(), 0);
   EXPECT_EQ(harness.SceneName(), "Instructions");
 }
@@ -96,14 +76,14 @@ TEST_F(InstructionsTest, NextWalksForwardAndPreviousBackOnePageAtATime) {
 class CloseFromPageTest : public InstructionsTest, public testing::WithParamInterface<int> {};
 
 TEST_P(CloseFromPageTest, ClosingStartsTheGameThroughTheLoadingScreen) {
-  Open();
+  harness.Open("Instructions");
   for (int page = 0; page < GetParam(); ++page) TapButton("next");
   harness.ClearEvents();
 
   TapButton("closeModal");
 
   EXPECT_EQ(CloseLines(), 1);
-  EXPECT_EQ(Clicks(), 1);
+  EXPECT_EQ(harness.Clicks(), 1);
   ASSERT_TRUE(harness.RunUntilScene("Game"));
   EXPECT_EQ(harness.ScenesShown(), (std::vector<std::string>{"Loading", "Game"}));
 }
@@ -111,21 +91,21 @@ TEST_P(CloseFromPageTest, ClosingStartsTheGameThroughTheLoadingScreen) {
 INSTANTIATE_TEST_SUITE_P(EveryPage, CloseFromPageTest, testing::Range(0, 5));
 
 TEST_F(InstructionsTest, NextOnTheLastPageClosesAndTheLastPageStaysMeanwhile) {
-  Open();
+  harness.Open("Instructions");
   for (int page = 0; page < 4; ++page) TapButton("next");
   harness.ClearEvents();
 
   TapButton("next");
 
   EXPECT_EQ(CloseLines(), 1);
-  EXPECT_EQ(Clicks(), 2) << "the next button's click, then the close's";
+  EXPECT_EQ(harness.Clicks(), 2) << "the next button's click, then the close's";
   EXPECT_EQ(ShownPages(), std::vector<int>{4});
   ASSERT_TRUE(harness.RunUntilScene("Game"));
   EXPECT_EQ(harness.ScenesShown(), (std::vector<std::string>{"Loading", "Game"}));
 }
 
 TEST_F(InstructionsTest, OnceTheGameIsLoadingNextAndPreviousOnlyClick) {
-  Open();
+  harness.Open("Instructions");
   for (int page = 0; page < 5; ++page) TapButton("next");
   harness.ClearEvents();
 
@@ -134,7 +114,7 @@ TEST_F(InstructionsTest, OnceTheGameIsLoadingNextAndPreviousOnlyClick) {
   TapButton("next");
 
   EXPECT_EQ(harness.SceneName(), "Instructions") << "the taps came before the loading screen";
-  EXPECT_EQ(Clicks(), 3);
+  EXPECT_EQ(harness.Clicks(), 3);
   EXPECT_EQ(CloseLines(), 1) << "only the close that started the game";
   EXPECT_EQ(ShownPages(), std::vector<int>{4});
   ASSERT_TRUE(harness.RunUntilScene("Game"));
@@ -144,7 +124,7 @@ TEST_F(InstructionsTest, OnceTheGameIsLoadingNextAndPreviousOnlyClick) {
 
 TEST_F(InstructionsTest, ClosingLeavesTheSwitchOn) {
   harness.Host().GetPrefs().SetInt("showInstructions", 1);
-  Open();
+  harness.Open("Instructions");
 
   TapButton("closeModal");
   ASSERT_TRUE(harness.RunUntilScene("Game"));
@@ -165,11 +145,7 @@ TEST_P(InstructionsMusicTest, TheGameMusicPlaysWithoutRestartingAndTheMenuMusicS
   harness.StartScene("Instructions");
   harness.RunFrames(1);
 
-  int musicPlays = 0;
-  for (const std::string& line : harness.Events("sound")) {
-    musicPlays += JsonValue(line, "source") == "music" && JsonValue(line, "op") == "play";
-  }
-  EXPECT_EQ(musicPlays, gameMusicAlreadyPlaying ? 0 : 1);
+  EXPECT_EQ(harness.SoundPlays("music"), gameMusicAlreadyPlaying ? 0 : 1);
   EXPECT_TRUE(game::MusicPlayer::Instance()->Sound().IsPlaying());
   EXPECT_FALSE(game::MenuPlayer::Instance()->Sound().IsPlaying());
 }

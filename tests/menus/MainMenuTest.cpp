@@ -18,35 +18,13 @@ constexpr float H = 960.0f;
 
 class MainMenuTest : public testing::Test {
  protected:
-  void Open() {
-    harness.StartScene("MainMenu");
-    harness.RunFrames(1);
-  }
-
-  host::GameObject& Button(const std::string& name) {
-    host::GameObject* object = harness.Host().GetWorld().Find(name);
-    EXPECT_NE(object, nullptr) << name;
-    return *object;
-  }
-  host::Vec2 ScreenPointOf(const std::string& name) {
-    const host::Vec3 s =
-        harness.Host().GetCamera().WorldToScreen(Button(name).GetTransform().GetPosition());
-    return {s.x, s.y};
-  }
-  int SoundEvents(const std::string& source, const std::string& op) const {
-    int count = 0;
-    for (const std::string& line : harness.Events("sound")) {
-      if (JsonValue(line, "source") == source && JsonValue(line, "op") == op) ++count;
-    }
-    return count;
-  }
   host::Preferences& Prefs() { return harness.Host().GetPrefs(); }
 
   harness::GameHarness harness;
 };
 
 TEST_F(MainMenuTest, AFreshStoreGetsItsDefaultsBeforeAnyVolumeIsRead) {
-  Open();
+  harness.Open("MainMenu");
 
   EXPECT_EQ(Prefs().GetInt("showInstructions", -1), 1);
   EXPECT_FLOAT_EQ(Prefs().GetFloat("gameVolume", -1.0f), 1.0f);
@@ -63,7 +41,7 @@ TEST_F(MainMenuTest, StoredSettingsAreKeptAndGoEachToItsOwnPlayer) {
   Prefs().SetFloat("gameVolume", 0.2f);
   Prefs().SetFloat("soundVolume", 0.5f);
   Prefs().SetFloat("menuVolume", 0.0f);
-  Open();
+  harness.Open("MainMenu");
 
   EXPECT_EQ(Prefs().GetInt("showInstructions", -1), 0);
   EXPECT_FLOAT_EQ(Prefs().GetFloat("menuVolume", -1.0f), 0.0f);
@@ -74,7 +52,7 @@ TEST_F(MainMenuTest, StoredSettingsAreKeptAndGoEachToItsOwnPlayer) {
 
 TEST_F(MainMenuTest, MeasuresTheScreenAndRunsAtSixtyFramesASecond) {
   harness.Host().GetApp().SetTargetFrameRate(30);
-  Open();
+  harness.Open("MainMenu");
 
   EXPECT_EQ(harness.Host().GetApp().GetTargetFrameRate(), 60);
   EXPECT_FLOAT_EQ(core::Constants::screenWidth, W);
@@ -82,7 +60,7 @@ TEST_F(MainMenuTest, MeasuresTheScreenAndRunsAtSixtyFramesASecond) {
 }
 
 TEST_F(MainMenuTest, EveryIconStandsOnItsButton) {
-  Open();
+  harness.Open("MainMenu");
   const std::pair<const char*, const char*> pairs[] = {{"Circle", "playImage"},
                                                        {"Square", "settingsImage"},
                                                        {"Stats", "statsImage"},
@@ -91,7 +69,7 @@ TEST_F(MainMenuTest, EveryIconStandsOnItsButton) {
     SCOPED_TRACE(button);
     host::Widget* image = harness.Engine().GetUi().Find(icon);
     ASSERT_NE(image, nullptr);
-    const host::Vec2 centre = ScreenPointOf(button);
+    const host::Vec2 centre = harness.ScreenPointOf(button);
     EXPECT_NEAR(image->GetPosition().x, centre.x, 0.01f);
     EXPECT_NEAR(image->GetPosition().y, centre.y, 0.01f);
     EXPECT_FLOAT_EQ(image->GetSize().x, W / 6.0f);
@@ -108,10 +86,10 @@ class PlayButtonTest : public MainMenuTest, public testing::WithParamInterface<G
 
 TEST_P(PlayButtonTest, GoesToTheInstructionsExactlyWhenTheSwitchIsOne) {
   if (GetParam().showInstructions) Prefs().SetInt("showInstructions", *GetParam().showInstructions);
-  Open();
+  harness.Open("MainMenu");
   harness.ClearEvents();
 
-  harness.Tap(ScreenPointOf("Circle"));
+  harness.Tap(harness.ScreenPointOf("Circle"));
   ASSERT_TRUE(harness.RunUntilScene(GetParam().scenes.back()));
   harness.RunFrames(60);
 
@@ -133,10 +111,10 @@ struct MoveCase {
 class MenuMoveTest : public MainMenuTest, public testing::WithParamInterface<MoveCase> {};
 
 TEST_P(MenuMoveTest, OpensItsScreen) {
-  Open();
+  harness.Open("MainMenu");
   harness.ClearEvents();
 
-  harness.Tap(ScreenPointOf(GetParam().button));
+  harness.Tap(harness.ScreenPointOf(GetParam().button));
   ASSERT_TRUE(harness.RunUntilScene(GetParam().scene));
 
   EXPECT_EQ(harness.ScenesShown(), std::vector<std::string>{GetParam().scene});
@@ -148,10 +126,10 @@ INSTANTIATE_TEST_SUITE_P(Buttons, MenuMoveTest,
                          [](const auto& info) { return std::string(info.param.button); });
 
 TEST_F(MainMenuTest, TheQuitButtonEndsTheRunWithoutWritingAnything) {
-  Open();
+  harness.Open("MainMenu");
   harness.ClearEvents();
 
-  harness.Tap(ScreenPointOf("Quit"));
+  harness.Tap(harness.ScreenPointOf("Quit"));
 
   EXPECT_TRUE(harness.Engine().QuitRequested());
   EXPECT_TRUE(harness.Events("pref").empty());
@@ -166,12 +144,12 @@ struct FlashCase {
 class FlashTest : public MainMenuTest, public testing::WithParamInterface<FlashCase> {};
 
 TEST_P(FlashTest, APressedButtonKeepsItsFlashColourUntilTheScreenGoes) {
-  Open();
-  host::SpriteDrawer& drawer = *Button(GetParam().button).GetSpriteDrawer();
+  harness.Open("MainMenu");
+  host::SpriteDrawer& drawer = *harness.Object(GetParam().button).GetSpriteDrawer();
   EXPECT_EQ(drawer.GetColor(),
-            Button(GetParam().button).GetScript<game::MenuShapeScript>()->mainColor);
+            harness.Object(GetParam().button).GetScript<game::MenuShapeScript>()->mainColor);
 
-  harness.Press(ScreenPointOf(GetParam().button));
+  harness.Press(harness.ScreenPointOf(GetParam().button));
   EXPECT_EQ(drawer.GetColor(), GetParam().flash);
   harness.RunFrames(1);
   EXPECT_EQ(drawer.GetColor(), GetParam().flash);
@@ -185,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, FlashTest,
                          [](const auto& info) { return std::string(info.param.button); });
 
 TEST_F(MainMenuTest, ATapOnAnythingButTheFourButtonsDoesNothing) {
-  Open();
+  harness.Open("MainMenu");
   // A collider whose name means nothing to the menu, in a free spot between the buttons.
   host::GameObject& stranger = harness.Host().GetWorld().CreateObject("Stranger");
   stranger.GetTransform().SetPosition(
@@ -211,26 +189,26 @@ TEST_F(MainMenuTest, ATapOnAnythingButTheFourButtonsDoesNothing) {
 }
 
 TEST_F(MainMenuTest, TheMenuMusicCarriesOnBetweenTheMenusWithOneSetOfPlayers) {
-  Open();
+  harness.Open("MainMenu");
   const host::ObjectId menuPlayer = game::MenuPlayer::Instance()->GetGameObject().Id();
-  EXPECT_EQ(SoundEvents("menu", "play"), 1);
+  EXPECT_EQ(harness.SoundPlays("menu"), 1);
   EXPECT_TRUE(game::MenuPlayer::Instance()->Sound().IsPlaying());
   EXPECT_FALSE(game::MusicPlayer::Instance()->Sound().IsPlaying());
 
-  harness.Tap(ScreenPointOf("Square"));
+  harness.Tap(harness.ScreenPointOf("Square"));
   ASSERT_TRUE(harness.RunUntilScene("OptionsMenu"));
   harness.RunFrames(1);
-  harness.Tap(ScreenPointOf("Back"));
+  harness.Tap(harness.ScreenPointOf("Back"));
   ASSERT_TRUE(harness.RunUntilScene("MainMenu"));
   harness.RunFrames(1);
-  harness.Tap(ScreenPointOf("Stats"));
+  harness.Tap(harness.ScreenPointOf("Stats"));
   ASSERT_TRUE(harness.RunUntilScene("BestScore"));
   harness.RunFrames(1);
-  harness.Tap(ScreenPointOf("Menu"));
+  harness.Tap(harness.ScreenPointOf("Menu"));
   ASSERT_TRUE(harness.RunUntilScene("MainMenu"));
   harness.RunFrames(1);
 
-  EXPECT_EQ(SoundEvents("menu", "play"), 1) << "the music never started over";
+  EXPECT_EQ(harness.SoundPlays("menu"), 1) << "the music never started over";
   EXPECT_TRUE(game::MenuPlayer::Instance()->Sound().IsPlaying());
   EXPECT_EQ(game::MenuPlayer::Instance()->GetGameObject().Id(), menuPlayer);
   int menuPlayers = 0, musicPlayers = 0, soundPlayers = 0;
@@ -246,9 +224,9 @@ TEST_F(MainMenuTest, TheMenuMusicCarriesOnBetweenTheMenusWithOneSetOfPlayers) {
 
 TEST_F(MainMenuTest, TheMenuMusicGivesWayToTheGameMusic) {
   Prefs().SetInt("showInstructions", 0);
-  Open();
+  harness.Open("MainMenu");
 
-  harness.Tap(ScreenPointOf("Circle"));
+  harness.Tap(harness.ScreenPointOf("Circle"));
   ASSERT_TRUE(harness.RunUntilScene("Game"));
   harness.RunFrames(1);
 

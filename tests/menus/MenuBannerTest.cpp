@@ -18,14 +18,6 @@ struct LeaveCase {
 // A screen started as the run would reach it, and what its ads did.
 class ScreenTest : public testing::Test {
  protected:
-  void Open(const std::string& scene) {
-    if (scene == "MainMenu") {
-      harness.StartScene(scene);
-    } else {
-      harness.StartLikeMainMenu(scene);
-    }
-    harness.RunFrames(1);
-  }
   /// The ad calls made while `scene` was on show, in order.
   std::vector<std::string> AdCalls(const std::string& scene) const {
     std::vector<std::string> ops;
@@ -39,11 +31,6 @@ class ScreenTest : public testing::Test {
     for (const std::string& o : ops) count += o == op;
     return count;
   }
-  host::Vec2 ScreenPointOf(const std::string& name) {
-    const host::Vec3 s = harness.Host().GetCamera().WorldToScreen(
-        harness.Host().GetWorld().Find(name)->GetTransform().GetPosition());
-    return {s.x, s.y};
-  }
 
   harness::GameHarness harness;
 };
@@ -53,7 +40,7 @@ class BannerTest : public ScreenTest, public testing::WithParamInterface<LeaveCa
 TEST_P(BannerTest, TheScreenShowsItsOwnBannerAndEveryWayOutClosesIt) {
   const LeaveCase& c = GetParam();
   harness.Host().GetPrefs().SetInt("showInstructions", 0);
-  Open(c.scene);
+  harness.Open(c.scene);
 
   const std::vector<std::string> opening = AdCalls(c.scene);
   const std::vector<std::string> expected{"initialize", "create_banner", "load_banner",
@@ -67,7 +54,7 @@ TEST_P(BannerTest, TheScreenShowsItsOwnBannerAndEveryWayOutClosesIt) {
   ASSERT_EQ(ads.LiveBanners().size(), 1u);
   EXPECT_EQ(ads.BannerUnitId(ads.LiveBanners()[0]), unit);
 
-  harness.Tap(ScreenPointOf(c.button));
+  harness.Tap(harness.ScreenPointOf(c.button));
   harness.RunFrames(1);
 
   EXPECT_EQ(Count(AdCalls(c.scene), "destroy_banner"), 1);
@@ -101,11 +88,11 @@ class DoubleTapTest : public ScreenTest, public testing::WithParamInterface<Doub
 TEST_P(DoubleTapTest, LoadsTheNextScreenOnceAndLeavesNoBannerBehind) {
   const DoubleTapCase& c = GetParam();
   harness.Host().GetPrefs().SetInt("showInstructions", c.showInstructions);
-  Open(c.scene);
+  harness.Open(c.scene);
   harness.RunFrames(30);
   harness.ClearEvents();
   const host::Vec2 at =
-      c.widget ? harness.Engine().GetUi().Find(c.button)->GetPosition() : ScreenPointOf(c.button);
+      c.widget ? harness.Widget(c.button).GetPosition() : harness.ScreenPointOf(c.button);
   engine::HouseAds& ads = harness.Engine().GetAds();
 
   std::size_t mostBanners = 0;
@@ -163,17 +150,11 @@ TEST(NoBannerTest, TheInstructionsAndTheLoadingScreenLeaveTheAdsAlone) {
 
 TEST(BannerRevisitTest, EachVisitInitialisesAgainAndRequestsAFreshBanner) {
   harness::GameHarness harness;
-  harness.StartScene("MainMenu");
-  harness.RunFrames(1);
-  auto pointOf = [&](const std::string& name) {
-    const host::Vec3 s = harness.Host().GetCamera().WorldToScreen(
-        harness.Host().GetWorld().Find(name)->GetTransform().GetPosition());
-    return host::Vec2{s.x, s.y};
-  };
-  harness.Tap(pointOf("Square"));
+  harness.Open("MainMenu");
+  harness.Tap(harness.ScreenPointOf("Square"));
   ASSERT_TRUE(harness.RunUntilScene("OptionsMenu"));
   harness.RunFrames(1);
-  harness.Tap(pointOf("Back"));
+  harness.Tap(harness.ScreenPointOf("Back"));
   ASSERT_TRUE(harness.RunUntilScene("MainMenu"));
   harness.RunFrames(1);
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-using harness::JsonValue;
-
 constexpr host::Color GREY{0.5f, 0.5f, 0.5f, 1.0f};
 
 // A scene of two buttons, only "Live" of them clickable, and a plain collider "Wall".
@@ -40,14 +38,7 @@ class MenuShapeScriptTest : public testing::Test {
   };
 
   game::MenuShapeScript& Button(const std::string& name) {
-    return *harness.Host().GetWorld().Find(name)->GetScript<game::MenuShapeScript>();
-  }
-  int Taps() const {
-    int count = 0;
-    for (const std::string& line : harness.Events("sound")) {
-      count += JsonValue(line, "source") == "menuTap" && JsonValue(line, "op") == "play";
-    }
-    return count;
+    return *harness.Object(name).GetScript<game::MenuShapeScript>();
   }
 
   harness::GameHarness harness;
@@ -104,7 +95,7 @@ TEST_P(MenuShapePressTest, APressOnAnyColliderPlaysEveryClickableButton) {
 
   harness.Tap({GetParam().where.x * 540.0f, GetParam().where.y * 960.0f});
 
-  EXPECT_EQ(Taps(), GetParam().taps);
+  EXPECT_EQ(harness.SoundPlays("menuTap"), GetParam().taps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, MenuShapePressTest,

@@ -19,30 +19,6 @@ class OptionsMenuTest : public testing::Test {
     Prefs().SetFloat("menuVolume", 1.0f);
     Prefs().SetInt("showInstructions", 1);
   }
-  void Open() {
-    harness.StartLikeMainMenu("OptionsMenu");
-    harness.ClearEvents();
-    harness.RunFrames(1);
-  }
-
-  template <class T>
-  T& Widget(const std::string& name) {
-    T* widget = dynamic_cast<T*>(harness.Engine().GetUi().Find(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return *widget;
-  }
-  host::Vec2 ScreenPointOf(const std::string& name) {
-    const host::Vec3 s = harness.Host().GetCamera().WorldToScreen(
-        harness.Host().GetWorld().Find(name)->GetTransform().GetPosition());
-    return {s.x, s.y};
-  }
-  int Clicks() const {
-    int count = 0;
-    for (const std::string& line : harness.Events("sound")) {
-      if (JsonValue(line, "source") == "sound" && JsonValue(line, "op") == "play") ++count;
-    }
-    return count;
-  }
   int Writes(const std::string& key) const {
     int count = 0;
     for (const std::string& line : harness.Events("pref")) count += JsonValue(line, "key") == key;
@@ -65,16 +41,15 @@ class OptionsMenuTest : public testing::Test {
 };
 
 TEST_F(OptionsMenuTest, AfterAFreshInstallTheSlidersStartFullAndTheSwitchOn) {
-  harness.StartScene("MainMenu");
-  harness.RunFrames(1);
-  harness.Tap(ScreenPointOf("Square"));
+  harness.Open("MainMenu");
+  harness.Tap(harness.ScreenPointOf("Square"));
   ASSERT_TRUE(harness.RunUntilScene("OptionsMenu"));
   harness.RunFrames(1);
 
   for (const char* slider : {"gameVolumeSlider", "soundVolumeSlider", "menuVolumeSlider"}) {
-    EXPECT_FLOAT_EQ(Widget<host::Slider>(slider).GetValue(), 1.0f) << slider;
+    EXPECT_FLOAT_EQ(harness.Widget<host::Slider>(slider).GetValue(), 1.0f) << slider;
   }
-  EXPECT_TRUE(Widget<host::Toggle>("showInstructionsToggle").IsOn());
+  EXPECT_TRUE(harness.Widget<host::Toggle>("showInstructionsToggle").IsOn());
 }
 
 struct BuildCase {
@@ -98,20 +73,21 @@ TEST_P(OptionsBuildTest, AWidgetWhoseSceneValueDiffersFromTheStoreRunsItsHandler
   } else {
     Prefs().SetFloat(c.key, c.stored);
   }
-  Open();
+  harness.Open("OptionsMenu");
 
   EXPECT_EQ(Writes(c.key), c.writes);
-  EXPECT_EQ(Clicks(), c.clicks);
+  EXPECT_EQ(harness.Clicks(), c.clicks);
   EXPECT_EQ(Logged("ON") || Logged("OFF"), *c.logLine != '\0');
   if (*c.logLine != '\0') {
     EXPECT_TRUE(Logged(c.logLine));
   }
   if (isSwitch) {
     EXPECT_EQ(Prefs().GetInt(c.key, -1), static_cast<int>(c.storedAfter));
-    EXPECT_EQ(Widget<host::Toggle>("showInstructionsToggle").IsOn(), c.storedAfter == 1.0f);
+    EXPECT_EQ(harness.Widget<host::Toggle>("showInstructionsToggle").IsOn(), c.storedAfter == 1.0f);
   } else {
     EXPECT_FLOAT_EQ(Prefs().GetFloat(c.key, -1.0f), c.storedAfter);
-    EXPECT_FLOAT_EQ(Widget<host::Slider>(std::string(c.key) + "Slider").GetValue(), c.storedAfter);
+    EXPECT_FLOAT_EQ(harness.Widget<host::Slider>(std::string(c.key) + "Slider").GetValue(),
+                    c.storedAfter);
     EXPECT_FLOAT_EQ(PlayerVolume(c.key), c.storedAfter);
   }
 }
@@ -136,23 +112,23 @@ class OptionsSliderTest : public OptionsMenuTest, public testing::WithParamInter
 TEST_P(OptionsSliderTest, EveryChangeIsStoredAndHeardAtOnce) {
   const std::string key = GetParam().key;
   StoreSceneValues();
-  Open();
+  harness.Open("OptionsMenu");
   harness.ClearEvents();
-  host::Slider& slider = Widget<host::Slider>(key + "Slider");
+  host::Slider& slider = harness.Widget<host::Slider>(key + "Slider");
   const host::Vec2 centre = slider.GetPosition();
 
   harness.Press(centre);
   EXPECT_NEAR(slider.GetValue(), 0.5f, 1e-5f);
   EXPECT_FLOAT_EQ(Prefs().GetFloat(key, -1.0f), slider.GetValue());
   EXPECT_FLOAT_EQ(PlayerVolume(key), slider.GetValue());
-  EXPECT_EQ(Clicks(), GetParam().clicksPerChange);
+  EXPECT_EQ(harness.Clicks(), GetParam().clicksPerChange);
 
   harness.Drag({0.0f, centre.y});
   harness.Release({0.0f, centre.y});
   EXPECT_FLOAT_EQ(slider.GetValue(), 0.0f);
   EXPECT_FLOAT_EQ(Prefs().GetFloat(key, -1.0f), 0.0f);
   EXPECT_FLOAT_EQ(PlayerVolume(key), 0.0f);
-  EXPECT_EQ(Clicks(), 2 * GetParam().clicksPerChange);
+  EXPECT_EQ(harness.Clicks(), 2 * GetParam().clicksPerChange);
   EXPECT_EQ(harness.SceneName(), "OptionsMenu");
 }
 
@@ -163,45 +139,45 @@ INSTANTIATE_TEST_SUITE_P(Sliders, OptionsSliderTest,
 
 TEST_F(OptionsMenuTest, TheSwitchStoresItsStateWithAClickAndALine) {
   StoreSceneValues();
-  Open();
+  harness.Open("OptionsMenu");
   harness.ClearEvents();
-  host::Toggle& toggle = Widget<host::Toggle>("showInstructionsToggle");
+  host::Toggle& toggle = harness.Widget<host::Toggle>("showInstructionsToggle");
 
   harness.Tap(toggle.GetPosition());
   EXPECT_FALSE(toggle.IsOn());
   EXPECT_EQ(Prefs().GetInt("showInstructions", -1), 0);
   EXPECT_TRUE(Logged("OFF"));
-  EXPECT_EQ(Clicks(), 1);
+  EXPECT_EQ(harness.Clicks(), 1);
 
   harness.Tap(toggle.GetPosition());
   EXPECT_TRUE(toggle.IsOn());
   EXPECT_EQ(Prefs().GetInt("showInstructions", -1), 1);
   EXPECT_TRUE(Logged("ON"));
-  EXPECT_EQ(Clicks(), 2);
+  EXPECT_EQ(harness.Clicks(), 2);
 }
 
 TEST_F(OptionsMenuTest, TheBackButtonFlashesBlueAndReturnsToTheMainMenu) {
   StoreSceneValues();
-  Open();
-  host::GameObject& back = *harness.Host().GetWorld().Find("Back");
-  const host::Vec2 icon = Widget<host::Image>("backImage").GetPosition();
-  EXPECT_NEAR(icon.x, ScreenPointOf("Back").x, 0.01f);
-  EXPECT_NEAR(icon.y, ScreenPointOf("Back").y, 0.01f);
+  harness.Open("OptionsMenu");
+  host::GameObject& back = harness.Object("Back");
+  const host::Vec2 icon = harness.Widget<host::Image>("backImage").GetPosition();
+  EXPECT_NEAR(icon.x, harness.ScreenPointOf("Back").x, 0.01f);
+  EXPECT_NEAR(icon.y, harness.ScreenPointOf("Back").y, 0.01f);
 
-  harness.Press(ScreenPointOf("Back"));
+  harness.Press(harness.ScreenPointOf("Back"));
   EXPECT_EQ(back.GetSpriteDrawer()->GetColor(), (host::Color{0.0f, 0.0f, 1.0f, 1.0f}));
-  harness.Release(ScreenPointOf("Back"));
+  harness.Release(harness.ScreenPointOf("Back"));
 
   EXPECT_TRUE(harness.RunUntilScene("MainMenu"));
 }
 
 TEST_F(OptionsMenuTest, ATapOffTheBackButtonLeavesTheScreenAndTheSettingsAlone) {
   StoreSceneValues();
-  Open();
+  harness.Open("OptionsMenu");
   harness.ClearEvents();
 
-  harness.Tap(Widget<host::Label>("title").GetPosition());
-  harness.Tap(Widget<host::Label>("gameVolume").GetPosition());
+  harness.Tap(harness.Widget<host::Label>("title").GetPosition());
+  harness.Tap(harness.Widget<host::Label>("gameVolume").GetPosition());
   harness.RunFrames(60);
 
   EXPECT_EQ(harness.SceneName(), "OptionsMenu");

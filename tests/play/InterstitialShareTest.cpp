@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "GameSceneFixture.h"
 #include "support/GameHarness.h"
+#include "support/GameSceneFixture.h"
 
 namespace {
 
-class InterstitialShare : public playtest::GameSceneTest {};
+class InterstitialShare : public harness::GameSceneTest {};
 
 TEST_F(InterstitialShare, AReadyInterstitialIsShownAtAboutOneGameEndInThree) {
   harness::HarnessOptions options;

@@ -2,20 +2,19 @@
 // pause panel and the two switches through the same paths as the buttons.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "GameSceneFixture.h"
 #include "audio/PersistentPlayer.h"
 #include "support/GameHarness.h"
+#include "support/GameSceneFixture.h"
 
 namespace {
 
 using harness::JsonValue;
 using host::AppEvent;
 
-class AppEvents : public playtest::GameSceneTest {
+class AppEvents : public harness::GameSceneTest {
  protected:
   void Start() {
     harness::HarnessOptions options;
@@ -28,12 +27,7 @@ class AppEvents : public playtest::GameSceneTest {
     run->ClearEvents();
   }
 
-  host::Widget& Widget(const std::string& name) const {
-    host::Widget* widget = run->Engine().GetUi().Find(name);
-    if (widget == nullptr) throw std::logic_error("no widget " + name);
-    return *widget;
-  }
-  void Press(const std::string& widget) { run->Tap(Widget(widget).GetPosition()); }
+  void Press(const std::string& widget) { run->Tap(run->Widget(widget).GetPosition()); }
 
   // The pause and resume events since the last clear, as "pause:cause" and "resume:cause".
   std::vector<std::string> PauseTrail() const {
@@ -45,13 +39,6 @@ class AppEvents : public playtest::GameSceneTest {
     }
     return trail;
   }
-  int Clicks() const {
-    int count = 0;
-    for (const std::string& line : run->Events("sound")) {
-      count += JsonValue(line, "source") == "sound" && JsonValue(line, "op") == "play";
-    }
-    return count;
-  }
   bool Suspended() { return run->Backend().Audio().IsSuspended(); }
   host::SleepPolicy Sleep() const { return run->Host().GetApp().GetSleepPolicy(); }
 };
@@ -60,7 +47,7 @@ struct PausingCase {
   const char* name;
   AppEvent event;
   const char* cause;
-  int clicks;  ///< A hidden game's pause is heard by nobody, so it does not click.
+  int clicks;  ///< A pause the player did not ask for here does not click.
 };
 
 class PausingEvent : public AppEvents, public testing::WithParamInterface<PausingCase> {};
@@ -72,18 +59,18 @@ TEST_P(PausingEvent, OpensThePausePanelAsThePauseButtonWould) {
   run->Send(GetParam().event);
 
   EXPECT_TRUE(Main().IsPauseOn());
-  EXPECT_TRUE(Widget("panel").IsShown());
-  EXPECT_EQ(dynamic_cast<host::Button&>(Widget("pauseButton")).GetSprite(),
+  EXPECT_TRUE(run->Widget("panel").IsShown());
+  EXPECT_EQ(run->Widget<host::Button>("pauseButton").GetSprite(),
             run->Host().GetSprites().Find("Icon.Play"));
   EXPECT_EQ(PauseTrail(), std::vector<std::string>{std::string("pause:") + GetParam().cause});
-  EXPECT_EQ(Clicks(), GetParam().clicks);
+  EXPECT_EQ(run->Clicks(), GetParam().clicks);
   run->RunFrames(30);
   EXPECT_EQ(Main().GetTime(), time) << "the event's own frame stood still already";
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, PausingEvent,
                          testing::Values(PausingCase{"Hidden", AppEvent::Hidden, "hidden", 0},
-                                         PausingCase{"FocusLost", AppEvent::FocusLost, "hidden", 0},
+                                         PausingCase{"FocusLost", AppEvent::FocusLost, "focus", 0},
                                          PausingCase{"Back", AppEvent::Back, "key", 1},
                                          PausingCase{"PauseKey", AppEvent::TogglePause, "key", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -100,7 +87,7 @@ TEST_F(AppEvents, AGameHiddenStaysPausedWhenItComesBack) {
   run->RunFrames(10);
 
   EXPECT_TRUE(Main().IsPauseOn());
-  EXPECT_TRUE(Widget("panel").IsShown());
+  EXPECT_TRUE(run->Widget("panel").IsShown());
   EXPECT_EQ(PauseTrail(), std::vector<std::string>{"pause:hidden"});
   run->Send(AppEvent::Shown);
   EXPECT_FALSE(Suspended());
@@ -123,7 +110,7 @@ TEST_P(KeyResume, GoesOnAsItsButtonWould) {
   run->Send(GetParam().key);
 
   EXPECT_FALSE(Main().IsPauseOn());
-  EXPECT_FALSE(Widget("panel").IsShown());
+  EXPECT_FALSE(run->Widget("panel").IsShown());
   EXPECT_EQ(Sleep(), GetParam().sleepAfter);
   EXPECT_EQ(PauseTrail(), (std::vector<std::string>{"pause:button", "resume:key"}));
   run->RunFrames(10);
@@ -152,7 +139,7 @@ TEST_F(AppEvents, TheSoundKeyIsTheSoundSwitch) {
   Start();
   const host::Sprite* on = run->Host().GetSprites().Find("Icon.SoundOn");
   const host::Sprite* off = run->Host().GetSprites().Find("Icon.SoundOff");
-  auto& button = dynamic_cast<host::Button&>(Widget("soundButton"));
+  auto& button = run->Widget<host::Button>("soundButton");
   ASSERT_TRUE(Main().IsSoundOn());
 
   run->Send(AppEvent::ToggleSound);

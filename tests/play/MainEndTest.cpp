@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "GameSceneFixture.h"
 #include "audio/PersistentPlayer.h"
 #include "play/Main.h"
 #include "play/ShapeScript.h"
 #include "support/GameHarness.h"
+#include "support/GameSceneFixture.h"
 
 namespace {
 
-using playtest::BeginProbe;
-using playtest::FrameProbe;
+using harness::BeginProbe;
+using harness::FrameProbe;
 
 harness::HarnessOptions AdsOff() {
   harness::HarnessOptions options;
@@ -32,7 +32,7 @@ harness::HarnessOptions AdsReadyAfter(double seconds) {
   return options;
 }
 
-class GameEnd : public playtest::GameSceneTest {
+class GameEnd : public harness::GameSceneTest {
  protected:
   void Start(harness::HarnessOptions options = {}, const PrefsSetUp& prefs = {}) {
     Open(options, prefs);
@@ -50,9 +50,7 @@ class GameEnd : public playtest::GameSceneTest {
     while (run->SceneName() == "Game" && Main().GetTime() > 0.0f) QuarterSecondFrame();
   }
 
-  std::string TimeLabel() const {
-    return dynamic_cast<host::Label&>(*run->Engine().GetUi().Find("timeLeft")).GetText();
-  }
+  std::string TimeLabel() const { return run->Widget<host::Label>("timeLeft").GetText(); }
 
   std::size_t PrefWrites(const std::string& key) const {
     std::size_t writes = 0;

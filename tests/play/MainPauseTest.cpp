@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "GameSceneFixture.h"
 #include "audio/PersistentPlayer.h"
 #include "core/Constants.h"
 #include "engine/GuiPass.h"
 #include "play/Main.h"
 #include "play/ShapeScript.h"
 #include "support/GameHarness.h"
+#include "support/GameSceneFixture.h"
 
 namespace {
 
-class GameScene : public playtest::GameSceneTest {
+class GameScene : public harness::GameSceneTest {
  protected:
   void Start(const PrefsSetUp& prefs = {}) {
     harness::HarnessOptions options;
@@ -28,18 +28,12 @@ class GameScene : public playtest::GameSceneTest {
     run->RunFrames(30);
   }
 
-  host::Widget& Widget(const std::string& name) const {
-    host::Widget* widget = run->Engine().GetUi().Find(name);
-    if (widget == nullptr) throw std::logic_error("no widget " + name);
-    return *widget;
-  }
-
   std::string Text(const std::string& name) const {
-    return dynamic_cast<host::Label&>(Widget(name)).GetText();
+    return run->Widget<host::Label>(name).GetText();
   }
 
   const host::Sprite* ButtonSprite(const std::string& name) const {
-    return dynamic_cast<host::Button&>(Widget(name)).GetSprite();
+    return run->Widget<host::Button>(name).GetSprite();
   }
 
   const host::Sprite* Sprite(const std::string& name) const {
@@ -47,7 +41,7 @@ class GameScene : public playtest::GameSceneTest {
   }
 
   void Press(const std::string& widget) {
-    const host::Vec2 at = Widget(widget).GetPosition();
+    const host::Vec2 at = run->Widget(widget).GetPosition();
     run->Tap(at);
   }
 
@@ -94,18 +88,18 @@ TEST_F(GameScene, SetUpLaysOutTheHudAndStartsMusicAndAds) {
                          Placed{"currAnswer", 0.1f, 0.85f}, Placed{"answerImage", 0.1f, 0.91f},
                          Placed{"pauseButton", 0.1f, 0.55f}, Placed{"soundButton", 0.9f, 0.55f}}) {
     SCOPED_TRACE(p.name);
-    EXPECT_NEAR(Widget(p.name).GetPosition().x, p.x * w, 1e-3f);
-    EXPECT_NEAR(Widget(p.name).GetPosition().y, p.y * h, 1e-3f);
+    EXPECT_NEAR(run->Widget(p.name).GetPosition().x, p.x * w, 1e-3f);
+    EXPECT_NEAR(run->Widget(p.name).GetPosition().y, p.y * h, 1e-3f);
   }
-  EXPECT_FLOAT_EQ(dynamic_cast<host::Label&>(Widget("timeLeft")).GetFontSize(), w / 14.4f);
-  EXPECT_FLOAT_EQ(Widget("levelImage").GetSize().x, w / 10.0f);
-  EXPECT_FLOAT_EQ(Widget("pauseButton").GetScale().x, w / 7.2f);
-  EXPECT_FLOAT_EQ(Widget("goToMainMenu").GetScale().x, w / 6.0f);
-  EXPECT_FLOAT_EQ(Widget("continueGame").GetScale().x, w / 3.5f);
+  EXPECT_FLOAT_EQ(run->Widget<host::Label>("timeLeft").GetFontSize(), w / 14.4f);
+  EXPECT_FLOAT_EQ(run->Widget("levelImage").GetSize().x, w / 10.0f);
+  EXPECT_FLOAT_EQ(run->Widget("pauseButton").GetScale().x, w / 7.2f);
+  EXPECT_FLOAT_EQ(run->Widget("goToMainMenu").GetScale().x, w / 6.0f);
+  EXPECT_FLOAT_EQ(run->Widget("continueGame").GetScale().x, w / 3.5f);
   EXPECT_EQ(Text("currLevel"), "1");
   EXPECT_EQ(Text("currScore"), "0");
   EXPECT_EQ(Text("currAnswer"), Main().GetAnswer());
-  EXPECT_FALSE(Widget("panel").IsShown());
+  EXPECT_FALSE(run->Widget("panel").IsShown());
   EXPECT_EQ(ButtonSprite("pauseButton"), Sprite("Icon.Pause"));
 
   EXPECT_FALSE(game::MenuPlayer::Instance()->Sound().IsPlaying());
@@ -155,7 +149,7 @@ void ExpectSizes(const std::function<host::Widget&(const std::string&)>& widget,
 TEST_F(GameScene, TheHudIsSizedByTheScreenWidth) {
   Start();
   using By = Sized::By;
-  ExpectSizes([this](const std::string& name) -> host::Widget& { return Widget(name); },
+  ExpectSizes([this](const std::string& name) -> host::Widget& { return run->Widget(name); },
               {{"currLevel", By::Font, 14.4f},
                {"currScore", By::Font, 14.4f},
                {"timeLeft", By::Font, 14.4f},
@@ -172,7 +166,7 @@ TEST_F(GameScene, ThePausePanelLaysOutItsButtonsIconsAndValues) {
   Start();
   TapShape(true);
   Press("pauseButton");
-  ASSERT_TRUE(Widget("panel").IsShown());
+  ASSERT_TRUE(run->Widget("panel").IsShown());
   const float w = core::Constants::screenWidth, h = core::Constants::screenHeight;
   struct Placed {
     const char* name;
@@ -185,11 +179,11 @@ TEST_F(GameScene, ThePausePanelLaysOutItsButtonsIconsAndValues) {
         Placed{"continueAnswerImage", 0.6f, 0.25f}, Placed{"continueAnswerValue", 0.6f, 0.15f},
         Placed{"continueLevelImage", 0.8f, 0.25f}, Placed{"continueLevelValue", 0.8f, 0.15f}}) {
     SCOPED_TRACE(p.name);
-    EXPECT_NEAR(Widget(p.name).GetPosition().x, p.x * w, 1e-3f);
-    EXPECT_NEAR(Widget(p.name).GetPosition().y, p.y * h, 1e-3f);
+    EXPECT_NEAR(run->Widget(p.name).GetPosition().x, p.x * w, 1e-3f);
+    EXPECT_NEAR(run->Widget(p.name).GetPosition().y, p.y * h, 1e-3f);
   }
   using By = Sized::By;
-  ExpectSizes([this](const std::string& name) -> host::Widget& { return Widget(name); },
+  ExpectSizes([this](const std::string& name) -> host::Widget& { return run->Widget(name); },
               {{"continueScoreName", By::Font, 12.0f},
                {"continueScoreValue", By::Font, 12.0f},
                {"continueTimeValue", By::Font, 12.0f},
@@ -212,8 +206,8 @@ TEST_F(GameScene, PauseStopsTimeTapsAndShapesAndShowsThePanel) {
   Start();
   Press("pauseButton");
   ASSERT_TRUE(Main().IsPauseOn());
-  EXPECT_TRUE(Widget("panel").IsShown());
-  EXPECT_TRUE(Widget("continueGame").IsShown());
+  EXPECT_TRUE(run->Widget("panel").IsShown());
+  EXPECT_TRUE(run->Widget("continueGame").IsShown());
   EXPECT_EQ(ButtonSprite("pauseButton"), Sprite("Icon.Play"));
   EXPECT_EQ(Text("continueScoreValue"), std::to_string(Main().GetScore()));
   EXPECT_EQ(Text("continueTimeValue"), std::to_string(static_cast<int>(Main().GetTime())));
@@ -260,7 +254,7 @@ class SwitchOverAShape : public GameScene, public ::testing::WithParamInterface<
 TEST_P(SwitchOverAShape, APressOnTheSwitchDoesNotAnswerTheShapeBeneath) {
   Start();
   const bool soundWasOn = Main().IsSoundOn();
-  const host::Vec2 at = Widget(GetParam().button).GetPosition();
+  const host::Vec2 at = run->Widget(GetParam().button).GetPosition();
   const host::Vec3 world = run->Host().GetCamera().ScreenToWorld({at.x, at.y, 0.0f});
   host::GameObject& shape = Pick(true).GetGameObject();
   shape.GetBody()->SetPosition({world.x, world.y});
@@ -305,7 +299,7 @@ TEST_P(Resume, GoesOnWhereThePauseLeftOff) {
 
   Press(GetParam().button);
   EXPECT_FALSE(Main().IsPauseOn());
-  EXPECT_FALSE(Widget("panel").IsShown());
+  EXPECT_FALSE(run->Widget("panel").IsShown());
   EXPECT_EQ(ButtonSprite("pauseButton"), Sprite("Icon.Pause"));
   EXPECT_TRUE(BannerShown());
   EXPECT_EQ(run->Engine().GetAds().LiveBannerCount(), bannersMade);
@@ -332,9 +326,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameScene, ContinueWhileRunningOnlyRaisesThePauseFlag) {
   Start();
-  dynamic_cast<host::Button&>(Widget("continueGame")).Click();
+  run->Widget<host::Button>("continueGame").Click();
   EXPECT_TRUE(Main().IsPauseOn());
-  EXPECT_FALSE(Widget("panel").IsShown());
+  EXPECT_FALSE(run->Widget("panel").IsShown());
   EXPECT_TRUE(BannerShown());
   EXPECT_EQ(Sleep(), host::SleepPolicy::NeverSleep);
 }
@@ -444,7 +438,7 @@ struct MissingReference {
   std::function<void(game::Main&)> unset;
 };
 
-class MissingReferenceTest : public playtest::GameSceneTest,
+class MissingReferenceTest : public harness::GameSceneTest,
                              public ::testing::WithParamInterface<MissingReference> {};
 
 TEST_P(MissingReferenceTest, StopsTheFirstFrameNamingIt) {

@@ -15,15 +15,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "GameSceneFixture.h"
 #include "core/Constants.h"
 #include "play/Main.h"
 #include "play/ShapeScript.h"
 #include "support/GameHarness.h"
+#include "support/GameSceneFixture.h"
 
 namespace {
 
-using playtest::FrameProbe;
+using harness::FrameProbe;
 
 // What a right equation of each sign works out to; the round builder promises one per round.
 int Evaluate(const core::Equation& e) {
@@ -44,7 +44,7 @@ int Evaluate(const core::Equation& e) {
   }
 }
 
-class GameRound : public playtest::GameSceneTest {
+class GameRound : public harness::GameSceneTest {
  protected:
   void Start(harness::HarnessOptions options = {}) {
     Open(options);
@@ -52,7 +52,7 @@ class GameRound : public playtest::GameSceneTest {
   }
 
   std::string LabelText(const std::string& name) const {
-    return dynamic_cast<host::Label&>(*run->Engine().GetUi().Find(name)).GetText();
+    return run->Widget<host::Label>(name).GetText();
   }
 
   std::vector<host::ObjectId> ShapeIds() const {

@@ -18,6 +18,7 @@
 #include "play/Main.h"
 #include "play/ShapeScript.h"
 #include "support/GameHarness.h"
+#include "support/GameSceneFixture.h"
 
 namespace {
 
@@ -66,25 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Shapes of a running game --------------------------------------------------------------
 
-class AnswerShape : public ::testing::Test {
+class AnswerShape : public harness::GameSceneTest {
  protected:
   void Start(std::optional<float> soundVolume = std::nullopt) {
-    // One harness at a time: the persistent players are registered process-wide.
-    run.reset();
-    run = std::make_unique<harness::GameHarness>();
-    if (soundVolume) run->Host().GetPrefs().SetFloat("soundVolume", *soundVolume);
-    run->StartLikeMainMenu("Game");
+    Open({}, [soundVolume](host::Preferences& prefs) {
+      if (soundVolume) prefs.SetFloat("soundVolume", *soundVolume);
+    });
     run->RunFrames(1);
   }
 
-  game::Main& Main() const { return *run->Host().GetWorld().Find("Main")->GetScript<game::Main>(); }
-
   const std::vector<game::ShapeScript*>& Shapes() const { return Main().GetShapes(); }
-
-  host::Vec2 ScreenOf(const game::ShapeScript& shape) const {
-    const host::Vec3 p = run->Host().GetCamera().WorldToScreen({shape.GetX(), shape.GetY(), 0});
-    return {p.x, p.y};
-  }
 
   void QuarterSecondFrame() {
     run->Backend().WaitForNextFrame(2);
@@ -101,8 +93,6 @@ class AnswerShape : public ::testing::Test {
     }
     return std::nullopt;
   }
-
-  std::unique_ptr<harness::GameHarness> run;
 };
 
 // What a label's font and offsets are for each kind, with the size still 0 when it is built.

@@ -22,11 +22,12 @@ constexpr std::size_t OBJECT_LIMIT = 200;
 constexpr std::size_t WIDGET_LIMIT = 100;
 constexpr std::size_t VOICE_LIMIT = 100;
 
-const std::set<std::string> SCENES{"MainMenu",  "Instructions", "Loading",  "Game",
-                                   "GameOver2", "OptionsMenu",  "BestScore"};
+const std::set<std::string> SCENES{"MainMenu",  "Instructions", "Loading",   "Game",
+                                   "GameOver2", "OptionsMenu",  "BestScore", "Review",
+                                   "Progress",  "Practice"};
 
 // Every widget a player can operate, on any screen.
-constexpr std::array<const char*, 11> CONTROLS{"closeModal",
+constexpr std::array<const char*, 35> CONTROLS{"closeModal",
                                                "next",
                                                "previous",
                                                "pauseButton",
@@ -36,19 +37,44 @@ constexpr std::array<const char*, 11> CONTROLS{"closeModal",
                                                "gameVolumeSlider",
                                                "menuVolumeSlider",
                                                "soundVolumeSlider",
-                                               "showInstructionsToggle"};
+                                               "showInstructionsToggle",
+                                               "dailyButton",
+                                               "progressButton",
+                                               "reviewButton",
+                                               "shareButton",
+                                               "finishButton",
+                                               "back",
+                                               "practice",
+                                               "practiseWeakest",
+                                               "start",
+                                               "operation0",
+                                               "operation1",
+                                               "operation2",
+                                               "operation3",
+                                               "operation4",
+                                               "level1",
+                                               "level2",
+                                               "level3",
+                                               "level4",
+                                               "withClock",
+                                               "withoutClock",
+                                               "plainSigns",
+                                               "schoolSigns",
+                                               "previous",
+                                               "next"};
 
 struct NamedEvent {
   host::AppEvent event;
   const char* name;
 };
-constexpr std::array<NamedEvent, 7> APP_EVENTS{{{host::AppEvent::Hidden, "hidden"},
+constexpr std::array<NamedEvent, 8> APP_EVENTS{{{host::AppEvent::Hidden, "hidden"},
                                                 {host::AppEvent::Shown, "shown"},
                                                 {host::AppEvent::FocusLost, "focus-lost"},
                                                 {host::AppEvent::FocusGained, "focus-gained"},
                                                 {host::AppEvent::Back, "back"},
                                                 {host::AppEvent::TogglePause, "pause"},
-                                                {host::AppEvent::ToggleSound, "sound"}}};
+                                                {host::AppEvent::ToggleSound, "sound"},
+                                                {host::AppEvent::Escape, "escape"}}};
 
 // What an equation's label comes to, compared with `answer` exactly: a quotient or a root
 // that is not whole never equals it. Empty when the label is not an equation at all.
@@ -82,7 +108,7 @@ std::optional<bool> ReadsAs(const std::string& text, int answer, std::string& si
   }
 }
 
-// The signs each level deals.
+// The signs each level of the seed's game deals.
 bool LevelDeals(int level, const std::string& sign) {
   static const std::map<int, std::set<std::string>> SIGNS{
       {1, {"+", "-"}},
@@ -92,6 +118,27 @@ bool LevelDeals(int level, const std::string& sign) {
   };
   auto it = SIGNS.find(level);
   return it != SIGNS.end() && it->second.count(sign) != 0;
+}
+
+// What a practice deals at `level`: its chosen signs that the level deals, or all of its chosen
+// ones where the level deals none of them.
+bool PracticeDeals(const std::set<std::string>& chosen, int level, const std::string& sign) {
+  const bool levelHasOne = std::any_of(
+      chosen.begin(), chosen.end(), [level](const std::string& s) { return LevelDeals(level, s); });
+  return chosen.count(sign) != 0 && (!levelHasOne || LevelDeals(level, sign));
+}
+
+// The signs a practice's list of operations names.
+std::set<std::string> SignsNamed(const std::string& operations) {
+  static const std::map<std::string, std::string> SIGN_OF{
+      {"add", "+"}, {"sub", "-"}, {"mul", "*"}, {"div", "/"}, {"root", "root"}};
+  std::set<std::string> signs;
+  std::istringstream in(operations);
+  for (std::string name; std::getline(in, name, ',');) {
+    const auto it = SIGN_OF.find(name);
+    if (it != SIGN_OF.end()) signs.insert(it->second);
+  }
+  return signs;
 }
 
 }  // namespace
@@ -146,6 +193,8 @@ void Monkey::Launch(MonkeyReport& report) {
   game_->StartScene("MainMenu");
   ++report.launches;
   lastSceneLoaded_.clear();
+  practice_.reset();
+  gamesEnded_ = 0;
   nextPlan_ = 0;
   Check(report);
 }
@@ -315,6 +364,8 @@ void Monkey::Check(MonkeyReport& report) {
     const std::string type = harness::JsonValue(line, "type");
     if (type == "scene") {
       const std::string name = harness::JsonValue(line, "name");
+      // A game is classic until it says otherwise, as it begins.
+      if (name == "Game") practice_.reset();
       ++report.scenes[name];
       if (SCENES.count(name) == 0) Fault("an unknown scene was loaded: " + line, report);
       // No way through the game leads from a screen to itself.
@@ -322,8 +373,27 @@ void Monkey::Check(MonkeyReport& report) {
       lastSceneLoaded_ = name;
     } else if (type == "round") {
       CheckRound(line, report);
+    } else if (type == "mode") {
+      const std::string mode = harness::JsonValue(line, "mode");
+      if (mode == "practice") practice_ = SignsNamed(harness::JsonValue(line, "operations"));
+      if (mode != "practice" && mode != "daily") Fault("a game of no kind: " + line, report);
     } else if (type == "end") {
       ++report.games;
+      // The history keeps every game played to its end, and only those.
+      host::History& history = engine.GetHistory();
+      const host::GameRecord* kept = history.LastRecorded();
+      if (kept == nullptr || kept->score != std::stoi(harness::JsonValue(line, "score"))) {
+        Fault("the game that ended is not the last one kept: " + line, report);
+      }
+      ++gamesEnded_;
+      if (history.Recent(gamesEnded_ + 1, host::GameFilter::Every).size() != gamesEnded_) {
+        Fault("the history keeps " +
+                  std::to_string(history.Recent(gamesEnded_ + 1, host::GameFilter::Every).size()) +
+                  " games after " + std::to_string(gamesEnded_) + " ended",
+              report);
+      }
+    } else if (type == "pref" && harness::JsonValue(line, "key") == "maxScore" && practice_) {
+      Fault("a practice game changed the best score: " + line, report);
     }
   }
   engine.GetEvents().ClearCaptured();
@@ -388,7 +458,7 @@ void Monkey::CheckRound(const std::string& line, MonkeyReport& report) {
       Fault("'" + text + "' is marked " + (correct ? "right" : "wrong") + " for " +
                 std::to_string(answer),
             report);
-    if (!LevelDeals(level, sign)) {
+    if (practice_ ? !PracticeDeals(*practice_, level, sign) : !LevelDeals(level, sign)) {
       Fault("level " + std::to_string(level) + " dealt '" + text + "'", report);
     }
   }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,10 @@ class Monkey {
   std::unique_ptr<harness::GameHarness> game_;
   std::uint64_t nextPlan_ = 0;
   std::string lastSceneLoaded_;
+  /// The signs of the practice on show; none in a game of the seed's rules.
+  std::optional<std::set<std::string>> practice_;
+  /// The games played to their end since the last launch.
+  std::size_t gamesEnded_ = 0;
 };
 
 }  // namespace soak

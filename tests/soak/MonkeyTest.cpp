@@ -7,7 +7,7 @@
 namespace {
 
 constexpr std::uint32_t SEEDS = 8;
-constexpr std::uint64_t FRAMES_PER_SEED = 20000;
+constexpr std::uint64_t FRAMES_PER_SEED = 60000;
 
 TEST(Monkey, RandomPlayOnEveryScreenBreaksNoRule) {
   soak::MonkeyReport total;
@@ -20,8 +20,8 @@ TEST(Monkey, RandomPlayOnEveryScreenBreaksNoRule) {
   EXPECT_TRUE(total.faults.empty());
   EXPECT_EQ(total.frames, SEEDS * FRAMES_PER_SEED);
   // The run is only worth its frames if it went everywhere and played.
-  for (const char* scene :
-       {"MainMenu", "Instructions", "Loading", "Game", "GameOver2", "OptionsMenu", "BestScore"}) {
+  for (const char* scene : {"MainMenu", "Instructions", "Loading", "Game", "GameOver2",
+                            "OptionsMenu", "BestScore", "Review", "Progress", "Practice"}) {
     EXPECT_GT(total.scenes[scene], 0u) << scene << " was never reached";
   }
   EXPECT_GT(total.rounds, 100u);

@@ -6,6 +6,7 @@
 
 #include "content/Content.h"
 #include "core/Constants.h"
+#include "core/SceneNames.h"
 #include "engine/AdConfig.h"
 
 namespace harness {
@@ -18,6 +19,14 @@ engine::EngineServices ServicesFor(const HarnessOptions& options) {
     std::string warning;
     services.prefs = engine::SqlitePreferences::Open(options.prefsPath, &warning);
     if (!warning.empty()) std::cerr << warning << '\n';
+    services.history = engine::SqliteHistory::Open(
+        services.prefs->IsPersistent() ? options.prefsPath
+                                       : std::string(engine::SqlitePreferences::MEMORY_PATH),
+        &warning);
+    if (!warning.empty()) std::cerr << warning << '\n';
+    std::ostream* warnings = options.warnings != nullptr ? options.warnings : &std::cerr;
+    services.history->SetWarningHandler(
+        [warnings](const std::string& line) { *warnings << line << '\n'; });
   }
   if (options.adsOn) {
     std::string error;
@@ -41,6 +50,7 @@ GameHarness::GameHarness(HarnessOptions options) {
   backendOptions.height = static_cast<int>(options.height);
   backendOptions.renderForScreenshots = options.render;
   backendOptions.fontPath = MATHDRIFT_FONT;
+  backendOptions.startTickMs = options.startTickMs;
   std::string error;
   backend_ = backends::HeadlessBackend::Create(backendOptions, error);
   if (!backend_) throw std::runtime_error("headless backend: " + error);
@@ -51,7 +61,7 @@ GameHarness::GameHarness(HarnessOptions options) {
   config.adLoadDelaySeconds = options.adLoadDelaySeconds;
   engine_ = std::make_unique<engine::Engine>(*backend_, config, ServicesFor(options));
   engine_->GetEvents().SetCapture(true);
-  if (options.installContent) content::InstallContent(*engine_);
+  if (options.installContent) content::InstallContent(*engine_, nullptr, options.content);
 }
 
 GameHarness::~GameHarness() {
@@ -74,6 +84,16 @@ void GameHarness::StartLikeMainMenu(const std::string& scene) {
 
 void GameHarness::StartScene(const std::string& scene) {
   engine_->StartScene(scene);
+}
+
+void GameHarness::Open(const std::string& scene, int frames) {
+  if (scene == core::SceneNames::MAIN_MENU) {
+    StartScene(scene);
+  } else {
+    StartLikeMainMenu(scene);
+  }
+  ClearEvents();
+  RunFrames(frames);
 }
 
 void GameHarness::RunFrames(int frames) {
@@ -134,11 +154,12 @@ std::vector<std::string> GameHarness::ScenesShown() const {
   return names;
 }
 
-host::Vec2 GameHarness::ScreenPointOf(const std::string& objectName) {
-  host::GameObject* object = Host().GetWorld().Find(objectName);
-  if (object == nullptr) throw std::runtime_error("no object named " + objectName);
-  const host::Vec3 s = Host().GetCamera().WorldToScreen(object->GetTransform().GetPosition());
-  return {s.x, s.y};
+int GameHarness::SoundPlays(const std::string& source) const {
+  int count = 0;
+  for (const std::string& line : Events("sound")) {
+    count += JsonValue(line, "source") == source && JsonValue(line, "op") == "play";
+  }
+  return count;
 }
 
 std::string GameHarness::LabelText(const std::string& widgetName) const {
@@ -161,6 +182,18 @@ bool GameHarness::SaveScreenshot(const std::string& path, std::string& error) {
     return false;
   }
   return renderer->SaveScreenshot(path, error);
+}
+
+host::GameObject& FindObject(host::Host& host, const std::string& name) {
+  host::GameObject* object = host.GetWorld().Find(name);
+  if (object == nullptr) throw std::runtime_error("no object named " + name);
+  return *object;
+}
+
+host::Vec2 ScreenPointOf(host::Host& host, const std::string& objectName) {
+  const host::Vec3 s =
+      host.GetCamera().WorldToScreen(FindObject(host, objectName).GetTransform().GetPosition());
+  return {s.x, s.y};
 }
 
 std::string JsonValue(const std::string& line, const std::string& key) {

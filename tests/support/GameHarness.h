@@ -3,13 +3,31 @@
 // an in-memory (or temporary) preference store and the real scenes.
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "backends/headless/HeadlessBackend.h"
+#include "content/Content.h"
 #include "engine/Engine.h"
 
 namespace harness {
+
+/// The widget of that name in `engine`'s current scene, as a `T`; throws std::runtime_error
+/// when there is none of that name and kind, so that a test fails naming it.
+template <class T = host::Widget>
+T& FindWidget(engine::Engine& engine, const std::string& name) {
+  T* widget = dynamic_cast<T*>(engine.GetUi().Find(name));
+  if (widget == nullptr) throw std::runtime_error("no widget named " + name + " of that kind");
+  return *widget;
+}
+
+/// The first live object of that name; throws std::runtime_error when there is none.
+host::GameObject& FindObject(host::Host& host, const std::string& name);
+
+/// The screen point (pixels, origin lower-left) over the first live object of that name (its
+/// transform's position); throws std::runtime_error when there is none.
+host::Vec2 ScreenPointOf(host::Host& host, const std::string& objectName);
 
 struct HarnessOptions {
   float width = 540.0f;
@@ -27,6 +45,12 @@ struct HarnessOptions {
   std::vector<std::string> languages;
   /// Draw every frame with the software renderer, so that SaveScreenshot has a picture.
   bool render = false;
+  /// What the content's games are: the play buttons' mode, the daily challenge's date.
+  content::ContentOptions content;
+  /// The virtual clock's first tick, in milliseconds.
+  std::uint32_t startTickMs = 1000;
+  /// Where the engine's warnings go; nullptr is stderr.
+  std::ostream* warnings = nullptr;
 };
 
 class GameHarness {
@@ -43,6 +67,9 @@ class GameHarness {
   void StartLikeMainMenu(const std::string& scene);
   /// Starts `scene` as the first scene of a run.
   void StartScene(const std::string& scene);
+  /// Opens a screen as a run reaches it: the main menu as the first scene, any other after the
+  /// main menu's players. Runs its first `frames` frames; the events kept are theirs alone.
+  void Open(const std::string& scene, int frames = 1);
 
   void RunFrames(int frames);
   /// Runs frames until `scene` is on show; false if it has not come within `maxFrames`.
@@ -64,11 +91,24 @@ class GameHarness {
   /// The names of the scenes begun since the events were last cleared, in order.
   std::vector<std::string> ScenesShown() const;
   /// The screen point over the first live object of that name (its transform's position).
-  host::Vec2 ScreenPointOf(const std::string& objectName);
+  host::Vec2 ScreenPointOf(const std::string& objectName) {
+    return harness::ScreenPointOf(Host(), objectName);
+  }
+  /// The first live object of that name; throws when there is none.
+  host::GameObject& Object(const std::string& name) { return FindObject(Host(), name); }
+  /// The widget of that name as a `T`; throws when there is none of that name and kind.
+  template <class T = host::Widget>
+  T& Widget(const std::string& name) {
+    return FindWidget<T>(Engine(), name);
+  }
   /// The text of the label widget of that name, or "<no NAME>" when there is none.
   std::string LabelText(const std::string& widgetName) const;
   /// The captured events, JSON lines, of `type` (all when empty).
   std::vector<std::string> Events(const std::string& type = "") const;
+  /// How often the sound source `source` started playing in the captured events.
+  int SoundPlays(const std::string& source) const;
+  /// The button clicks heard: the click player's plays in the captured events.
+  int Clicks() const { return SoundPlays("sound"); }
   void ClearEvents();
   /// The debug log's kept lines.
   std::vector<std::string> LogLines() const;

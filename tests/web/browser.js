@@ -7,13 +7,18 @@
 //   install  the manifest and the service worker hold together and Chrome finds the page
 //            installable
 //   french   a browser set up for French shows the game's words in French
-//   measure  not a check: prints how long the first frame takes to come
+//   history  a finished game is kept in the browser's storage through a reload
+//   share    after the daily challenge, the share button puts its result line on the clipboard
+//   tabs     two tabs of one profile each play a game: the best score stored is the better
+//            one, also when the tab that opened first and scored less ends last
+//   measure  not a check: prints what a first visit transfers and how soon the first frame
+//            comes on a first visit, a reload and a browser restart
 // Chromium is driven over its DevTools pipe, so nothing beyond node and chromium is needed.
 'use strict';
 
-const { spawn } = require('child_process');
+const { spawn, spawnSync } = require('child_process');
 const fs = require('fs');
-const http = require('http');
+const crypto = require('crypto');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
@@ -23,45 +28,51 @@ const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, mobile: true 
 const WAIT_MS = 30000;
 
 // ---------------------------------------------------------------------------------------------
-// A static server for the site, on a free port of the loopback interface.
+// The site served as `make serve-web` serves it (scripts/web/serve.py): compressed, with its
+// caching headers. MATHDRIFT_WEB_PORT picks the port; any free one when it is unset.
 
-const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.json': 'application/manifest+json', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png'
-};
+const SERVER = path.join(__dirname, '..', '..', 'scripts', 'web', 'serve.py');
 
-function serve(dir) {
-  const server = http.createServer((request, response) => {
-    let name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    if (name.endsWith('/')) name += 'index.html';
-    const file = path.join(dir, path.normalize(name));
-    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, {
-      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-cache'
+// With `counted`, the server logs its answers and `sent()` tells the bytes of their bodies since
+// the last call.
+function serve(dir, counted = false) {
+  const port = process.env.MATHDRIFT_WEB_PORT || '0';
+  const server = spawn('python3', [SERVER, dir, '--port', port].concat(counted ? [] : ['--quiet']),
+                       { stdio: ['ignore', 'pipe', 'pipe'] });
+  const exited = new Promise((resolve) => server.on('exit', resolve));
+  let bytes = 0;
+  let log = '';
+  return new Promise((resolve, reject) => {
+    let said = '';
+    let complaint = '';
+    server.stderr.on('data', (chunk) => {
+      complaint += chunk;
+      log += chunk;
+      let end;
+      while ((end = log.indexOf('\n')) >= 0) {
+        const answer = /" (\d{3}) (\d+) [\w-]+$/.exec(log.slice(0, end));
+        if (answer) bytes += Number(answer[2]);
+        log = log.slice(end + 1);
+      }
     });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      const sockets = new Set();
-      server.on('connection', (socket) => {
-        sockets.add(socket);
-        socket.on('close', () => sockets.delete(socket));
-      });
+    server.stdout.on('data', (chunk) => {
+      said += chunk;
+      const address = /(http:\/\/[\d.]+:\d+\/)/.exec(said);
+      if (!address) return;
       resolve({
-        url: `http://127.0.0.1:${server.address().port}/`,
-        close: () => new Promise((done) => {
-          for (const socket of sockets) socket.destroy();
-          server.close(done);
-        })
+        url: address[1],
+        sent: () => {
+          const total = bytes;
+          bytes = 0;
+          return total;
+        },
+        close: () => {
+          server.kill();
+          return exited;
+        }
       });
     });
+    exited.then((code) => reject(new Error(`the server stopped (${code}): ${complaint.trim()}`)));
   });
 }
 
@@ -131,19 +142,26 @@ class Browser {
   }
 }
 
-// One tab shown as the phone, with its console collected.
+// One tab shown as the phone, with its console and the browser's own warnings collected.
+// `ownWindow`: in a window of its own, so that it stays in view beside the others; a tab behind
+// another is hidden and gets no frames.
 class Tab {
-  static async open(browser) {
-    const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
+  static async open(browser, ownWindow = false) {
+    const { targetId } = await browser.send('Target.createTarget',
+                                            { url: 'about:blank', newWindow: ownWindow });
     const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
     const tab = new Tab(browser, sessionId);
     browser.on((message) => {
+      if (message.sessionId === sessionId && message.method === 'Log.entryAdded') {
+        tab.warnings.push(message.params.entry.text);
+      }
       if (message.sessionId !== sessionId || message.method !== 'Runtime.consoleAPICalled') return;
       const text = message.params.args.map((a) => (a.value !== undefined ? String(a.value) : '')).join(' ');
       tab.console.push(text);
       for (const waiter of tab.waiters.slice()) waiter(text);
     });
     await tab.send('Runtime.enable');
+    await tab.send('Log.enable');
     await tab.send('Page.enable');
     await tab.send('Emulation.setDeviceMetricsOverride', PHONE);
     await tab.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
@@ -154,6 +172,7 @@ class Tab {
     this.browser = browser;
     this.sessionId = sessionId;
     this.console = [];
+    this.warnings = [];
     this.waiters = [];
   }
 
@@ -161,14 +180,14 @@ class Tab {
     return this.browser.send(method, params, this.sessionId);
   }
 
-  // Resolves with the first console line, from now on, that `match` accepts.
-  waitForConsole(match, what) {
+  // Resolves with the first console line, from now on, that `match` accepts, within `waitMs`.
+  waitForConsole(match, what, waitMs = WAIT_MS) {
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => {
         this.waiters.splice(this.waiters.indexOf(waiter), 1);
-        reject(new Error(`no ${what} within ${WAIT_MS} ms; the console said:\n  ` +
+        reject(new Error(`no ${what} within ${waitMs} ms; the console said:\n  ` +
                          this.console.slice(-15).join('\n  ')));
-      }, WAIT_MS);
+      }, waitMs);
       const waiter = (text) => {
         if (!match(text)) return;
         clearTimeout(timer);
@@ -410,10 +429,14 @@ async function phone(site, out) {
     const play = buttons[0];
     const reached = tab.waitForConsole(
       (t) => /"type":"scene","name":"(Instructions|Loading|Game)"/.test(t), 'scene after Play');
+    tab.warnings = [];
     await tab.tap(play.x / PHONE.deviceScaleFactor, play.y / PHONE.deviceScaleFactor);
     console.log(`tapped Play, reached ${JSON.parse(await reached).name}`);
     const audio = await tab.evaluate('Module.SDL2.audioContext.state');
     check(audio === 'running', `sound did not start on the tap: ${audio}`);
+    // Nothing asks for the sound before the finger lifts, when the browser would refuse it.
+    const refused = tab.warnings.filter((w) => /AudioContext was not allowed to start/.test(w));
+    check(refused.length === 0, `the tap was refused sound ${refused.length} times`);
     await new Promise((done) => setTimeout(done, 800));
     await tab.screenshot(path.join(out, 'web-after-play.png'));
 
@@ -527,6 +550,30 @@ function pngSize(file) {
   return [png.readUInt32BE(16), png.readUInt32BE(20)];
 }
 
+// What a static host needs of the site: every file but the page, the manifest and the service
+// worker named by its content's hash, and named so by the page or the manifest; a brotli and a
+// gzip copy beside every file but the icons, each the file itself once unpacked.
+function checkSiteFiles(site) {
+  const names = fs.readdirSync(site);
+  const pages = ['index.html', 'manifest.json'].map((f) => fs.readFileSync(path.join(site, f), 'utf8'));
+  for (const file of names.filter((f) => !/\.(br|gz)$/.test(f))) {
+    const content = fs.readFileSync(path.join(site, file));
+    if (!['index.html', 'manifest.json', 'sw.js'].includes(file)) {
+      const named = /\.([0-9a-f]{12})\.\w+$/.exec(file);
+      check(named, `${file} is not named by its content's hash`);
+      const hash = crypto.createHash('sha256').update(content).digest('hex');
+      check(hash.startsWith(named[1]), `${file} is named by another content's hash`);
+      check(pages.some((p) => p.includes(`"${file}"`)), `neither the page nor the manifest names ${file}`);
+    }
+    if (file.endsWith('.png')) continue;
+    for (const [suffix, unpack] of [['.br', zlib.brotliDecompressSync], ['.gz', zlib.gunzipSync]]) {
+      check(names.includes(file + suffix), `${file} has no ${suffix} copy`);
+      check(unpack(fs.readFileSync(path.join(site, file + suffix))).equals(content),
+            `${file + suffix} does not unpack to ${file}`);
+    }
+  }
+}
+
 async function install(site) {
   const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.json'), 'utf8'));
   for (const field of ['name', 'short_name', 'start_url', 'theme_color', 'background_color']) {
@@ -542,13 +589,16 @@ async function install(site) {
   }
   check(sizes.has('192x192') && sizes.has('512x512'), 'the manifest lacks a 192 or 512 pixel icon');
 
-  // The worker keeps every file of the site but itself, under a name that changes with them.
+  // The worker keeps every file of the site but itself and the compressed copies, under a name
+  // that changes with them.
   const worker = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
-  const files = JSON.parse(/var FILES = (\[.*\]);/.exec(worker)[1]);
-  const onDisk = fs.readdirSync(site).filter((f) => f !== 'sw.js');
+  const files = JSON.parse(/var FILES = (\[.*\]);/.exec(worker)[1])
+    .map((f) => (f === './' ? 'index.html' : f));
+  const onDisk = fs.readdirSync(site).filter((f) => f !== 'sw.js' && !/\.(br|gz)$/.test(f));
   for (const f of onDisk) check(files.includes(f), `the service worker does not keep ${f}`);
-  for (const f of files) check(f === './' || onDisk.includes(f), `the service worker keeps a missing ${f}`);
+  for (const f of files) check(onDisk.includes(f), `the service worker keeps a missing ${f}`);
   check(/var CACHE = 'mathdrift-[0-9a-f]{12}';/.test(worker), 'the cache name carries no version');
+  checkSiteFiles(site);
 
   const server = await serve(site);
   const browser = new Browser(fs.mkdtempSync(path.join(os.tmpdir(), 'mathdrift-chromium-')));
@@ -568,23 +618,66 @@ async function install(site) {
   }
 }
 
-// Not a check: prints the time from navigation to the first frame, for a first visit in a
-// fresh profile and for later visits from the browser's caches (scripts/web/measure.sh).
+// Not a check: what a visit costs (scripts/web/measure.sh). Each run takes a fresh browser
+// profile through a first visit over an emulated 4G link (9 Mbit/s, 60 ms round trips), with
+// the bytes the server sent for it, the service worker's filling of the offline copy included;
+// then reloads with everything in the browser's caches; then a restart of the browser on the
+// same profile. Each visit says how long its page took to make the WebGL context, which on this
+// machine is SwiftShader starting.
 async function measure(site) {
-  const server = await serve(site);
+  const server = await serve(site, true);
+  const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+  const rows = [];
+  const visit = async (tab, url, reload) => {
+    const firstFrame = await tab.load(url, reload);
+    const said = (prefix) => Number((/(\d+) ms/.exec(tab.console.find((t) => t.startsWith(prefix)) || '') || [])[1]);
+    return { firstFrame, context: said('mathdrift: WebGL context made in'), ready: said('mathdrift: module ready at') };
+  };
+  const show = (what, v) => {
+    rows.push({ what, ...v });
+    console.log(`${what.padEnd(26)} first frame ${String(v.firstFrame).padStart(5)} ms` +
+                `  (module ready at ${v.ready} ms, WebGL context ${v.context} ms)` +
+                (v.bytes !== undefined ? `  ${v.bytes} bytes sent` : ''));
+  };
   try {
     for (let run = 1; run <= 3; ++run) {
-      const browser = new Browser(fs.mkdtempSync(path.join(os.tmpdir(), 'mathdrift-chromium-')));
-      const tab = await Tab.open(browser);
-      const times = [];
-      for (let visit = 0; visit < 4; ++visit) {
-        times.push(await tab.load(server.url + `?visit=${visit}`));
-        await new Promise((done) => setTimeout(done, 500));
+      const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mathdrift-chromium-'));
+      let browser = new Browser(profile, true);
+      let tab = await Tab.open(browser);
+      await tab.send('Network.enable');
+      await tab.send('Network.emulateNetworkConditions', {
+        offline: false, latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8
+      });
+      server.sent();
+      const cold = await visit(tab, server.url);
+      // The offline copy, and a moment for the browser to keep the compiled module.
+      await tab.evaluate(`navigator.serviceWorker.ready.then(() => true)`);
+      await sleep(3000);
+      show(`run ${run}: first visit, 4G`, { ...cold, bytes: server.sent() });
+      await tab.send('Network.emulateNetworkConditions', {
+        offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1
+      });
+      for (let reload = 1; reload <= 3; ++reload) {
+        show(`run ${run}: reload ${reload}`, await visit(tab, null, true));
+        await sleep(500);
       }
-      const ready = tab.console.find((t) => t.startsWith('mathdrift: module ready'));
-      console.log(`run ${run}: first frame after navigation, first visit ${times[0]} ms, ` +
-                  `later visits ${times.slice(1).join(', ')} ms (last visit: ${ready})`);
       await browser.close();
+      for (let restart = 1; restart <= 2; ++restart) {
+        browser = new Browser(profile, restart < 2);
+        tab = await Tab.open(browser);
+        server.sent();
+        const again = await visit(tab, server.url);
+        show(`run ${run}: browser restart ${restart}`, { ...again, bytes: server.sent() });
+        await sleep(1000);
+        await browser.close();
+      }
+    }
+    const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+    for (const kind of ['first visit, 4G', 'reload', 'browser restart']) {
+      const of = rows.filter((r) => r.what.includes(kind));
+      console.log(`median ${kind}: first frame ${median(of.map((r) => r.firstFrame))} ms, ` +
+                  `WebGL context ${median(of.map((r) => r.context))} ms` +
+                  (of[0].bytes !== undefined ? `, ${median(of.map((r) => r.bytes))} bytes sent` : ''));
     }
   } finally {
     await server.close();
@@ -637,7 +730,170 @@ async function french(site, out) {
   check(inText > 2000, `the French page shows the English words (${inText} pixels differ)`);
 }
 
-const CHECKS = { phone, reload, offline, install, measure, french };
+// A point of the game's canvas, given as fractions of its width and height from its lower-left
+// corner as the game lays out, in the phone's CSS pixels: the canvas fills the phone's screen.
+function canvasPoint(x, y) {
+  return { x: x * PHONE.width, y: (1 - y) * PHONE.height };
+}
+
+// A practice without a clock, finished with its button, is kept in the browser's storage: after
+// a reload the exported history holds it.
+async function history(site) {
+  const server = await serve(site);
+  const browser = new Browser(fs.mkdtempSync(path.join(os.tmpdir(), 'mathdrift-chromium-')));
+  try {
+    const tab = await Tab.open(browser);
+    await tab.load(server.url + '?args=' +
+                   encodeURIComponent('--events /dev/stdout --scene Game --mode practice --no-clock'));
+    await new Promise((done) => setTimeout(done, 1000));
+    const over = tab.waitForConsole((t) => t.includes('"type":"scene","name":"GameOver2"'),
+                                    'the game-over screen after Finish');
+    const finish = canvasPoint(0.5, 0.9);
+    await tab.tap(finish.x, finish.y);
+    await over;
+    console.log('the practice was finished with its button');
+    // Saving to the browser's storage runs in the background; give it a moment to finish.
+    await new Promise((done) => setTimeout(done, 1500));
+    const exported = tab.waitForConsole((t) => /,practice,/.test(t), 'the practice in the history');
+    await tab.send('Page.navigate', { url: server.url + '?args=' +
+                                           encodeURIComponent('--export-history -') });
+    const line = await exported;
+    check(/^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,practice,/.test(line), `the history reads ${line}`);
+    console.log(`after a reload the history holds: ${line}`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+// The files of the store as the browser keeps them for the page's origin, read in `tab`, into
+// `dir`; returns the path of the database there.
+async function storedFiles(tab, dir) {
+  const store = '/libsdl/Mathdrift/mathdrift/prefs.sqlite3';
+  const files = await tab.evaluate(`new Promise((resolve, reject) => {
+    const open = indexedDB.open('/libsdl');
+    open.onerror = () => reject(new Error('no IndexedDB of the game'));
+    open.onsuccess = () => {
+      const files = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA');
+      const found = {};
+      let left = 2;
+      for (const suffix of ['', '-wal']) {
+        const get = files.get('${store}' + suffix);
+        get.onsuccess = () => {
+          const entry = get.result;
+          if (entry && entry.contents) {
+            let text = '';
+            for (const byte of entry.contents) text += String.fromCharCode(byte);
+            found[suffix] = btoa(text);
+          }
+          if (--left === 0) resolve(found);
+        };
+        get.onerror = () => reject(new Error('cannot read ' + '${store}' + suffix));
+      }
+    };
+  })`);
+  check(files[''], 'the browser keeps no store for the game');
+  const database = path.join(dir, 'prefs.sqlite3');
+  fs.writeFileSync(database, Buffer.from(files[''], 'base64'));
+  if (files['-wal']) fs.writeFileSync(database + '-wal', Buffer.from(files['-wal'], 'base64'));
+  return database;
+}
+
+// An integer preference from a store file, read with Python's own SQLite.
+function storedInt(database, key) {
+  const read = spawnSync('python3', ['-c', `import sqlite3, sys
+row = sqlite3.connect(sys.argv[1]).execute(
+    "SELECT int_value FROM prefs WHERE key = ? AND kind = 1", (sys.argv[2],)).fetchone()
+print(row[0] if row else "none")`, database, key], { encoding: 'utf8' });
+  check(read.status === 0, `cannot read ${key} from the store: ${read.stderr}`);
+  return read.stdout.trim();
+}
+
+// The final scores a tab's games wrote.
+function finalScores(tab) {
+  return tab.events('pref').filter((e) => e.key === 'currScore').map((e) => e.value);
+}
+
+// Two tabs of the game on one profile, each with its own copy of the store. The first opens
+// and plays a weak game in real time; while it plays, the second plays a strong game headless,
+// in a moment, and saves its best. The first ends last, with the lower score, and saves its
+// copy, which it read before the other's best: the stored best must still be the other's.
+async function tabs(site, out) {
+  const server = await serve(site);
+  const browser = new Browser(fs.mkdtempSync(path.join(os.tmpdir(), 'mathdrift-chromium-')));
+  const url = (flags) => server.url + '?args=' +
+    encodeURIComponent(`--events /dev/stdout --games 1 --seed 3 ${flags}`);
+  // A game lasts a minute, and the instructions come before it.
+  const GAME_MS = 120000;
+  const ended = (tab) => tab.waitForConsole((t) => /"type":"end"/.test(t), 'the end of the game',
+                                            GAME_MS);
+  try {
+    const weak = await Tab.open(browser);
+    await weak.load(url('--bot 0.5'));
+    const weakEnd = ended(weak);
+    await new Promise((done) => setTimeout(done, 3000));
+    const strong = await Tab.open(browser, true);
+    const strongDone = strong.waitForConsole((t) => /the bot finished/.test(t), 'the strong game');
+    await strong.send('Page.navigate', { url: url('--headless --bot 0.95') });
+    await strongDone;
+    check(!weak.console.some((t) => /"type":"end"/.test(t)), 'the weak tab ended first');
+    await weakEnd;
+    // The saves run in the background after the last writes.
+    await new Promise((done) => setTimeout(done, 2000));
+    const weakScores = finalScores(weak);
+    const strongScores = finalScores(strong);
+    check(weakScores.length === 1 && strongScores.length === 1,
+          `each tab should end one game: ${JSON.stringify([weakScores, strongScores])}`);
+    check(strongScores[0] > weakScores[0],
+          `the strong tab scored ${strongScores[0]}, the weak one ${weakScores[0]}`);
+    const stored = storedInt(await storedFiles(weak, out), 'maxScore');
+    console.log(`the weak tab scored ${weakScores[0]} and ended last, the strong one ` +
+                `${strongScores[0]}; the browser keeps a best of ${stored}`);
+    check(stored === String(strongScores[0]),
+          `the stored best is ${stored}, not the better game's ${strongScores[0]}`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+// The daily challenge played to its end, without ads, whose interstitial would stand over the
+// game-over screen one time in three; there the share button puts the result line on the
+// clipboard.
+async function share(site, out) {
+  const server = await serve(site);
+  const browser = new Browser(fs.mkdtempSync(path.join(os.tmpdir(), 'mathdrift-chromium-')));
+  try {
+    const tab = await Tab.open(browser);
+    await browser.send('Browser.grantPermissions', {
+      origin: server.url.replace(/\/$/, ''),
+      permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite']
+    });
+    await tab.send('Emulation.setFocusEmulationEnabled', { enabled: true });
+    const over = tab.waitForConsole((t) => t.includes('"type":"scene","name":"GameOver2"'),
+                                    'the end of the daily challenge', 90000);
+    await tab.load(server.url + '?args=' + encodeURIComponent(
+      '--events /dev/stdout --scene Game --mode daily --date 2026-12-25 --ads-config none'));
+    await over;
+    await new Promise((done) => setTimeout(done, 1000));
+    const shared = tab.waitForConsole((t) => t.includes('"type":"share"'), 'the share event');
+    const button = canvasPoint(0.83, 0.5);
+    await tab.tap(button.x, button.y);
+    const event = JSON.parse(await shared);
+    const line = 'Mathdrift daily 2026-12-25: 0 points, 0 of 0 right, streak 1';
+    check(event.text === line && event.taken === true, `the share event is ${JSON.stringify(event)}`);
+    const copied = await tab.evaluate('navigator.clipboard.readText()');
+    check(copied === line, `the clipboard holds "${copied}"`);
+    await new Promise((done) => setTimeout(done, 300));
+    await tab.screenshot(path.join(out, 'web-shared.png'));
+    console.log(`the share button copied "${copied}"`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+const CHECKS = { phone, reload, offline, install, measure, french, history, share, tabs };
 
 async function main() {
   const [name, site, out] = process.argv.slice(2);

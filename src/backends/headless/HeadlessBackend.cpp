@@ -1,5 +1,7 @@
 #include "backends/headless/HeadlessBackend.h"
 
+#include "host/Dates.h"
+
 namespace backends {
 
 namespace {
@@ -36,6 +38,13 @@ engine::InputBatch HeadlessBackend::PollInput(std::uint64_t frame) {
   batch.pointer.insert(batch.pointer.end(), queued_.begin(), queued_.end());
   queued_.clear();
   return batch;
+}
+
+host::LocalDateTime HeadlessBackend::LocalNow() {
+  const std::uint64_t elapsedNs =
+      nowNs_ - static_cast<std::uint64_t>(options_.startTickMs) * NS_PER_MS;
+  return host::SecondsLater(options_.localStart,
+                            static_cast<std::int64_t>(elapsedNs / NS_PER_SECOND));
 }
 
 double HeadlessBackend::NowSeconds() {

@@ -27,6 +27,9 @@ class HeadlessBackend final : public engine::Backend {
     bool renderForScreenshots = false;
     /// The label font's file, which the caller chooses; Create fails without one.
     std::string fontPath;
+    /// The local date and time at the first frame; the calendar then follows the virtual
+    /// clock. A run that wants today's date passes it in.
+    host::LocalDateTime localStart{{2026, 12, 25}, 9, 0, 0};
   };
 
   /// Virtual nanoseconds (10 microseconds) that every TickCount read moves the clock on, so a
@@ -48,10 +51,22 @@ class HeadlessBackend final : public engine::Backend {
   /// The virtual time in whole milliseconds, truncated to 32 bits; then moves the clock on by
   /// TICK_READ_ADVANCE_NS.
   std::uint32_t TickCount() override;
+  /// The local start and the virtual seconds since, whole.
+  host::LocalDateTime LocalNow() override;
   /// Moves the virtual clock on by one frame at `framesPerSecond`.
   void WaitForNextFrame(int framesPerSecond) override;
 
   host::Vec2 ScreenSize() const override;
+  /// Keeps the text, as a clipboard would; true, unless sharing was refused.
+  bool ShareText(const std::string& text) override {
+    if (refuseShares_) return false;
+    shared_ = text;
+    return true;
+  }
+  /// What ShareText took last.
+  const std::string& Shared() const { return shared_; }
+  /// From now on ShareText takes nothing, as a page without a clipboard or a failed one would.
+  void RefuseShares() { refuseShares_ = true; }
   /// The software renderer with renderForScreenshots, else nullptr.
   engine::Renderer* GetRenderer() override { return drawing_->GetRenderer(); }
   engine::TextMeasure& GetTextMeasure() override { return drawing_->Text(); }
@@ -74,6 +89,8 @@ class HeadlessBackend final : public engine::Backend {
   ScriptedInput input_;
   bool screenSleepAllowed_ = true;
   std::vector<engine::PointerEvent> queued_;
+  std::string shared_;
+  bool refuseShares_ = false;
   std::unique_ptr<OffscreenDrawing> drawing_;
   std::unique_ptr<SilentAudio> audio_;
 };

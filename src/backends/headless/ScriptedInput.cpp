@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <variant>
+
+#include "engine/DataFile.h"
 
 namespace backends {
 
@@ -25,6 +30,7 @@ constexpr AppEventName APP_EVENTS[] = {
     {"focus-lost", host::AppEvent::FocusLost},
     {"focus-gained", host::AppEvent::FocusGained},
     {"back", host::AppEvent::Back},
+    {"escape", host::AppEvent::Escape},
     {"pause", host::AppEvent::TogglePause},
     {"sound", host::AppEvent::ToggleSound},
 };
@@ -181,14 +187,45 @@ bool IsBlank(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
+enum class LineRead { LINE, END, TOO_LONG };
+
+// The next line of `in` without its newline, reading no further than `limit` bytes into it, so
+// that a file of one endless line costs no more than the limit. `consumed` counts every byte
+// taken from the input.
+LineRead ReadLine(std::streambuf& in, std::string& line, std::size_t limit,
+                  std::uintmax_t& consumed) {
+  using Traits = std::streambuf::traits_type;
+  line.clear();
+  for (;;) {
+    const Traits::int_type c = in.sbumpc();
+    if (Traits::eq_int_type(c, Traits::eof())) return line.empty() ? LineRead::END : LineRead::LINE;
+    ++consumed;
+    if (Traits::to_char_type(c) == '\n') return LineRead::LINE;
+    if (line.size() == limit) return LineRead::TOO_LONG;
+    line.push_back(Traits::to_char_type(c));
+  }
+}
+
 }  // namespace
 
 bool ScriptedInput::ParseJsonLines(std::istream& in, ScriptedInput& out, std::string& error) {
   ScriptedInput parsed;
   std::string line;
   std::size_t number = 0;
-  while (std::getline(in, line)) {
+  std::uintmax_t consumed = 0;
+  std::streambuf& buffer = *in.rdbuf();
+  for (LineRead read; (read = ReadLine(buffer, line, MAX_LINE_BYTES, consumed)) != LineRead::END;) {
     ++number;
+    if (read == LineRead::TOO_LONG) {
+      error = "line " + std::to_string(number) + ": longer than " +
+              std::to_string(MAX_LINE_BYTES / 1024) + " KiB";
+      return false;
+    }
+    if (consumed > engine::MAX_DATA_FILE_BYTES) {
+      error = "line " + std::to_string(number) + ": the input goes on past " +
+              std::string(engine::MAX_DATA_FILE_SIZE);
+      return false;
+    }
     std::string_view text = line;
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (IsBlank(text)) continue;
@@ -207,6 +244,31 @@ bool ScriptedInput::ParseJsonLines(std::istream& in, ScriptedInput& out, std::st
   }
   for (auto& [frame, events] : parsed.appByFrame_) {
     for (const auto& event : events) out.Add(frame, event);
+  }
+  return true;
+}
+
+bool ScriptedInput::ReadFile(const std::string& path, ScriptedInput& out, std::string& error) {
+  // A directory opens as a stream that reads nothing: it would pass for an empty script.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "the input file " + path + " is a directory";
+    return false;
+  }
+  if (std::filesystem::is_regular_file(path, ec) &&
+      std::filesystem::file_size(path, ec) > engine::MAX_DATA_FILE_BYTES && !ec) {
+    error = "the input file " + path + " is larger than " + std::string(engine::MAX_DATA_FILE_SIZE);
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read the input file " + path;
+    return false;
+  }
+  std::string fault;
+  if (!ParseJsonLines(in, out, fault)) {
+    error = path + ": " + fault;
+    return false;
   }
   return true;
 }

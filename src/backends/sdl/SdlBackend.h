@@ -7,6 +7,7 @@
 
 #include "backends/sdl/CanvasRenderer.h"
 #include "backends/sdl/MixerAudio.h"
+#include "backends/sdl/RendererChoice.h"
 #include "backends/sdl/TtfText.h"
 #include "backends/software/CanvasView.h"
 #include "engine/Backend.h"
@@ -22,12 +23,7 @@ namespace backends {
 /// at a time.
 class SdlBackend final : public engine::Backend {
  public:
-  /// Which renderer draws the window.
-  enum class RendererChoice {
-    Auto,      ///< The GPU's, unless its driver rasterises on the CPU; then our own.
-    Gpu,       ///< SDL's accelerated renderer, whatever its driver.
-    Software,  ///< Our own renderer on the window's surface, repainting only what changed.
-  };
+  using RendererChoice = backends::RendererChoice;
 
   struct Options {
     int width = 540;   ///< Window width in screen points, unless fitToDisplay.
@@ -78,6 +74,8 @@ class SdlBackend final : public engine::Backend {
   engine::InputBatch PollInput(std::uint64_t frame) override;
   void QueuePointer(const engine::PointerEvent& event) override { queued_.push_back(event); }
   void AllowScreenSleep(bool allowed) override;
+  /// On the desktop, SDL's clipboard; in a browser, the page's clipboard and its share sheet.
+  bool ShareText(const std::string& text) override;
   /// Seconds since Create, from the performance counter, without the time the window spent
   /// hidden: a game that nobody could see did not live through it.
   double NowSeconds() override;
@@ -111,6 +109,8 @@ class SdlBackend final : public engine::Backend {
   bool MakeRenderer(const Options& options, bool offscreen, std::string& error);
   void UpdateView();
   void ToggleFullscreen();
+  /// On a display with no window manager, does its part of entering or leaving fullscreen.
+  void StandInForFullscreen(bool entering);
   void SetHidden(bool hidden, std::uint32_t eventTicksMs, engine::InputBatch& batch);
   void ReadWindowEvent(const SDL_Event& event, engine::InputBatch& batch);
   void ReadKey(const SDL_Event& event, engine::InputBatch& batch);
@@ -127,6 +127,12 @@ class SdlBackend final : public engine::Backend {
   std::vector<engine::PointerEvent> queued_;
   CanvasView view_;
   host::Vec2 windowSize_;
+  /// The window's place and size before fullscreen, in screen points.
+  struct Place {
+    int x = 0, y = 0, w = 0, h = 0;
+  } windowed_;
+  /// Whether the X display has no window manager to act on fullscreen requests.
+  bool bareDesktop_ = false;
   std::string rendererDescription_;
   std::uint64_t counterStart_ = 0;
   std::uint64_t lastFrameCounter_ = 0;

@@ -171,16 +171,42 @@ SDL_Texture* SdlRenderer::LevelFor(const std::vector<SDL_Texture*>& levels,
 }
 
 void SdlRenderer::BeginFrame(host::Color clear) {
-  // The whole output, bands and all, takes the clear colour; drawing then keeps to the canvas.
+  // The whole output takes the clear colour, the bands theirs; drawing then keeps to the canvas.
   SDL_RenderSetClipRect(renderer_, nullptr);
   const SDL_Color c = ToSdlColor(clear);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
   const host::Rect canvas = view_.CanvasRect();
+  if (bands_) DrawBands(canvas);
   const SDL_Rect clip{
       static_cast<int>(std::lround(canvas.x)), static_cast<int>(std::lround(canvas.y)),
       static_cast<int>(std::lround(canvas.width)), static_cast<int>(std::lround(canvas.height))};
   SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void SdlRenderer::DrawBands(const host::Rect& canvas) {
+  const SDL_Color top = ToSdlColor(bands_->top);
+  const SDL_Color bottom = ToSdlColor(bands_->bottom);
+  const float right = view_.output.x;
+  const float canvasBottom = canvas.y + canvas.height;
+  SDL_SetRenderDrawColor(renderer_, top.r, top.g, top.b, top.a);
+  const SDL_FRect above{0, 0, right, canvas.y};
+  SDL_RenderFillRectF(renderer_, &above);
+  SDL_SetRenderDrawColor(renderer_, bottom.r, bottom.g, bottom.b, bottom.a);
+  const SDL_FRect below{0, canvasBottom, right, view_.output.y - canvasBottom};
+  SDL_RenderFillRectF(renderer_, &below);
+  // Beside the canvas the bands run from one edge colour to the other, as the backdrop does.
+  auto side = [&](float left, float width) {
+    if (width <= 0.0f) return;
+    const SDL_Vertex corners[4] = {{{left, canvas.y}, top, {0, 0}},
+                                   {{left + width, canvas.y}, top, {0, 0}},
+                                   {{left, canvasBottom}, bottom, {0, 0}},
+                                   {{left + width, canvasBottom}, bottom, {0, 0}}};
+    const int order[6] = {0, 1, 2, 1, 3, 2};
+    SDL_RenderGeometry(renderer_, nullptr, corners, 4, order, 6);
+  };
+  side(0, canvas.x);
+  side(canvas.x + canvas.width, right - canvas.x - canvas.width);
 }
 
 void SdlRenderer::DrawTriangles(const host::Sprite* sprite,

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +43,7 @@ class SdlRenderer final : public CanvasRenderer {
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
   void UploadSprite(const host::Sprite& sprite, const host::SpriteImage& image) override;
+  void SetBandColors(host::Color top, host::Color bottom) override { bands_ = {top, bottom}; }
   void BeginFrame(host::Color clear) override;
   void DrawTriangles(const host::Sprite* sprite,
                      const std::vector<engine::Vertex>& vertices) override;
@@ -73,11 +75,14 @@ class SdlRenderer final : public CanvasRenderer {
 
   SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, TtfText& text);
   const CachedText* FindOrRasterise(const std::string& text, int fontSize);
+  /// The bands around `canvas`, in the colours set for them.
+  void DrawBands(const host::Rect& canvas);
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* target_ = nullptr;  ///< Owned off-screen surface; nullptr for a window.
   TtfText& text_;
   CanvasView view_;
+  std::optional<BandColors> bands_;
   bool vsync_ = false;
   bool software_ = false;
   // Each sprite at its own size and then halved down to a small one: a picture drawn small

@@ -111,6 +111,10 @@ IRect SurfaceRenderer::CanvasPixels(const CanvasView& view) const {
   return canvas.Intersect(target_.Bounds());
 }
 
+void SurfaceRenderer::SetBandColors(host::Color top, host::Color bottom) {
+  bands_ = BandColors{top, bottom};
+}
+
 void SurfaceRenderer::BeginFrame(host::Color clear) {
   // The target comes first: what is recorded is already in its layout.
   AcquireTarget();
@@ -120,6 +124,7 @@ void SurfaceRenderer::BeginFrame(host::Color clear) {
   canvasPixels_ = CanvasPixels(recordingView_);
   // The screen is opaque whatever alpha the clear colour has.
   recordingClear_ = layout_.Pack(ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
+  recordingBands_ = bands_.value_or(BandColors{clear, clear});
   frameOpen_ = true;
   framePainted_ = false;
 }
@@ -300,7 +305,7 @@ void SurfaceRenderer::Render() {
   if (!AcquireTarget()) return;
   const IRect output = target_.Bounds();
   bool whole = !shownValid_ || !damageTracking_ || !(recordingView_ == shownView_) ||
-               recordingClear_ != shownClear_;
+               recordingClear_ != shownClear_ || !(recordingBands_ == shownBands_);
   damage_.Reset(target_.width, target_.height);
   if (!whole) {
     PairCommands(shown_, recording_, pairing_);
@@ -346,6 +351,7 @@ void SurfaceRenderer::Render() {
   std::swap(shown_, recording_);
   shownView_ = recordingView_;
   shownClear_ = recordingClear_;
+  shownBands_ = recordingBands_;
   shownValid_ = true;
 }
 
@@ -386,9 +392,32 @@ void SurfaceRenderer::Paint(const IRect& rect) {
       break;
     }
   }
-  if (!hidden) FillRect(target_, rect, recordingClear_);
+  if (!hidden) FillBehind(rect);
   for (std::size_t i = first; i < commands.size(); ++i) {
     if (commands[i].bounds.Overlaps(rect)) Replay(commands[i], rect.Intersect(commands[i].bounds));
+  }
+}
+
+void SurfaceRenderer::FillBehind(const IRect& rect) {
+  const IRect c = canvasPixels_;
+  if (c.Contains(rect)) {
+    FillRect(target_, rect, recordingClear_);
+    return;
+  }
+  auto pack = [&](host::Color color) {
+    return layout_.Pack(ToByte(color.r), ToByte(color.g), ToByte(color.b), 255);
+  };
+  FillRect(target_, rect.Intersect(c), recordingClear_);
+  FillRect(target_, rect.Intersect({rect.x0, rect.y0, rect.x1, c.y0}), pack(recordingBands_.top));
+  FillRect(target_, rect.Intersect({rect.x0, c.y1, rect.x1, rect.y1}),
+           pack(recordingBands_.bottom));
+  // Beside the canvas each row takes the blend at its height, as the backdrop does.
+  for (const IRect& side :
+       {rect.Intersect({rect.x0, c.y0, c.x0, c.y1}), rect.Intersect({c.x1, c.y0, rect.x1, c.y1})}) {
+    for (int y = side.y0; !side.Empty() && y < side.y1; ++y) {
+      FillRect(target_, {side.x0, y, side.x1, y + 1},
+               pack(recordingBands_.AtRow(recordingView_, static_cast<float>(y))));
+    }
   }
 }
 

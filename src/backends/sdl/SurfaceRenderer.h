@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ class SurfaceRenderer final : public CanvasRenderer {
   SurfaceRenderer& operator=(const SurfaceRenderer&) = delete;
 
   void UploadSprite(const host::Sprite& sprite, const host::SpriteImage& image) override;
+  void SetBandColors(host::Color top, host::Color bottom) override;
   void BeginFrame(host::Color clear) override;
   void DrawTriangles(const host::Sprite* sprite,
                      const std::vector<engine::Vertex>& vertices) override;
@@ -97,6 +99,9 @@ class SurfaceRenderer final : public CanvasRenderer {
   IRect CanvasPixels(const CanvasView& view) const;
   void Render();
   void Paint(const IRect& rect);
+  /// What lies behind every picture in `rect`: the clear colour on the canvas, the bands'
+  /// colours around it.
+  void FillBehind(const IRect& rect);
   /// Paint, counting the pixels it changes while counting is on.
   void PaintCounted(const IRect& rect);
   void Replay(const Command& command, const IRect& clip);
@@ -136,6 +141,9 @@ class SurfaceRenderer final : public CanvasRenderer {
   IRect canvasPixels_;
   std::uint32_t recordingClear_ = 0;
   std::uint32_t shownClear_ = 0;
+  std::optional<BandColors> bands_;
+  BandColors recordingBands_;
+  BandColors shownBands_;
   bool shownValid_ = false;
   bool frameOpen_ = false;
   bool framePainted_ = false;

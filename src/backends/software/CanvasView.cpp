@@ -34,6 +34,13 @@ std::optional<host::Vec2> CanvasView::ToCanvas(host::Vec2 devicePoint) const {
   return p;
 }
 
+host::Color BandColors::AtRow(const CanvasView& view, float y) const {
+  const float height = view.canvas.y * view.scale;
+  const float t = std::clamp((y + 0.5f - view.offset.y) / height, 0.0f, 1.0f);
+  return {top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
+          top.b + (bottom.b - top.b) * t, top.a + (bottom.a - top.a) * t};
+}
+
 host::Vec2 CanvasView::ToCanvasClamped(host::Vec2 devicePoint) const {
   return {std::clamp((devicePoint.x - offset.x) / scale, 0.0f, canvas.x),
           std::clamp((devicePoint.y - offset.y) / scale, 0.0f, canvas.y)};

@@ -49,4 +49,17 @@ struct CanvasView {
   friend bool operator==(const CanvasView&, const CanvasView&) = default;
 };
 
+/// The colours of the bands beside a canvas: `top` level with its top edge, `bottom` with its
+/// bottom edge, so that a backdrop's vertical gradient runs on into them.
+struct BandColors {
+  host::Color top;
+  host::Color bottom;
+
+  /// The colour beside the device row whose top is at `y` on `view`: blended between the edges,
+  /// held beyond them.
+  host::Color AtRow(const CanvasView& view, float y) const;
+
+  friend bool operator==(const BandColors&, const BandColors&) = default;
+};
+
 }  // namespace backends

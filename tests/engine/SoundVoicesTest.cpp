@@ -1,13 +1,14 @@
-// Every round makes four answer shapes with two sound sources each and destroys the four before:
-// the voices behind those sources must go with them, or a long run piles them up by the
-// thousand, in the silent device and in the window's mixer alike.
+// The voices behind an object's sound sources go with the object. Every round of the game makes
+// four answer shapes with two sound sources each and destroys the four before: if their voices
+// stayed, a long run would pile them up by the thousand, in the silent device and in the
+// window's mixer alike.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "GameSceneFixture.h"
+#include "EngineTestScene.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/MixerAudio.h"
 #include "content/Content.h"
@@ -16,15 +17,32 @@
 #include "play/Main.h"
 #include "play/ShapeScript.h"
 #include "support/GameHarness.h"
+#include "support/GameSceneFixture.h"
 
 namespace {
+
+// A bare engine: the voices of an object's sounds go when the object does.
+TEST(SoundSourceTest, AnObjectsSoundsFreeTheirVoicesWithIt) {
+  enginetest::Rig rig;
+  const std::size_t before = rig.engine->LiveVoices();
+  host::GameObject& object = rig.Host().GetWorld().CreateObject("Speaker");
+  object.AddSound({"click", 0.5f, false, ""}).Play();
+  object.AddSound({"music", 1.0f, true, ""}).SetVolume(0.25f);
+  EXPECT_EQ(rig.engine->LiveVoices(), before + 2);
+  EXPECT_EQ(rig.backend->Audio().KeptVoiceCount(), 2u);
+
+  rig.Host().GetWorld().Destroy(object);
+  rig.Frames(1);
+  EXPECT_EQ(rig.engine->LiveVoices(), before);
+  EXPECT_EQ(rig.backend->Audio().KeptVoiceCount(), 0u);
+}
 
 // Two right taps for every wrong one, so the level moves and every kind of round is dealt.
 bool RightAt(int round) {
   return round % 3 != 2;
 }
 
-class SoundVoices : public playtest::GameSceneTest {
+class SoundVoices : public harness::GameSceneTest {
  protected:
   std::size_t Live() const { return run->Engine().LiveVoices(); }
   std::size_t Kept() const { return run->Backend().Audio().KeptVoiceCount(); }

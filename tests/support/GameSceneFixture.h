@@ -13,7 +13,7 @@
 #include "play/ShapeScript.h"
 #include "support/GameHarness.h"
 
-namespace playtest {
+namespace harness {
 
 // Runs a check when it begins, right after the scripts that were made before it.
 class BeginProbe final : public host::SceneBehaviour {
@@ -67,4 +67,4 @@ class GameSceneTest : public ::testing::Test {
   std::unique_ptr<harness::GameHarness> run;
 };
 
-}  // namespace playtest
+}  // namespace harness
