@@ -4,9 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
+#include <thread>
 
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlRenderer.h"
@@ -214,9 +217,18 @@ class SurfaceBackend final : public engine::Backend {
   backends::SurfaceRenderer& renderer_;
 };
 
-// The game's own main menu, a second after it opened, drawn by this renderer: the engine's
-// frame and the drawing together. range(0) 1 repaints only what changed, 0 every frame whole.
-void BM_GameMainMenu(benchmark::State& state) {
+// One frame of the game as the benchmarks time it: bench/frame-instructions.sh counts the
+// instructions of this function alone, so it must stay a function of its own.
+[[gnu::noinline]] void TimedFrame(engine::Engine& game) {
+  game.RunFrames(1);
+}
+
+// A screen of the game, two seconds after it opened (its banner has come), drawn by this
+// renderer: the engine's frame and the drawing together. range(0) 1 repaints only what
+// changed, 0 every frame whole; range(1) and range(2) the output's size; range(3) 1 paces the
+// frames a sixtieth of a second apart, as a window does, so that what a frame reads has left
+// the caches by the next one, 0 runs them back to back.
+void ScreenFrames(benchmark::State& state, std::string_view scene) {
   std::string error;
   auto text = backends::TtfText::Create(MATHDRIFT_FONT, error);
   backends::HeadlessBackend::Options options;
@@ -235,31 +247,61 @@ void BM_GameMainMenu(benchmark::State& state) {
       engine::LoadAdConfig(MATHDRIFT_SOURCE_DIR "/config/ads.ini", content::BANNER_SCREENS, error);
   engine::Engine game(backend, {}, std::move(services));
   content::InstallContent(game);
+  // The main menu measures the screen for every other scene, and starts the players.
   game.StartScene(core::SceneNames::MAIN_MENU);
-  auto frame = [&] { game.RunFrames(1); };
-  for (int i = 0; i < 60; ++i) frame();
+  if (scene != core::SceneNames::MAIN_MENU) {
+    game.RunFrames(1);
+    game.StartScene(scene);
+  }
+  game.RunFrames(120);
   double pixels = 0.0;
+  const bool paced = state.range(3) != 0;
   for (auto _ : state) {
-    frame();
+    if (paced) {
+      state.PauseTiming();
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+      state.ResumeTiming();
+    }
+    TimedFrame(game);
     pixels += static_cast<double>(renderer->LastRepaint().pixels);
   }
   state.counters["repainted_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+  // Counting what changed costs a copy and a comparison of every repainted pixel, so it runs
+  // after the timed frames, over as many again.
   renderer->SetCountChanges(true);
   double changed = 0.0;
   for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
-    frame();
+    game.RunFrames(1);
     changed += static_cast<double>(renderer->LastRepaint().changed);
   }
   state.counters["changed_px"] = benchmark::Counter(changed, benchmark::Counter::kAvgIterations);
 }
+
+// The main menu, its four buttons turning.
+void BM_GameMainMenu(benchmark::State& state) {
+  ScreenFrames(state, core::SceneNames::MAIN_MENU);
+}
 // The window sizes that a 1366 x 768 and a 1080 x 1920 display give.
 BENCHMARK(BM_GameMainMenu)
-    ->ArgNames({"damage", "w", "h"})
-    ->Args({1, 540, 960})
-    ->Args({0, 540, 960})
-    ->Args({1, 389, 691})
-    ->Args({1, 972, 1728})
-    ->Args({0, 972, 1728})
+    ->ArgNames({"damage", "w", "h", "paced"})
+    ->Args({1, 540, 960, 0})
+    ->Args({0, 540, 960, 0})
+    ->Args({1, 389, 691, 0})
+    ->Args({1, 389, 691, 1})
+    ->Args({1, 972, 1728, 0})
+    ->Args({1, 972, 1728, 1})
+    ->Args({0, 972, 1728, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The game with nobody playing: four shapes drifting and turning, the clock counting down.
+void BM_GameScreen(benchmark::State& state) {
+  ScreenFrames(state, core::SceneNames::GAME);
+}
+BENCHMARK(BM_GameScreen)
+    ->ArgNames({"damage", "w", "h", "paced"})
+    ->Args({1, 389, 691, 0})
+    ->Args({1, 972, 1728, 0})
+    ->Args({1, 972, 1728, 1})
     ->Unit(benchmark::kMillisecond);
 
 #endif

@@ -497,6 +497,23 @@ TEST_F(SurfaceRendererTest, ReuploadReplacesThePixels) {
   EXPECT_EQ(frame(), (Rgba{0, 0, 0, 255}));
 }
 
+// A disc with a ring inside its rim, on clear: flat but for its edges.
+host::SpriteImage Token(int size) {
+  host::SpriteImage image = Solid(size, size, {0, 0, 0, 0});
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const double r = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0);
+      std::uint8_t* p = &image.rgba[static_cast<std::size_t>(y * size + x) * 4];
+      const std::uint8_t grey = std::fabs(r - size * 0.3) < 1.5 ? 255 : 200;
+      if (r < size * 0.45) {
+        p[0] = p[1] = p[2] = grey;
+        p[3] = 255;
+      }
+    }
+  }
+  return image;
+}
+
 // One random frame of sprites, turned and not, text and translucent triangles, drawn on every
 // renderer given.
 class RandomScene {
@@ -506,9 +523,17 @@ class RandomScene {
       images_.push_back(i == 0 ? Solid(16, 16, {30, 60, 90, 255})
                                : Stripes(24 + 8 * i, 20, {255, 200, 0, 255}, {0, 120, 255, 90}));
     }
+    // Flat discs turning and drifting slowly, as the menus' buttons do: most of each frame's
+    // change is skipped as flat, so what is repainted must still be all that changed.
+    images_.push_back(Token(64));
     for (int i = 0; i < 7; ++i) {
       items_.push_back({static_cast<int>(Pick(0, 3)), Pick(-20, 180), Pick(-20, 130), Pick(8, 60),
                         Pick(8, 60), Pick(0, 360), Pick(-6, 6), Pick(-2, 2), Pick(-1, 1), true});
+    }
+    for (int i = 0; i < 3; ++i) {
+      const float size = Pick(50, 90);
+      items_.push_back({3, Pick(0, 120), Pick(0, 80), size, size, Pick(0, 360), Pick(-0.3f, 0.3f),
+                        Pick(-0.3f, 0.3f), Pick(-0.2f, 0.2f), true});
     }
   }
   void Upload(SurfaceRenderer& r) {
@@ -549,7 +574,7 @@ class RandomScene {
 
   std::mt19937 random_;
   std::vector<host::SpriteImage> images_;
-  TestSprite sprites_[3];
+  TestSprite sprites_[4];
   std::vector<Item> items_;
   std::string label_ = "0";
   bool veil_ = false;
@@ -584,8 +609,18 @@ TEST_F(SurfaceRendererTest, SpriteCacheIsBoundedAndPulsingSpritesStopMakingCopie
   TestSprite sprite;
   ASSERT_TRUE(cache.Upload(&sprite, Solid(64, 64, {255, 255, 255, 255}), PixelLayout{}));
   for (int size = 10; size < 60; ++size) ASSERT_NE(cache.Sized(&sprite, size, size), nullptr);
-  EXPECT_LE(cache.SizedBytes(), cache.BudgetBytes());
+  EXPECT_LE(cache.HeldBytes(), cache.BudgetBytes());
   EXPECT_GT(cache.SizedCount(), 1u);
+  // Tinted pictures and their reach count as well, and what was just made stays.
+  for (int size = 10; size < 60; ++size) {
+    const PixelImage* copy = cache.Sized(&sprite, size, size);
+    for (const host::Color c : {RED, BLUE, host::Color{0, 1, 0, 0.5f}}) {
+      const SpriteCache::Picture tinted = cache.TintedPicture(copy, Tint::From(c, PixelLayout{}));
+      ASSERT_EQ(tinted.image->width, size);
+      ASSERT_EQ(cache.FindSized(&sprite, size, size), copy);
+      EXPECT_LE(cache.HeldBytes(), cache.BudgetBytes());
+    }
+  }
 
   // A picture drawn at a new size every frame is soon drawn from its levels instead.
   auto renderer = Make(120, 120);

@@ -204,17 +204,14 @@ void SurfaceRenderer::RecordTurned(SpriteDraw draw, double centreX, double centr
   Command command;
   double left = cx, right = cx, top = cy, bottom = cy;
   const double corners[4][2] = {{-ex, -ey}, {ex, -ey}, {ex, ey}, {-ex, ey}};
-  for (int i = 0; i < 4; ++i) {
-    const double x = cx + c * corners[i][0] - s * corners[i][1];
-    const double y = cy + s * corners[i][0] + c * corners[i][1];
-    command.quadX[i] = static_cast<float>(x);
-    command.quadY[i] = static_cast<float>(y);
+  for (const auto& corner : corners) {
+    const double x = cx + c * corner[0] - s * corner[1];
+    const double y = cy + s * corner[0] + c * corner[1];
     left = std::min(left, x);
     right = std::max(right, x);
     top = std::min(top, y);
     bottom = std::max(bottom, y);
   }
-  command.turned = true;
   command.bounds = Outside(left, top, right, bottom).Intersect(canvasPixels_);
   if (command.bounds.Empty()) return;
   recording_.AddSprite(draw, command);
@@ -311,19 +308,19 @@ void SurfaceRenderer::Render() {
                recordingClear_ != shownClear_ || !(recordingBands_ == shownBands_);
   damage_.Reset(target_.width, target_.height);
   if (!whole) {
-    PairCommands(shown_, recording_, shownPaired_, recordingPaired_);
-    auto addDamage = [&](const Command& c) {
-      if (c.turned) {
-        damage_.AddQuad(c.quadX, c.quadY, c.bounds);
-      } else {
-        damage_.Add(c.bounds);
-      }
-    };
-    for (std::size_t i = 0; i < shownPaired_.size(); ++i) {
-      if (!shownPaired_[i]) addDamage(shown_.Commands()[i]);
+    PairCommands(shown_, recording_, pairing_);
+    const std::vector<Command>& before = shown_.Commands();
+    const std::vector<Command>& now = recording_.Commands();
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      if (!pairing_.paired[i]) AddDrawn(shown_, before[i]);
     }
-    for (std::size_t i = 0; i < recordingPaired_.size(); ++i) {
-      if (!recordingPaired_[i]) addDamage(recording_.Commands()[i]);
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      const int partner = pairing_.partner[i];
+      if (partner < 0) {
+        AddDrawn(recording_, now[i]);
+      } else if (!pairing_.same[i]) {
+        AddMoved(before[static_cast<std::size_t>(partner)], now[i]);
+      }
     }
     whole = static_cast<double>(damage_.Area()) >
             FULL_REPAINT_SHARE * static_cast<double>(output.Area());
@@ -345,10 +342,11 @@ void SurfaceRenderer::Render() {
   } else {
     for (const IRect& r : damage_.Rects()) {
       PaintCounted(r);
-      toPresent_.push_back(r);
       lastRepaint_.pixels += r.Area();
       ++lastRepaint_.rects;
     }
+    const std::vector<IRect>& present = damage_.PresentRects();
+    toPresent_.assign(present.begin(), present.end());
   }
   std::swap(shown_, recording_);
   shownView_ = recordingView_;
@@ -450,34 +448,89 @@ void SurfaceRenderer::Replay(const Command& command, const IRect& clip) {
   }
 }
 
-void SurfaceRenderer::ReplaySprite(const SpriteDraw& draw, const IRect& clip) {
+SurfaceRenderer::Sampled SurfaceRenderer::Sample(const SpriteDraw& draw, bool make) {
+  Sampled sampled;
+  const SpriteCache::Info* info = sprites_.Find(draw.sprite);
+  // The pixels a frame before showed may have been replaced since.
+  if (info == nullptr || info->generation != draw.generation) return sampled;
+  const PixelImage* image = nullptr;
   const double radians = 2.0 * PI * draw.turn / draw.turnSteps;
   switch (draw.mode) {
     case SpriteDraw::Mode::Blit:
-      if (const PixelImage* image = sprites_.Sized(draw.sprite, draw.width, draw.height)) {
-        BlitImage(target_, *image, draw.x, draw.y, clip, draw.tint);
-      }
-      break;
     case SpriteDraw::Mode::Turned:
-      if (const PixelImage* image = sprites_.Sized(draw.sprite, draw.width, draw.height)) {
-        DrawAffine(target_, *image,
-                   MapFor(draw.x / SNAP, draw.y / SNAP, draw.width, draw.height, draw.width,
-                          draw.height, radians, draw.flipX, draw.flipY),
-                   clip, draw.tint);
+      image = make ? sprites_.Sized(draw.sprite, draw.width, draw.height)
+                   : sprites_.FindSized(draw.sprite, draw.width, draw.height);
+      if (image == nullptr) return sampled;
+      if (draw.mode == SpriteDraw::Mode::Blit) {
+        // Texel centres on pixel centres: each pixel takes its texel unmixed.
+        const std::int64_t pad = image->pad;
+        sampled.map = {(pad - draw.x) << 16, (pad - draw.y) << 16, 1 << 16, 0, 0, 1 << 16};
+      } else {
+        sampled.map = MapFor(draw.x / SNAP, draw.y / SNAP, draw.width, draw.height, draw.width,
+                             draw.height, radians, draw.flipX, draw.flipY);
       }
       break;
     case SpriteDraw::Mode::Level: {
       const double w = draw.width / SNAP, h = draw.height / SNAP;
-      const PixelImage* image = sprites_.Level(
-          draw.sprite,
-          sprites_.LevelFor(draw.sprite, static_cast<float>(w), static_cast<float>(h)));
-      if (image == nullptr) break;
-      DrawAffine(target_, *image,
-                 MapFor(draw.x / SNAP, draw.y / SNAP, w, h, image->width, image->height, radians,
-                        draw.flipX, draw.flipY),
-                 clip, draw.tint);
+      image = sprites_.Level(draw.sprite, sprites_.LevelFor(draw.sprite, static_cast<float>(w),
+                                                            static_cast<float>(h)));
+      if (image == nullptr) return sampled;
+      sampled.map = MapFor(draw.x / SNAP, draw.y / SNAP, w, h, image->width, image->height, radians,
+                           draw.flipX, draw.flipY);
       break;
     }
+  }
+  // A blit tints as it copies; a sampled picture is tinted once, ahead, which spares every
+  // sample its tint and lets an opaque one hide what is below without blending.
+  sampled.picture.image = image;
+  sampled.tint = draw.tint;
+  if (draw.mode != SpriteDraw::Mode::Blit) {
+    const SpriteCache::Picture tinted = sprites_.TintedPicture(image, draw.tint);
+    sampled.picture.reach = tinted.reach;
+    if (tintAhead_) {
+      sampled.picture.image = tinted.image;
+      sampled.tint = Tint{};
+    }
+  }
+  return sampled;
+}
+
+void SurfaceRenderer::AddDrawn(const FrameRecord& frame, const Command& command) {
+  if (command.kind == Command::Kind::Sprite) {
+    const SpriteDraw& draw = frame.Sprite(command);
+    // Of a sampled picture only the tiles it shows anything on; a blit is repainted whole.
+    if (draw.mode != SpriteDraw::Mode::Blit) {
+      const Sampled sampled = Sample(draw, &frame == &recording_);
+      if (sampled.picture.reach != nullptr) {
+        damage_.AddDrawn(*sampled.picture.reach, sampled.map, command.bounds);
+        return;
+      }
+    }
+  }
+  damage_.Add(command.bounds);
+}
+
+void SurfaceRenderer::AddMoved(const Command& before, const Command& now) {
+  const Sampled from = Sample(shown_.Sprite(before), false);
+  const Sampled to = Sample(recording_.Sprite(now), true);
+  // Both sample one picture; without it, both outlines are repainted.
+  if (to.picture.reach == nullptr || from.picture.image != to.picture.image) {
+    AddDrawn(shown_, before);
+    AddDrawn(recording_, now);
+    return;
+  }
+  damage_.AddMove(*to.picture.image, to.tint, *to.picture.reach, from.map, to.map,
+                  before.bounds.Union(now.bounds));
+}
+
+void SurfaceRenderer::ReplaySprite(const SpriteDraw& draw, const IRect& clip) {
+  const Sampled sampled = Sample(draw, true);
+  if (sampled.picture.image == nullptr) return;
+  if (draw.mode == SpriteDraw::Mode::Blit) {
+    BlitImage(target_, *sampled.picture.image, draw.x, draw.y, clip, draw.tint);
+  } else {
+    DrawAffine(target_, *sampled.picture.image, sampled.map, clip, sampled.tint,
+               sampled.picture.reach);
   }
 }
 

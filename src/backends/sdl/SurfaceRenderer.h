@@ -81,6 +81,9 @@ class SurfaceRenderer final : public CanvasRenderer {
   void SetDamageTracking(bool enabled) { damageTracking_ = enabled; }
   /// With false, the scalar pixel loops run even where SSE2 is there.
   void SetSimd(bool enabled) { simd_ = target_.simd = enabled; }
+  /// With false, turned pictures are tinted sample by sample as they are drawn rather than
+  /// once ahead (to compare: each way rounds its own, a level apart at most).
+  void SetTintAhead(bool enabled) { tintAhead_ = enabled; }
   /// The next frame repaints and presents the whole output (its pixels were lost).
   void InvalidateAll() { shownValid_ = false; }
   /// With true, each frame also counts the pixels whose colour it changed
@@ -103,6 +106,19 @@ class SurfaceRenderer final : public CanvasRenderer {
   void PaintCounted(const IRect& rect);
   void Replay(const Command& command, const IRect& clip);
   void ReplaySprite(const SpriteDraw& draw, const IRect& clip);
+  /// A recorded sprite draw as the pixels it samples, the map from the output to them and the
+  /// tint still to apply as they are drawn; with `make` false, no copy is made for it, and the
+  /// picture is empty when there is none.
+  struct Sampled {
+    SpriteCache::Picture picture;
+    AffineMap map;
+    Tint tint;
+  };
+  Sampled Sample(const SpriteDraw& draw, bool make);
+  /// Damage for a command of `frame` that the other frame does not have.
+  void AddDrawn(const FrameRecord& frame, const Command& command);
+  /// Damage for a picture of the frame shown drawn through another map in the new one.
+  void AddMoved(const Command& before, const Command& now);
   void RecordTurned(SpriteDraw draw, double centreX, double centreY, double drawnWidth,
                     double drawnHeight, double sourceWidth, double sourceHeight);
 
@@ -110,6 +126,7 @@ class SurfaceRenderer final : public CanvasRenderer {
   RasterTarget target_;  ///< The surface's pixels as of the last BeginFrame.
   PixelLayout layout_;   ///< What the sprites and the recorded colours are laid out as.
   bool simd_ = true;
+  bool tintAhead_ = true;
 
   TtfText& text_;
   TextMasks texts_;
@@ -136,8 +153,7 @@ class SurfaceRenderer final : public CanvasRenderer {
   std::vector<std::uint32_t> before_;  ///< What a counted repaint painted over.
 
   DamageRegion damage_;
-  std::vector<bool> shownPaired_;
-  std::vector<bool> recordingPaired_;
+  Pairing pairing_;
   std::vector<IRect> toPresent_;
   std::vector<RasterVertex> vertexScratch_;
   Repaint lastRepaint_;

@@ -43,6 +43,14 @@ void FrameRecord::Clear() {
 }
 
 void FrameRecord::AddSprite(const SpriteDraw& draw, Command command) {
+  Hasher picture;
+  picture.Add(1);
+  picture.Add(Pointer(draw.sprite));
+  picture.Add(draw.generation);
+  picture.Add(static_cast<std::uint64_t>(draw.mode));
+  picture.Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(draw.width)) << 32 |
+              static_cast<std::uint32_t>(draw.height));
+  for (const std::uint16_t lane : draw.tint.lanes) picture.Add(lane);
   Hasher h;
   h.Add(1);
   h.Add(Pointer(draw.sprite));
@@ -57,6 +65,7 @@ void FrameRecord::AddSprite(const SpriteDraw& draw, Command command) {
   command.kind = Command::Kind::Sprite;
   command.index = static_cast<std::uint32_t>(sprites_.size());
   command.hash = h.value;
+  command.pictureHash = picture.value;
   sprites_.push_back(draw);
   commands_.push_back(command);
 }
@@ -83,7 +92,7 @@ void FrameRecord::AddTriangles(const TriangleDraw& draw, const std::vector<Raste
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
   command.kind = Command::Kind::Triangles;
   command.index = static_cast<std::uint32_t>(triangles_.size());
-  command.hash = h.value;
+  command.hash = command.pictureHash = h.value;
   triangles_.push_back(stored);
   commands_.push_back(command);
 }
@@ -96,7 +105,7 @@ void FrameRecord::AddText(TextDraw draw, Command command) {
   h.Add(command.bounds);
   command.kind = Command::Kind::Text;
   command.index = static_cast<std::uint32_t>(texts_.size());
-  command.hash = h.value;
+  command.hash = command.pictureHash = h.value;
   texts_.push_back(std::move(draw));
   commands_.push_back(command);
 }
@@ -123,30 +132,50 @@ bool FrameRecord::Same(const Command& mine, const FrameRecord& other, const Comm
   return false;
 }
 
-void PairCommands(const FrameRecord& before, const FrameRecord& now,
-                  std::vector<bool>& beforePaired, std::vector<bool>& nowPaired) {
+bool FrameRecord::SamePicture(const Command& mine, const FrameRecord& other,
+                              const Command& theirs) const {
+  if (mine.pictureHash != theirs.pictureHash || mine.kind != theirs.kind) return false;
+  if (mine.kind != Command::Kind::Sprite) return Same(mine, other, theirs);
+  const SpriteDraw& a = Sprite(mine);
+  const SpriteDraw& b = other.Sprite(theirs);
+  // Blits are copies, which pair only with their equals.
+  if (a.mode == SpriteDraw::Mode::Blit || b.mode == SpriteDraw::Mode::Blit) {
+    return Same(mine, other, theirs);
+  }
+  return a.sprite == b.sprite && a.generation == b.generation && a.mode == b.mode &&
+         a.width == b.width && a.height == b.height && a.tint == b.tint;
+}
+
+void PairCommands(const FrameRecord& before, const FrameRecord& now, Pairing& pairing) {
   const std::vector<Command>& old = before.Commands();
   const std::vector<Command>& fresh = now.Commands();
-  beforePaired.assign(old.size(), false);
-  nowPaired.assign(fresh.size(), false);
+  pairing.partner.assign(fresh.size(), -1);
+  pairing.same.assign(fresh.size(), false);
+  pairing.paired.assign(old.size(), false);
 
-  // Each new command's candidate: the first unclaimed equal command of the last frame.
-  std::unordered_map<std::uint64_t, std::vector<int>> byHash;
-  byHash.reserve(old.size());
+  // Each new command's candidate: the first unclaimed command of the last frame that draws
+  // the same, or failing that the same picture elsewhere.
+  std::unordered_map<std::uint64_t, std::vector<int>> byPicture;
+  byPicture.reserve(old.size());
   for (int i = 0; i < static_cast<int>(old.size()); ++i) {
-    byHash[old[static_cast<std::size_t>(i)].hash].push_back(i);
+    byPicture[old[static_cast<std::size_t>(i)].pictureHash].push_back(i);
   }
   std::vector<bool> claimed(old.size(), false);
   std::vector<int> candidate(fresh.size(), -1);
-  for (std::size_t i = 0; i < fresh.size(); ++i) {
-    auto it = byHash.find(fresh[i].hash);
-    if (it == byHash.end()) continue;
-    for (const int j : it->second) {
-      const auto sj = static_cast<std::size_t>(j);
-      if (!claimed[sj] && now.Same(fresh[i], before, old[sj])) {
-        claimed[sj] = true;
-        candidate[i] = j;
-        break;
+  for (const bool exact : {true, false}) {
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+      if (candidate[i] >= 0) continue;
+      auto it = byPicture.find(fresh[i].pictureHash);
+      if (it == byPicture.end()) continue;
+      for (const int j : it->second) {
+        const auto sj = static_cast<std::size_t>(j);
+        if (claimed[sj]) continue;
+        if (exact ? now.Same(fresh[i], before, old[sj])
+                  : now.SamePicture(fresh[i], before, old[sj])) {
+          claimed[sj] = true;
+          candidate[i] = j;
+          break;
+        }
       }
     }
   }
@@ -169,8 +198,11 @@ void PairCommands(const FrameRecord& before, const FrameRecord& now,
   }
   for (int i = tails.empty() ? -1 : tails.back(); i >= 0;
        i = previous[static_cast<std::size_t>(i)]) {
-    nowPaired[static_cast<std::size_t>(i)] = true;
-    beforePaired[static_cast<std::size_t>(candidate[static_cast<std::size_t>(i)])] = true;
+    const auto si = static_cast<std::size_t>(i);
+    const int j = candidate[si];
+    pairing.partner[si] = j;
+    pairing.same[si] = now.Same(fresh[si], before, old[static_cast<std::size_t>(j)]);
+    pairing.paired[static_cast<std::size_t>(j)] = true;
   }
 }
 

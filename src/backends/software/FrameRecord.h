@@ -65,10 +65,10 @@ struct Command {
   std::uint32_t index = 0;  ///< Into the frame's list of its kind.
   IRect bounds;             ///< Every pixel it may change; inside the canvas.
   IRect cover;              ///< Pixels it makes opaque whatever lay below; may be empty.
-  bool turned = false;      ///< Whether quadX/quadY outline what it touches inside bounds.
-  float quadX[4] = {0, 0, 0, 0};
-  float quadY[4] = {0, 0, 0, 0};
   std::uint64_t hash = 0;
+  /// Of what it draws, without where: a sprite's picture and tint, whatever it is turned by
+  /// or wherever it stands. Other commands have their hash.
+  std::uint64_t pictureHash = 0;
 };
 
 /// The commands of one frame, in drawing order, and what they draw.
@@ -90,6 +90,10 @@ class FrameRecord {
 
   /// Whether command `mine` of this frame draws exactly what `theirs` of `other` does.
   bool Same(const Command& mine, const FrameRecord& other, const Command& theirs) const;
+  /// Whether both draw the same sprite's picture at the same size and tint, perhaps turned or
+  /// standing elsewhere: the pixels they sample are the same, and only the map differs. Blits
+  /// only when they are the same.
+  bool SamePicture(const Command& mine, const FrameRecord& other, const Command& theirs) const;
 
  private:
   std::vector<Command> commands_;
@@ -99,11 +103,21 @@ class FrameRecord {
   std::vector<TextDraw> texts_;
 };
 
-/// Pairs the commands of `now` with equal commands of `before`, keeping their order (the
-/// longest such chain found by way of equal hashes). The unpaired ones of both frames hold
-/// every pixel that can differ: a pixel covered only by paired commands sees the same
-/// commands in the same order in both. Fills `beforePaired` and `nowPaired`.
-void PairCommands(const FrameRecord& before, const FrameRecord& now,
-                  std::vector<bool>& beforePaired, std::vector<bool>& nowPaired);
+/// How the commands of one frame answer those of the frame before.
+struct Pairing {
+  /// Per command of the new frame, the one of the frame before that it pairs with, or -1.
+  std::vector<int> partner;
+  /// Per command of the new frame: it draws exactly what its partner did.
+  std::vector<bool> same;
+  /// Per command of the frame before: it has a partner.
+  std::vector<bool> paired;
+};
+
+/// Pairs the commands of `now` with those of `before` that draw the same, or else the same
+/// picture through another map, keeping their order (the longest such chain, found by way of
+/// equal hashes; exact partners are chosen first). A pixel that no unpaired command of either
+/// frame covers sees commands in the same order in both, each pair differing at most as
+/// their maps do.
+void PairCommands(const FrameRecord& before, const FrameRecord& now, Pairing& pairing);
 
 }  // namespace backends

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace backends {
 
 namespace {
@@ -62,6 +66,55 @@ std::vector<Taps> AxisTaps(int source, int target) {
     }
   }
   return taps;
+}
+
+// Every output pixel's taps in one list: output i takes weight[first[i]] to weight[first[i + 1]]
+// from column[i] on.
+struct AxisWeights {
+  std::vector<std::size_t> first;
+  std::vector<int> column;
+  std::vector<float> weight;
+};
+
+AxisWeights Flatten(const std::vector<Taps>& taps) {
+  AxisWeights flat;
+  for (const Taps& t : taps) {
+    flat.first.push_back(flat.weight.size());
+    flat.column.push_back(t.first);
+    flat.weight.insert(flat.weight.end(), t.weights.begin(), t.weights.end());
+  }
+  flat.first.push_back(flat.weight.size());
+  return flat;
+}
+
+// Four lanes rounded to the nearest whole value, halves away from zero (they are never below
+// zero), clamped to a byte and, since rounding may leave a colour a step above its alpha,
+// which blending would carry into the next channel, to the alpha.
+std::uint32_t Rounded(const float* lanes, int alphaShift) {
+#ifdef __SSE2__
+  // A float and a half add up exactly in a double, whose truncation is then the floor.
+  const __m128 four = _mm_loadu_ps(lanes);
+  const __m128d half = _mm_set1_pd(0.5);
+  const __m128i low = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(four), half));
+  const __m128i high = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(four, four)), half));
+  __m128i words = _mm_packs_epi32(_mm_unpacklo_epi64(low, high), _mm_setzero_si128());
+  words = _mm_max_epi16(_mm_min_epi16(words, _mm_set1_epi16(255)), _mm_setzero_si128());
+  const __m128i alpha =
+      alphaShift == 24 ? _mm_shufflelo_epi16(words, 0xFF) : _mm_shufflelo_epi16(words, 0x00);
+  words = _mm_min_epi16(words, alpha);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+#else
+  long values[4];
+  for (int lane = 0; lane < 4; ++lane) {
+    values[lane] = std::clamp(std::lround(lanes[lane]), 0L, 255L);
+  }
+  const long alpha = values[alphaShift / 8];
+  std::uint32_t pixel = 0;
+  for (int lane = 0; lane < 4; ++lane) {
+    pixel |= static_cast<std::uint32_t>(std::min(values[lane], alpha)) << (8 * lane);
+  }
+  return pixel;
+#endif
 }
 
 }  // namespace
@@ -128,53 +181,57 @@ PixelImage HalveImage(const PixelImage& source, int pad) {
 PixelImage ResampleImage(const PixelImage& source, int width, int height, int pad, int alphaShift) {
   width = std::max(1, width);
   height = std::max(1, height);
-  const std::vector<Taps> across = AxisTaps(source.width, width);
-  const std::vector<Taps> down = AxisTaps(source.height, height);
-  // Across first into floats, four byte lanes a pixel, then down into the result.
+  const AxisWeights across = Flatten(AxisTaps(source.width, width));
+  const AxisWeights down = Flatten(AxisTaps(source.height, height));
+  // Across first into floats, four byte lanes a pixel, then down into the result. Each lane
+  // adds its products in the same order whichever loop runs, so the result is the same to the
+  // bit with SSE2 or without.
   std::vector<float> rows(static_cast<std::size_t>(width) *
                           static_cast<std::size_t>(source.height) * 4);
   for (int y = 0; y < source.height; ++y) {
     const std::uint32_t* in = source.Row(y);
     float* out = rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
     for (int x = 0; x < width; ++x, out += 4) {
-      const Taps& t = across[static_cast<std::size_t>(x)];
+      const std::size_t first = across.first[static_cast<std::size_t>(x)];
+      const std::size_t last = across.first[static_cast<std::size_t>(x) + 1];
+      const std::uint32_t* p = in + across.column[static_cast<std::size_t>(x)];
+#ifdef __SSE2__
+      __m128 lanes = _mm_setzero_ps();
+      for (std::size_t k = first; k < last; ++k, ++p) {
+        const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(*p));
+        const __m128i words = _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
+        const __m128 values = _mm_cvtepi32_ps(_mm_unpacklo_epi16(words, _mm_setzero_si128()));
+        lanes = _mm_add_ps(lanes, _mm_mul_ps(_mm_set1_ps(across.weight[k]), values));
+      }
+      _mm_storeu_ps(out, lanes);
+#else
       float lanes[4] = {0, 0, 0, 0};
-      for (std::size_t k = 0; k < t.weights.size(); ++k) {
-        const std::uint32_t p = in[t.first + static_cast<int>(k)];
+      for (std::size_t k = first; k < last; ++k, ++p) {
         for (int lane = 0; lane < 4; ++lane) {
-          lanes[lane] += t.weights[k] * static_cast<float>(p >> (8 * lane) & 255u);
+          lanes[lane] += across.weight[k] * static_cast<float>(*p >> (8 * lane) & 255u);
         }
       }
       std::copy(lanes, lanes + 4, out);
+#endif
     }
   }
   PixelImage image = Blank(width, height, pad);
   image.opaque = source.opaque;
   std::vector<float> lanes(static_cast<std::size_t>(width) * 4);
   for (int y = 0; y < height; ++y) {
-    const Taps& t = down[static_cast<std::size_t>(y)];
     std::fill(lanes.begin(), lanes.end(), 0.0f);
-    for (std::size_t k = 0; k < t.weights.size(); ++k) {
-      const float* in = rows.data() + static_cast<std::size_t>(t.first + static_cast<int>(k)) *
-                                          static_cast<std::size_t>(width) * 4;
-      for (std::size_t i = 0; i < lanes.size(); ++i) lanes[i] += t.weights[k] * in[i];
+    const std::size_t first = down.first[static_cast<std::size_t>(y)];
+    const std::size_t last = down.first[static_cast<std::size_t>(y) + 1];
+    for (std::size_t k = first; k < last; ++k) {
+      const float w = down.weight[k];
+      const float* in =
+          rows.data() + static_cast<std::size_t>(down.column[static_cast<std::size_t>(y)] +
+                                                 static_cast<int>(k - first)) *
+                            static_cast<std::size_t>(width) * 4;
+      for (std::size_t i = 0; i < lanes.size(); ++i) lanes[i] += w * in[i];
     }
     std::uint32_t* out = image.Row(y);
-    for (int x = 0; x < width; ++x) {
-      long values[4];
-      for (int lane = 0; lane < 4; ++lane) {
-        const float v = lanes[static_cast<std::size_t>(x) * 4 + static_cast<std::size_t>(lane)];
-        values[lane] = std::clamp(std::lround(v), 0L, 255L);
-      }
-      // Rounding may leave a colour a step above its alpha, which blending would carry into
-      // the next channel.
-      const long alpha = values[alphaShift / 8];
-      std::uint32_t pixel = 0;
-      for (int lane = 0; lane < 4; ++lane) {
-        pixel |= static_cast<std::uint32_t>(std::min(values[lane], alpha)) << (8 * lane);
-      }
-      out[x] = pixel;
-    }
+    for (int x = 0; x < width; ++x) out[x] = Rounded(lanes.data() + 4 * x, alphaShift);
   }
   return image;
 }

@@ -12,6 +12,8 @@
 
 namespace backends {
 
+class ReachMap;
+
 /// A rectangle of whole pixels, x0 and y0 included, x1 and y1 not.
 struct IRect {
   int x0 = 0;
@@ -110,9 +112,16 @@ void BlitImage(const RasterTarget& target, const PixelImage& image, int x, int y
 
 /// Blends `image` (with a border of at least one pixel) sampled bilinearly through `map`,
 /// tinted, inside `clip`. Only pixels whose sample falls on the image and its border are
-/// visited, so a turned picture costs its own area, not its bounding box's.
+/// visited, so a turned picture costs its own area, not its bounding box's. With `reach`
+/// measured for the colours drawn (this image with this tint, or an image of them with none),
+/// stretches that sample one colour are filled or skipped rather than sampled; the pixels come
+/// out the same.
 void DrawAffine(const RasterTarget& target, const PixelImage& image, const AffineMap& map,
-                IRect clip, const Tint& tint);
+                IRect clip, const Tint& tint, const ReachMap* reach = nullptr);
+
+/// `count` pixels from `source` tinted into `dest` (which may be `source`), each as
+/// raster::ApplyTint gives it.
+void TintRow(const std::uint32_t* source, std::uint32_t* dest, int count, const Tint& tint);
 
 /// Blends `color` (premultiplied) through the coverage mask of `width` x `height` bytes
 /// (rows `maskPitch` apart) placed at (x, y), inside `clip`.

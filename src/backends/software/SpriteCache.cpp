@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace backends {
 
@@ -21,16 +22,57 @@ std::size_t SpriteCache::CopyKeyHash::operator()(const CopyKey& k) const {
          (static_cast<std::size_t>(k.height) * 19349663u);
 }
 
-void SpriteCache::Forget(const host::Sprite* sprite) {
-  entries_.erase(sprite);
-  for (auto it = sized_.begin(); it != sized_.end();) {
-    if (it->sprite == sprite) {
-      sizedBytes_ -= it->image.Bytes();
-      sizedIndex_.erase(CopyKey{it->sprite, it->width, it->height});
-      it = sized_.erase(it);
-    } else {
-      ++it;
+namespace {
+
+std::size_t BytesOf(const SpriteCache::Tinted& t) {
+  return t.image.Bytes() + t.reach.Bytes();
+}
+
+}  // namespace
+
+void SpriteCache::DropTinted(const PixelImage* image) {
+  auto it = tinted_.find(image);
+  if (it == tinted_.end()) return;
+  for (const Tinted& t : it->second) heldBytes_ -= BytesOf(t);
+  tinted_.erase(it);
+}
+
+void SpriteCache::DropCopy(std::list<Copy>::iterator copy) {
+  heldBytes_ -= copy->image.Bytes();
+  sizedIndex_.erase(CopyKey{copy->sprite, copy->width, copy->height});
+  DropTinted(&copy->image);
+  sized_.erase(copy);
+}
+
+void SpriteCache::Trim(const PixelImage* keep) {
+  for (auto it = sized_.end(); heldBytes_ > budget_ && it != sized_.begin();) {
+    --it;
+    if (&it->image == keep) continue;
+    it = std::next(it);
+    DropCopy(std::prev(it));
+  }
+  // Then the tints of the levels, and the older tints of the picture in use.
+  for (auto it = tinted_.begin(); heldBytes_ > budget_ && it != tinted_.end();) {
+    const PixelImage* image = (it++)->first;
+    if (image != keep) DropTinted(image);
+  }
+  if (auto own = tinted_.find(keep); own != tinted_.end()) {
+    while (heldBytes_ > budget_ && own->second.size() > 1) {
+      heldBytes_ -= BytesOf(own->second.back());
+      own->second.pop_back();
     }
+  }
+}
+
+void SpriteCache::Forget(const host::Sprite* sprite) {
+  if (auto entry = entries_.find(sprite); entry != entries_.end()) {
+    for (const PixelImage& level : entry->second.levels) DropTinted(&level);
+    entries_.erase(entry);
+  }
+  for (auto it = sized_.begin(); it != sized_.end();) {
+    auto next = std::next(it);
+    if (it->sprite == sprite) DropCopy(it);
+    it = next;
   }
 }
 
@@ -65,6 +107,8 @@ void SpriteCache::SetLayout(PixelLayout from, PixelLayout to) {
     for (PixelImage& level : entry.levels) RelayoutImage(level, from, to);
   }
   for (Copy& copy : sized_) RelayoutImage(copy.image, from, to);
+  // Tints are laid out as the pixels are.
+  while (!tinted_.empty()) DropTinted(tinted_.begin()->first);
   layout_ = to;
 }
 
@@ -112,14 +156,14 @@ const PixelImage* SpriteCache::Sized(const host::Sprite* sprite, int width, int 
   sized_.push_front(
       Copy{sprite, width, height, ResampleImage(source, width, height, 1, layout_.alpha)});
   sizedIndex_.emplace(key, sized_.begin());
-  sizedBytes_ += sized_.front().image.Bytes();
-  while (sizedBytes_ > budget_ && sized_.size() > 1) {
-    const Copy& last = sized_.back();
-    sizedBytes_ -= last.image.Bytes();
-    sizedIndex_.erase(CopyKey{last.sprite, last.width, last.height});
-    sized_.pop_back();
-  }
+  heldBytes_ += sized_.front().image.Bytes();
+  Trim(&sized_.front().image);
   return &sized_.front().image;
+}
+
+const PixelImage* SpriteCache::FindSized(const host::Sprite* sprite, int width, int height) const {
+  auto it = sizedIndex_.find(CopyKey{sprite, width, height});
+  return it == sizedIndex_.end() ? nullptr : &it->second->image;
 }
 
 const PixelImage* SpriteCache::Level(const host::Sprite* sprite, int level) const {
@@ -140,6 +184,34 @@ int SpriteCache::LevelFor(const host::Sprite* sprite, float width, float height)
     ++level;
   }
   return level;
+}
+
+SpriteCache::Picture SpriteCache::TintedPicture(const PixelImage* image, const Tint& tint) {
+  std::list<Tinted>& known = tinted_[image];
+  auto it =
+      std::find_if(known.begin(), known.end(), [&](const Tinted& t) { return t.tint == tint; });
+  if (it == known.end()) {
+    if (known.size() >= TINTS_KEPT) {
+      heldBytes_ -= BytesOf(known.back());
+      known.pop_back();
+    }
+    Tinted made;
+    made.tint = tint;
+    if (!tint.Identity()) {
+      made.image = *image;
+      TintRow(made.image.pixels.data(), made.image.pixels.data(),
+              static_cast<int>(made.image.pixels.size()), tint);
+      made.image.opaque = image->opaque && tint.lanes[layout_.alpha / 8] == 256;
+    }
+    made.reach = ReachMap(*image, tint);
+    heldBytes_ += BytesOf(made);
+    known.push_front(std::move(made));
+    Trim(image);
+  } else if (it != known.begin()) {
+    known.splice(known.begin(), known, it);
+  }
+  const Tinted& front = known.front();
+  return {front.image.pixels.empty() ? image : &front.image, &front.reach};
 }
 
 }  // namespace backends

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "backends/software/PixelImage.h"
+#include "backends/software/Raster.h"
+#include "backends/software/ReachMap.h"
 #include "host/Sprites.h"
 
 namespace backends {
@@ -15,8 +17,9 @@ namespace backends {
 /// Sprites by pointer. Main thread only.
 class SpriteCache {
  public:
-  /// Bytes that exact-size copies may hold together, least recently used dropped first.
-  static constexpr std::size_t DEFAULT_BUDGET_BYTES = std::size_t{64} << 20;
+  /// Bytes that exact-size copies and tinted pictures (with their reach) may hold together,
+  /// the copies least recently used dropped first.
+  static constexpr std::size_t DEFAULT_BUDGET_BYTES = std::size_t{48} << 20;
   /// A sprite drawn at more new sizes than this within STABLE_FRAMES frames is drawn from its
   /// levels instead, until its size settles: a pulsing picture would make a copy a frame.
   static constexpr int MAX_NEW_SIZES = 4;
@@ -48,12 +51,31 @@ class SpriteCache {
   /// The sprite at exactly `width` x `height` with a one-pixel border, made on first use;
   /// nullptr for an unknown sprite. Valid until the next call that makes a copy.
   const PixelImage* Sized(const host::Sprite* sprite, int width, int height);
+  /// The copy at that size if there is one, making none and leaving the order of use as it is.
+  const PixelImage* FindSized(const host::Sprite* sprite, int width, int height) const;
   /// Level `level` (0 is the upload, each next one half the size), clamped to those there are.
   const PixelImage* Level(const host::Sprite* sprite, int level) const;
   /// The smallest level at least `width` x `height`, or level 0.
   int LevelFor(const host::Sprite* sprite, float width, float height) const;
+  /// A picture tinted once, so that drawing it needs no tint, with the reach of its colours.
+  struct Tinted {
+    Tint tint;
+    PixelImage image;  ///< Empty for the identity, whose picture is the one held.
+    ReachMap reach;
+  };
+  /// `image`, one of the levels or copies held here, tinted by `tint` (itself for the
+  /// identity) and the reach of its colours, which is also that of `image` drawn with `tint`:
+  /// made on first use, and kept for the last TINTS_KEPT tints of each picture while it is
+  /// held. Valid while `image` is, or until the tint is dropped.
+  struct Picture {
+    const PixelImage* image = nullptr;
+    const ReachMap* reach = nullptr;
+  };
+  Picture TintedPicture(const PixelImage* image, const Tint& tint);
+  static constexpr std::size_t TINTS_KEPT = 4;
 
-  std::size_t SizedBytes() const { return sizedBytes_; }
+  /// What the copies and the tinted pictures hold together.
+  std::size_t HeldBytes() const { return heldBytes_; }
   std::size_t SizedCount() const { return sized_.size(); }
   std::size_t BudgetBytes() const { return budget_; }
 
@@ -86,6 +108,12 @@ class SpriteCache {
   };
 
   void Forget(const host::Sprite* sprite);
+  void DropCopy(std::list<Copy>::iterator copy);
+  /// Forgets the tinted pictures made of `image`.
+  void DropTinted(const PixelImage* image);
+  /// Drops the copies least recently used, but not the one holding `keep`, then tinted
+  /// pictures, until the budget holds everything (or only `keep` and its latest tint are left).
+  void Trim(const PixelImage* keep);
 
   std::size_t budget_;
   PixelLayout layout_;
@@ -93,7 +121,8 @@ class SpriteCache {
   std::unordered_map<const host::Sprite*, Entry> entries_;
   std::list<Copy> sized_;  ///< Most recently used first.
   std::unordered_map<CopyKey, std::list<Copy>::iterator, CopyKeyHash> sizedIndex_;
-  std::size_t sizedBytes_ = 0;
+  std::size_t heldBytes_ = 0;
+  std::unordered_map<const PixelImage*, std::list<Tinted>> tinted_;  ///< Latest tint first.
 };
 
 }  // namespace backends

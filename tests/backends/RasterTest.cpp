@@ -1,0 +1,196 @@
+#include "backends/software/Raster.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "backends/software/ReachMap.h"
+
+namespace backends {
+namespace {
+
+// Premultiplied pixels in the default layout (alpha in the top byte).
+std::uint32_t Pixel(int r, int g, int b, int a) {
+  return PixelLayout{}.Pack(static_cast<std::uint8_t>(r * a / 255),
+                            static_cast<std::uint8_t>(g * a / 255),
+                            static_cast<std::uint8_t>(b * a / 255), static_cast<std::uint8_t>(a));
+}
+
+// A picture of flat patches with hard and soft edges, a clear hole and a ramp: what the
+// game's art has, small enough to check every pixel of.
+PixelImage Patches(int width, int height, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  PixelImage image;
+  image.width = width;
+  image.height = height;
+  image.pad = 1;
+  image.pixels.assign(static_cast<std::size_t>(width + 2) * static_cast<std::size_t>(height + 2),
+                      0);
+  const std::uint32_t colours[] = {Pixel(255, 255, 255, 255), Pixel(240, 240, 240, 255),
+                                   Pixel(200, 90, 40, 255), Pixel(255, 255, 255, 128), 0};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t p = colours[((x / 7) + (y / 5) * 3) % 5];
+      if (x > width / 2 && y > height / 2) p = Pixel(x * 255 / width, 128, 0, 255);  // a ramp
+      if (random() % 23 == 0) p = Pixel(static_cast<int>(random() % 256), 0, 0, 255);
+      image.Row(y)[x] = p;
+    }
+  }
+  return image;
+}
+
+// A disc with a ring inside its rim and a dot off-centre, on clear: long reaches, in curves.
+PixelImage Token(int size) {
+  PixelImage image;
+  image.width = image.height = size;
+  image.pad = 1;
+  image.pixels.assign(static_cast<std::size_t>(size + 2) * static_cast<std::size_t>(size + 2), 0);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const double r = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0);
+      if (r < size * 0.4) image.Row(y)[x] = Pixel(240, 240, 240, 255);
+      if (std::fabs(r - size * 0.3) < 1.0) image.Row(y)[x] = Pixel(200, 200, 200, 255);
+      if (r > size * 0.4 && r < size * 0.42) image.Row(y)[x] = Pixel(255, 255, 255, 100);
+    }
+  }
+  image.Row(size / 3)[size / 2] = Pixel(0, 0, 0, 255);
+  return image;
+}
+
+AffineMap Map(double cx, double cy, double scale, double degrees, const PixelImage& image,
+              bool flip) {
+  const double radians = degrees * 3.14159265358979323846 / 180.0;
+  const double k = 1.0 / scale;
+  const double c = std::cos(radians), s = std::sin(radians);
+  const double a = (flip ? -k : k) * c, b = (flip ? -k : k) * s, d = -k * s, e = k * c;
+  const double u0 = image.width / 2.0 + 1.0 + a * (0.5 - cx) + b * (0.5 - cy);
+  const double v0 = image.height / 2.0 + 1.0 + d * (0.5 - cx) + e * (0.5 - cy);
+  auto fixed = [](double x) { return static_cast<std::int64_t>(std::llround(x * 65536.0)); };
+  return {fixed(u0), fixed(v0), fixed(a), fixed(d), fixed(b), fixed(e)};
+}
+
+// Every pixel sampled and blended one by one, as the loops are meant to.
+void DrawOneByOne(std::vector<std::uint32_t>& pixels, int width, const PixelImage& image,
+                  const AffineMap& map, IRect clip, const Tint& tint) {
+  const std::int64_t uEnd = static_cast<std::int64_t>(image.Stride() - 1) << 16;
+  const std::int64_t vEnd = static_cast<std::int64_t>(image.height + 2 * image.pad - 1) << 16;
+  for (int y = clip.y0; y < clip.y1; ++y) {
+    for (int x = clip.x0; x < clip.x1; ++x) {
+      const std::int64_t u = map.u + x * map.dudx + y * map.dudy;
+      const std::int64_t v = map.v + x * map.dvdx + y * map.dvdy;
+      if (u < 0 || v < 0 || u >= uEnd || v >= vEnd) continue;
+      const std::uint32_t s = raster::ApplyTint(raster::SampleAt(image, u, v), tint);
+      std::uint32_t& d = pixels[static_cast<std::size_t>(y) * width + x];
+      d = raster::Over(s, d, 24);
+    }
+  }
+}
+
+TEST(RasterTest, TurnedPicturesComeOutThePixelsOfOneByOneSampling) {
+  struct Case {
+    const char* name;
+    double scale;
+    double degrees;
+    bool flip;
+    host::Color tint;
+  };
+  const std::vector<Case> cases = {
+      {"unturned, same size", 1.0, 0.0, false, {1, 1, 1, 1}},
+      {"turned a little", 1.0, 3.7, false, {1, 1, 1, 1}},
+      {"turned far, tinted", 1.0, 131.0, false, {0.51f, 0.823f, 1.0f, 1.0f}},
+      {"grown", 2.7, 20.0, false, {1, 1, 1, 1}},
+      {"shrunk", 0.45, -33.0, false, {1, 0.5f, 0.2f, 1}},
+      {"faint", 1.3, 61.0, false, {1.0f, 0.6f, 1.0f, 0.2f}},
+      {"mirrored", 1.1, 200.0, true, {1, 1, 1, 0.7f}},
+  };
+  const int width = 97, height = 83;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const PixelImage& image : {Patches(40, 31, 7), Token(36)}) {
+      const Tint tint = Tint::From(c.tint, PixelLayout{});
+      const ReachMap reach(image, tint);
+      const AffineMap map = Map(48.3, 40.6, c.scale, c.degrees, image, c.flip);
+      // Clipped off the target's edges and inside it, so rows start and end mid-stretch.
+      for (const IRect clip : {IRect{0, 0, width, height}, IRect{31, 17, 66, 58}}) {
+        std::vector<std::uint32_t> expected(static_cast<std::size_t>(width) * height,
+                                            Pixel(30, 60, 90, 255));
+        DrawOneByOne(expected, width, image, map, clip, tint);
+        for (const bool simd : {false, true}) {
+          for (const ReachMap* r : {static_cast<const ReachMap*>(nullptr), &reach}) {
+            std::vector<std::uint32_t> got(expected.size(), Pixel(30, 60, 90, 255));
+            const RasterTarget target{got.data(), width, width, height, 24, simd};
+            DrawAffine(target, image, map, clip, tint, r);
+            ASSERT_EQ(got, expected)
+                << (simd ? "SSE2" : "scalar") << (r != nullptr ? ", filling flat stretches" : "");
+          }
+        }
+      }
+    }
+  }
+}
+
+// The largest distance (up to FAR) within which every pixel, stored or beyond, shows the
+// colour of the one at (x, y), found by looking at each.
+int ReachByLooking(const std::vector<std::uint32_t>& tinted, int width, int height, int x, int y) {
+  auto colour = [&](int px, int py) {
+    if (px < 0 || py < 0 || px >= width || py >= height) return std::uint32_t{0};
+    return tinted[static_cast<std::size_t>(py) * width + px];
+  };
+  const std::uint32_t own = colour(x, y);
+  for (int r = 1; r <= ReachMap::FAR; ++r) {
+    for (int dy = -r; dy <= r; ++dy) {
+      for (int dx = -r; dx <= r; ++dx) {
+        if (std::max(std::abs(dx), std::abs(dy)) == r && colour(x + dx, y + dy) != own) {
+          return r - 1;
+        }
+      }
+    }
+  }
+  return ReachMap::FAR;
+}
+
+TEST(RasterTest, ReachIsTheDistanceToTheNearestOtherColour) {
+  struct Case {
+    const char* name;
+    PixelImage image;
+    host::Color tint;
+  };
+  // The faint tint makes neighbouring greys one colour, and reach longer.
+  const std::vector<Case> cases = {{"patches", Patches(30, 22, 3), {1, 1, 1, 1}},
+                                   {"patches, faint", Patches(30, 22, 3), {1, 1, 1, 0.1f}},
+                                   {"token", Token(40), {1, 1, 1, 1}},
+                                   {"token, faint", Token(40), {0.5f, 1, 1, 0.02f}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PixelImage& image = c.image;
+    const Tint tint = Tint::From(c.tint, PixelLayout{});
+    const ReachMap reach(image, tint);
+    const int width = image.Stride(), height = image.height + 2;
+    std::vector<std::uint32_t> tinted;
+    for (const std::uint32_t p : image.pixels) tinted.push_back(raster::ApplyTint(p, tint));
+    long long total = 0;
+    // The stored pixels, and points beyond them on every side.
+    for (int y = -4; y < height + 4; ++y) {
+      for (int x = -4; x < width + 4; ++x) {
+        const ReachMap::Reach got = reach.At(x, y);
+        const bool inside = x >= 0 && y >= 0 && x < width && y < height;
+        const int truth = ReachByLooking(tinted, width, height, x, y);
+        if (inside) {
+          ASSERT_EQ(got.distance, truth) << x << "," << y;
+        } else {
+          // Beyond the picture the reach is a bound, never more than the truth.
+          ASSERT_LE(got.distance, truth) << x << "," << y;
+        }
+        ASSERT_EQ(got.clear, !inside || tinted[static_cast<std::size_t>(y) * width + x] == 0)
+            << x << "," << y;
+        total += got.distance;
+      }
+    }
+    EXPECT_GT(total, 0);
+  }
+}
+
+}  // namespace
+}  // namespace backends
