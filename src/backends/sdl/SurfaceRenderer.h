@@ -94,6 +94,9 @@ class SurfaceRenderer final : public CanvasRenderer {
   const SpriteCache& Sprites() const { return sprites_; }
 
  private:
+  /// Drawn positions are kept to a quarter of a device pixel: finer changes are not worth a
+  /// repaint.
+  static constexpr double SNAP = 4.0;
   SurfaceRenderer(std::unique_ptr<SurfaceTarget> surface, TtfText& text);
   bool AcquireTarget();
   IRect CanvasPixels(const CanvasView& view) const;

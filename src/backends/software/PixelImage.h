@@ -1,12 +1,19 @@
 #pragma once
 // Pictures as the software renderer keeps them: 32-bit premultiplied pixels laid out as the
 // target surface lays out its own, so drawing never converts a pixel on the way.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace backends {
+
+/// A colour channel of 0..1 as a byte; anything outside is clamped.
+inline std::uint8_t ChannelByte(float channel) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
 
 /// Bit positions of the channels in a 32-bit pixel. Alpha takes the byte the colours leave; on
 /// a surface without alpha that byte is scratch.
