@@ -10,6 +10,7 @@ PACKAGES=(
   nlohmann-json3-dev         # header-only: the JSON of events and input, used as it is
   chromium fonts-dejavu-core # the browser tests; the label font packed into the game
   python3-fonttools          # cutting that font down to the scripts the texts use
+  pngquant zopfli            # the page's icons, to a palette and packed tighter
 )
 
 SOURCES_FILE=/etc/apt/sources.list.d/mathdrift-deb-src.sources

@@ -4,6 +4,9 @@
 #   content (mathdrift.3f2a9c41d07b.wasm), and the page and the manifest name it so, so that a
 #   server may let browsers keep it for a year unasked (scripts/web/serve.py, docs/hosting.md).
 # - The offline cache is named after a hash of all the files, so every change makes a new one.
+# - The icons keep their drawing but not all its colours: a palette of at most 256, taken only
+#   where pngquant reaches its quality 90 of 100 (otherwise the drawn icon stays), then packed by
+#   zopfli. That halves what they add to a first visit, which takes all five.
 # - Every file but the icons, which PNG compresses already, gets a brotli (.br) and a gzip
 #   (.gz) copy beside it, for a server to send as they are.
 # Usage: make-site.sh GAME_BUILD_DIR SITE_DIR
@@ -31,6 +34,16 @@ rm -rf "${site:?}"/*
 icons="$(mktemp -d)"
 trap 'rm -rf "$icons"' EXIT
 node --no-experimental-fetch "$game/mathdrift_icons.js" "$icons"
+for png in "$icons"/icon-*.png; do
+  # 99: the palette would fall below the quality asked for, and the icon stays as drawn.
+  status=0
+  pngquant --quality=90-100 --speed 1 --strip --force --output "$png" "$png" || status=$?
+  if [ "$status" -ne 0 ] && [ "$status" -ne 99 ]; then
+    echo "make-site: pngquant failed on $(basename "$png") (exit $status)" >&2
+    exit 1
+  fi
+  zopflipng -y -m "$png" "$png" >/dev/null
+done
 
 page="$(cat "$root/web/index.html")"
 manifest="$(cat "$root/web/manifest.json")"
