@@ -2,194 +2,19 @@
 
 #include <sqlite3.h>
 
-#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <utility>
 
-#include "engine/StoreFiles.h"
+#include "engine/HistorySql.h"
 #include "host/Dates.h"
 
 namespace engine {
+
+using namespace history_sql;
+
 namespace {
-
 constexpr std::string_view MEMORY_PATH = ":memory:";
-// As long as the preferences wait for a second copy of the game holding the write lock.
-constexpr int BUSY_TIMEOUT_MS = 100;
-
-// The per-operation columns follow the game's own, three for each operation in the
-// operations' order: <name>_right, <name>_wrong, <name>_ms (the milliseconds added up).
-std::string OperationColumns(const char* type) {
-  std::string columns;
-  for (const std::string_view name : host::OPERATION_NAMES) {
-    for (const char* part : {"_right", "_wrong", "_ms"}) {
-      columns += ", ";
-      columns += name;
-      columns += part;
-      columns += type;
-    }
-  }
-  return columns;
-}
-
-constexpr const char* GAME_COLUMNS =
-    "started, mode, practice_ops, practice_level, practice_clock, daily_date, daily_counts, "
-    "score, level, right_taps, wrong_taps";
-constexpr int GAME_COLUMN_COUNT = 11;
-constexpr int COLUMN_COUNT = GAME_COLUMN_COUNT + 3 * host::OPERATION_COUNT;
-
-std::string CreateGamesSql() {
-  return "CREATE TABLE IF NOT EXISTS history_games("
-         "id INTEGER PRIMARY KEY, "
-         "started TEXT NOT NULL, "
-         "mode TEXT NOT NULL, "
-         "practice_ops TEXT, practice_level INTEGER, practice_clock INTEGER, "
-         "daily_date TEXT, daily_counts INTEGER NOT NULL DEFAULT 0, "
-         "score INTEGER NOT NULL, level INTEGER NOT NULL, "
-         "right_taps INTEGER NOT NULL, wrong_taps INTEGER NOT NULL" +
-         OperationColumns(" INTEGER NOT NULL DEFAULT 0") + ", uid TEXT)";
-}
-
-// Each game's identity, random and its own, so that two copies of one store know a game both of
-// them hold for one game.
-constexpr const char* NEW_UID = "lower(hex(randomblob(16)))";
-constexpr const char* CREATE_UID_INDEX_SQL =
-    "CREATE UNIQUE INDEX IF NOT EXISTS history_game_uid ON history_games(uid)";
-
-constexpr const char* CREATE_WRONG_ROUNDS_SQL =
-    "CREATE TABLE IF NOT EXISTS history_wrong_rounds("
-    "game INTEGER NOT NULL REFERENCES history_games(id) ON DELETE CASCADE, "
-    "position INTEGER NOT NULL, "
-    "target INTEGER NOT NULL, tapped TEXT NOT NULL, tapped_value REAL NOT NULL, "
-    "right_text TEXT NOT NULL, "
-    "PRIMARY KEY(game, position)) WITHOUT ROWID";
-// The streak and the daily record read only the daily games that count.
-constexpr const char* CREATE_DAILY_INDEX_SQL =
-    "CREATE INDEX IF NOT EXISTS history_counted_daily ON history_games(daily_date) "
-    "WHERE mode = 'daily' AND daily_counts = 1";
-constexpr const char* COUNTED_DAILY = "mode = 'daily' AND daily_counts = 1";
-
-std::string SelectGamesSql(const std::string& tail) {
-  return std::string("SELECT id, ") + GAME_COLUMNS + OperationColumns("") + " FROM history_games " +
-         tail;
-}
-
-std::string_view ModeName(host::ModeKind kind) {
-  return host::MODE_NAMES[static_cast<std::size_t>(kind)];
-}
-
-std::optional<host::ModeKind> ModeNamed(std::string_view name) {
-  for (std::size_t i = 0; i < host::MODE_NAMES.size(); ++i) {
-    if (host::MODE_NAMES[i] == name) return static_cast<host::ModeKind>(i);
-  }
-  return std::nullopt;
-}
-
-std::string OperationList(host::OperationSet operations) {
-  std::string list;
-  for (std::size_t i = 0; i < host::OPERATION_NAMES.size(); ++i) {
-    if (!operations.Has(static_cast<host::Operation>(i))) continue;
-    if (!list.empty()) list += ',';
-    list += host::OPERATION_NAMES[i];
-  }
-  return list;
-}
-
-host::OperationSet OperationsListed(std::string_view list) {
-  host::OperationSet operations;
-  for (std::size_t i = 0; i < host::OPERATION_NAMES.size(); ++i) {
-    const std::string_view name = host::OPERATION_NAMES[i];
-    for (std::size_t at = list.find(name); at != std::string_view::npos;
-         at = list.find(name, at + 1)) {
-      const bool starts = at == 0 || list[at - 1] == ',';
-      const bool ends = at + name.size() == list.size() || list[at + name.size()] == ',';
-      if (starts && ends) operations.Add(static_cast<host::Operation>(i));
-    }
-  }
-  return operations;
-}
-
-// One prepared statement, finalised with its owner.
-class Statement {
- public:
-  Statement(sqlite3* db, const std::string& sql) {
-    sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
-  }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-
-  bool Ready() const { return stmt_ != nullptr; }
-  sqlite3_stmt* Get() const { return stmt_; }
-  // Unbinds and rewinds, whatever the last step did.
-  void Reset() const {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-  }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-};
-
-void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
-  sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-
-std::string ColumnText(sqlite3_stmt* stmt, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-  if (text == nullptr) return "";
-  return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
-}
-
-// A game row as SelectGamesSql reads it; nothing for a row whose time or mode no build wrote
-// (the rest of a row a hand may have edited reads as it stands).
-std::optional<host::GameRecord> ReadGame(sqlite3_stmt* row) {
-  host::GameRecord game;
-  const std::optional<host::LocalDateTime> started = host::ParseDateTime(ColumnText(row, 1));
-  const std::optional<host::ModeKind> kind = ModeNamed(ColumnText(row, 2));
-  if (!started || !kind) return std::nullopt;
-  game.started = *started;
-  game.mode.kind = *kind;
-  if (*kind == host::ModeKind::Practice) {
-    game.mode.operations = OperationsListed(ColumnText(row, 3));
-    game.mode.startLevel = sqlite3_column_int(row, 4);
-    game.mode.clock = sqlite3_column_int(row, 5) != 0;
-  }
-  if (*kind == host::ModeKind::Daily) {
-    if (const auto date = host::ParseDate(ColumnText(row, 6))) game.mode.date = *date;
-    game.dailyCounts = sqlite3_column_int(row, 7) != 0;
-  }
-  game.score = sqlite3_column_int(row, 8);
-  game.level = sqlite3_column_int(row, 9);
-  game.right = sqlite3_column_int(row, 10);
-  game.wrong = sqlite3_column_int(row, 11);
-  int column = 1 + GAME_COLUMN_COUNT;
-  for (host::OperationTally& tally : game.operations) {
-    tally.right = sqlite3_column_int(row, column++);
-    tally.wrong = sqlite3_column_int(row, column++);
-    tally.totalMs = sqlite3_column_int64(row, column++);
-  }
-  return game;
-}
-
-bool Execute(sqlite3* db, const std::string& sql) {
-  return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-bool HasGamesTable(sqlite3* db) {
-  Statement check(db,
-                  "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'history_games'");
-  return check.Ready() && sqlite3_step(check.Get()) == SQLITE_ROW;
-}
-
-// Why the file at `path` could not be used, from SQLite and, better where it knows, the system.
-std::string Reason(sqlite3* db, const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return "it is a directory";
-  const std::string refusal = ReadRefusal(path);
-  if (!refusal.empty()) return refusal;
-  return db != nullptr ? sqlite3_errmsg(db) : "out of memory";
-}
-
 }  // namespace
 
 struct SqliteHistory::Statements {
@@ -269,10 +94,6 @@ sqlite3* OpenDatabase(const std::string& path, std::string& reason) {
   return nullptr;
 }
 
-}  // namespace
-
-namespace {
-bool ReadGames(sqlite3* db, const std::string& tail, std::vector<host::GameRecord>& games);
 }  // namespace
 
 SqliteHistory::SqliteHistory(sqlite3* db, std::string path)
@@ -429,132 +250,10 @@ std::optional<int> SqliteHistory::BestDaily() const {
   return best;
 }
 
-namespace {
-
-// The games of `db` in the order `tail` gives, each with its wrong rounds; false when a read
-// failed.
-bool ReadGames(sqlite3* db, const std::string& tail, std::vector<host::GameRecord>& games) {
-  Statement select(db, SelectGamesSql(tail));
-  Statement wrong(db,
-                  "SELECT target, tapped, tapped_value, right_text FROM history_wrong_rounds "
-                  "WHERE game = ?1 ORDER BY position");
-  if (!select.Ready() || !wrong.Ready()) return false;
-  int rc = SQLITE_ROW;
-  while ((rc = sqlite3_step(select.Get())) == SQLITE_ROW) {
-    std::optional<host::GameRecord> game = ReadGame(select.Get());
-    if (!game) continue;
-    sqlite3_bind_int64(wrong.Get(), 1, sqlite3_column_int64(select.Get(), 0));
-    while (sqlite3_step(wrong.Get()) == SQLITE_ROW) {
-      game->wrongRounds.push_back({sqlite3_column_int(wrong.Get(), 0), ColumnText(wrong.Get(), 1),
-                                   sqlite3_column_double(wrong.Get(), 2),
-                                   ColumnText(wrong.Get(), 3)});
-    }
-    wrong.Reset();
-    games.push_back(std::move(*game));
-  }
-  return rc == SQLITE_DONE;
-}
-
-}  // namespace
-
 std::vector<host::GameRecord> SqliteHistory::All() const {
   std::vector<host::GameRecord> games;
   ReadGames(db_, "ORDER BY id", games);
   return games;
-}
-
-bool SqliteHistory::ReadAll(const std::string& path, std::vector<host::GameRecord>& games,
-                            std::string& error) {
-  games.clear();
-  if (!PathExists(path)) return true;
-  sqlite3* db = nullptr;
-  bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
-  if (ok) sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
-  // A file that is no database fails its first read, here.
-  ok = ok && Execute(db, "BEGIN") && Execute(db, "SELECT 1 FROM sqlite_master LIMIT 1");
-  if (ok && HasGamesTable(db)) ok = ReadGames(db, "ORDER BY id", games);
-  if (!ok) error = "cannot read the history in " + path + " (" + Reason(db, path) + ")";
-  sqlite3_close_v2(db);
-  return ok;
-}
-
-bool SqliteHistory::Clear(const std::string& path, std::string& error) {
-  if (!PathExists(path)) return true;
-  sqlite3* db = nullptr;
-  bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-  if (ok) sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
-  ok = ok && Execute(db, "BEGIN IMMEDIATE");
-  if (ok && HasGamesTable(db)) {
-    ok =
-        Execute(db, "DELETE FROM history_wrong_rounds") && Execute(db, "DELETE FROM history_games");
-  }
-  ok = ok && Execute(db, "COMMIT");
-  if (!ok) error = "cannot clear the history in " + path + " (" + Reason(db, path) + ")";
-  sqlite3_close_v2(db);
-  return ok;
-}
-
-namespace {
-
-// Copies into `db` the games of its attached database "saved" that `db` lacks, in one
-// transaction. A game with an identity is here when one with that identity is; one without, of
-// the first version's, when a game without one started at the same second in the same mode
-// with the same result.
-bool CopyMissingGames(sqlite3* db) {
-  const bool savedUids = Statement(db, "SELECT uid FROM saved.history_games").Ready();
-  const std::string uid = savedUids ? "s.uid" : "NULL";
-  Statement missing(db,
-                    "SELECT s.id FROM saved.history_games s WHERE NOT EXISTS (SELECT 1 FROM "
-                    "main.history_games h WHERE h.uid IS " +
-                        uid + " AND (" + uid +
-                        " IS NOT NULL OR (h.started = s.started AND h.mode = s.mode AND "
-                        "h.score = s.score AND h.level = s.level AND "
-                        "h.right_taps = s.right_taps AND h.wrong_taps = s.wrong_taps))) "
-                        "ORDER BY s.id");
-  Statement copyGame(db, "INSERT INTO main.history_games(uid, " + std::string(GAME_COLUMNS) +
-                             OperationColumns("") + ") SELECT " + uid + ", " + GAME_COLUMNS +
-                             OperationColumns("") + " FROM saved.history_games s WHERE s.id = ?1");
-  Statement copyWrong(db,
-                      "INSERT INTO main.history_wrong_rounds(game, position, target, tapped, "
-                      "tapped_value, right_text) SELECT ?1, position, target, tapped, "
-                      "tapped_value, right_text FROM saved.history_wrong_rounds WHERE game = ?2");
-  if (!missing.Ready() || !copyGame.Ready() || !copyWrong.Ready()) return false;
-  if (!Execute(db, "BEGIN IMMEDIATE")) return false;
-  std::vector<sqlite3_int64> ids;
-  int rc = SQLITE_ROW;
-  while ((rc = sqlite3_step(missing.Get())) == SQLITE_ROW) {
-    ids.push_back(sqlite3_column_int64(missing.Get(), 0));
-  }
-  bool ok = rc == SQLITE_DONE;
-  for (std::size_t i = 0; ok && i < ids.size(); ++i) {
-    sqlite3_bind_int64(copyGame.Get(), 1, ids[i]);
-    ok = sqlite3_step(copyGame.Get()) == SQLITE_DONE;
-    copyGame.Reset();
-    sqlite3_bind_int64(copyWrong.Get(), 1, sqlite3_last_insert_rowid(db));
-    sqlite3_bind_int64(copyWrong.Get(), 2, ids[i]);
-    ok = ok && sqlite3_step(copyWrong.Get()) == SQLITE_DONE;
-    copyWrong.Reset();
-  }
-  if (ok) return Execute(db, "COMMIT");
-  Execute(db, "ROLLBACK");
-  return false;
-}
-
-}  // namespace
-
-bool SqliteHistory::TakeMissingGames(const std::string& path) {
-  if (!PathExists(path)) return true;
-  {
-    Statement attach(db_, "ATTACH DATABASE ?1 AS saved");
-    if (!attach.Ready()) return false;
-    BindText(attach.Get(), 1, path);
-    if (sqlite3_step(attach.Get()) != SQLITE_DONE) return false;
-  }
-  // A store from before the history has no games to give.
-  bool ok = Execute(db_, "SELECT 1 FROM saved.sqlite_master LIMIT 1");
-  if (ok && Statement(db_, "SELECT 1 FROM saved.history_games").Ready()) ok = CopyMissingGames(db_);
-  Execute(db_, "DETACH DATABASE saved");
-  return ok;
 }
 
 void SqliteHistory::SetWarningHandler(WarningHandler handler) {
