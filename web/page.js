@@ -105,6 +105,10 @@ var Module = (function () {
   return {
     canvas: canvas,
     arguments: args,
+    // The page stays open when the game ends, and so must the module: the saves that follow the
+    // last frame read and write the store through the files the game holds open, which an
+    // exiting module would close under them.
+    noExitRuntime: true,
     locateFile: function (path, prefix) {
       return located[path] || prefix + path;
     },

@@ -851,6 +851,9 @@ async function tabs(site, out) {
     await weakEnd;
     // The saves run in the background after the last writes.
     await new Promise((done) => setTimeout(done, 2000));
+    // Saves after the end still reach the store through its open files.
+    check(await weak.evaluate('typeof runtimeExited === "boolean" && !runtimeExited'),
+          'the module exited with its game, closing the files its later saves use');
     const weakScores = finalScores(weak);
     const strongScores = finalScores(strong);
     check(weakScores.length === 1 && strongScores.length === 1,
