@@ -34,16 +34,16 @@ rm -rf "${site:?}"/*
 icons="$(mktemp -d)"
 trap 'rm -rf "$icons"' EXIT
 node --no-experimental-fetch "$game/mathdrift_icons.js" "$icons"
-for png in "$icons"/icon-*.png; do
-  # 99: the palette would fall below the quality asked for, and the icon stays as drawn.
+# pngquant's 99 says the palette would fall below the quality asked for: the icon stays as drawn.
+# zopflipng at its default iterations: -m would gain some 50 bytes for twice the time.
+printf '%s\0' "$icons"/icon-*.png | xargs -0 -P "${JOBS:-2}" -I{} sh -c '
   status=0
-  pngquant --quality=90-100 --speed 1 --strip --force --output "$png" "$png" || status=$?
+  pngquant --quality=90-100 --speed 1 --strip --force --output "$1" "$1" || status=$?
   if [ "$status" -ne 0 ] && [ "$status" -ne 99 ]; then
-    echo "make-site: pngquant failed on $(basename "$png") (exit $status)" >&2
-    exit 1
+    echo "make-site: pngquant failed on $(basename "$1") (exit $status)" >&2
+    exit 255
   fi
-  zopflipng -y -m "$png" "$png" >/dev/null
-done
+  zopflipng -y "$1" "$1" >/dev/null' _ {}
 
 page="$(cat "$root/web/index.html")"
 manifest="$(cat "$root/web/manifest.json")"
