@@ -116,8 +116,10 @@ once libSDL2_image.a cmake_lib sdl2_image libsdl2-image -DSDL2IMAGE_SAMPLES=OFF 
 # that to a cascade. Virtual tables stay: without them SQLite drops ALTER TABLE as well, which a
 # store needs to grow its tables. (ATTACH cannot go: the amalgamation then misses a function,
 # and the merge of two tabs' games attaches the other's store.)
+# The amalgamation is compiled without configure's answers: without HAVE_USLEEP its waits (a
+# busy store, a log index being rebuilt) would round up to whole seconds of the page's thread.
 SQLITE_OPTIONS=(
-  -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0
+  -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0 -DHAVE_USLEEP=1
   -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_JSON
   -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_EXPLAIN -DSQLITE_OMIT_ANALYZE
   -DSQLITE_OMIT_REINDEX -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_TRACE
