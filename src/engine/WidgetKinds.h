@@ -100,6 +100,13 @@ class LabelWidget final : public WidgetBase<host::Label> {
     return shared_.Get(text_, sharedSize_, TextBox(screenHeight), align_, measure);
   }
 
+  // Measuring is what the first layout spends its time on, and the measure keeps what it has
+  // measured.
+  bool Prepare(Renderer&, TextMeasure& measure, float screenHeight) const override {
+    OwnLayout(measure, screenHeight);
+    return true;
+  }
+
   void Draw(Renderer& renderer, TextMeasure& measure, float screenHeight) const override {
     const TextLayout& layout = Layout(measure, screenHeight);
     for (const TextLine& line : layout.lines) {
@@ -134,6 +141,11 @@ class ImageWidget final : public WidgetBase<host::Image> {
     } else {
       draw::FillRoundedRect(renderer, r, std::min(r.width, r.height) * 0.08f, color_);
     }
+  }
+
+  bool Prepare(Renderer& renderer, TextMeasure&, float screenHeight) const override {
+    return sprite_ == nullptr ||
+           renderer.PrepareSprite(sprite_, draw::ToYDown(ScreenRect(), screenHeight), 0.0f, color_);
   }
 
  private:
