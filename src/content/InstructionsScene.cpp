@@ -57,15 +57,28 @@ struct PageWidgets {
   host::Image* image;
 };
 
+// The instructions' card, on a safe area `w` wide and `height` high.
+host::WidgetDef PanelDef(float w, float height) {
+  return {"panel", {0.5f * w, 0.55f * height}, {0.92f * w, 0.62f * height}};
+}
+
+// A page's title, placed later by the instructions.
+host::WidgetDef TitleDef(const Page& page, float w) {
+  return {std::string(page.name) + "Title", {}, {0.25f * w, w / 10.0f}};
+}
+
+float TitleFontSize(float w) {
+  return w / 10.0f;
+}
+
 // A page's text is one label that wraps within the card; the instructions lay it out.
 PageWidgets AddPage(host::Host& h, const Page& page, float w, float height) {
   host::Ui& ui = h.GetUi();
   const host::Texts& texts = h.GetTexts();
   const std::string name = page.name;
   PageWidgets widgets{};
-  widgets.title =
-      &ui.CreateLabel({name + "Title", {}, {0.25f * w, w / 10.0f}}, texts.Translate(page.title),
-                      w / 10.0f, host::TextAlign::Center, INK);
+  widgets.title = &ui.CreateLabel(TitleDef(page, w), texts.Translate(page.title), TitleFontSize(w),
+                                  host::TextAlign::Center, INK);
   widgets.text = &ui.CreateLabel({name + "Text", {}, {w, height / 5.0f}},
                                  texts.Translate(page.text), w / 20.0f);
   widgets.text->SetMargins(TEXT_MARGIN * w, 0.0f);
@@ -76,6 +89,18 @@ PageWidgets AddPage(host::Host& h, const Page& page, float w, float height) {
 
 }  // namespace
 
+void ForeseeInstructions(host::Host& host) {
+  const host::Rect safe = host.GetApp().SafeArea();
+  host::Ui& ui = host.GetUi();
+  ui.ForeseeImage(PanelDef(safe.width, safe.height),
+                  host.GetSprites().Find(core::SpriteNames::PANEL));
+  // The titles share one size, which fitting each of them finds by trying size after size.
+  for (const Page& page : PAGES) {
+    ui.ForeseeLabel(TitleDef(page, safe.width), host.GetTexts().Translate(page.title),
+                    TitleFontSize(safe.width));
+  }
+}
+
 void RegisterInstructionsScene(host::Host& host) {
   host.GetScenes().RegisterScene(core::SceneNames::INSTRUCTIONS, [](host::Host& h) {
     AddBackground(h);
@@ -84,8 +109,7 @@ void RegisterInstructionsScene(host::Host& host) {
     const host::Rect safe = h.GetApp().SafeArea();
     const float w = safe.width;
     const float height = safe.height;
-    ui.CreateImage({"panel", {0.5f * w, 0.55f * height}, {0.92f * w, 0.62f * height}},
-                   sprites.Find(core::SpriteNames::PANEL));
+    ui.CreateImage(PanelDef(w, height), sprites.Find(core::SpriteNames::PANEL));
 
     auto manager = std::make_unique<game::InstructionsManager>();
     const PageWidgets level = AddPage(h, PAGES[0], w, height);
