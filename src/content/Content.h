@@ -70,8 +70,8 @@ void RegisterStartScene(host::Host& host, const std::string& first);
 void AddPersistentPlayers(host::Host& host);
 
 /// Tells the host what the instructions will show that takes longest to make the first
-/// time (their card at the size shown, their titles' fitting), so that a window makes it
-/// between the frames of the screen that opens them. Call while building that screen.
+/// time (their card at the size shown), so that a window makes it between the frames of the
+/// screen that opens them. Call while building that screen.
 void ForeseeInstructions(host::Host& host);
 
 /// A full-screen background picture behind everything else of a scene.

@@ -62,23 +62,15 @@ host::WidgetDef PanelDef(float w, float height) {
   return {"panel", {0.5f * w, 0.55f * height}, {0.92f * w, 0.62f * height}};
 }
 
-// A page's title, placed later by the instructions.
-host::WidgetDef TitleDef(const Page& page, float w) {
-  return {std::string(page.name) + "Title", {}, {0.25f * w, w / 10.0f}};
-}
-
-float TitleFontSize(float w) {
-  return w / 10.0f;
-}
-
 // A page's text is one label that wraps within the card; the instructions lay it out.
 PageWidgets AddPage(host::Host& h, const Page& page, float w, float height) {
   host::Ui& ui = h.GetUi();
   const host::Texts& texts = h.GetTexts();
   const std::string name = page.name;
   PageWidgets widgets{};
-  widgets.title = &ui.CreateLabel(TitleDef(page, w), texts.Translate(page.title), TitleFontSize(w),
-                                  host::TextAlign::Center, INK);
+  widgets.title =
+      &ui.CreateLabel({name + "Title", {}, {0.25f * w, w / 10.0f}}, texts.Translate(page.title),
+                      w / 10.0f, host::TextAlign::Center, INK);
   widgets.text = &ui.CreateLabel({name + "Text", {}, {w, height / 5.0f}},
                                  texts.Translate(page.text), w / 20.0f);
   widgets.text->SetMargins(TEXT_MARGIN * w, 0.0f);
@@ -90,15 +82,11 @@ PageWidgets AddPage(host::Host& h, const Page& page, float w, float height) {
 }  // namespace
 
 void ForeseeInstructions(host::Host& host) {
+  // The titles' fitting is left to their first frame: measuring them ahead would open the
+  // font at every size it tries, which the menu would then hold, some 6 MiB.
   const host::Rect safe = host.GetApp().SafeArea();
-  host::Ui& ui = host.GetUi();
-  ui.ForeseeImage(PanelDef(safe.width, safe.height),
-                  host.GetSprites().Find(core::SpriteNames::PANEL));
-  // The titles share one size, which fitting each of them finds by trying size after size.
-  for (const Page& page : PAGES) {
-    ui.ForeseeLabel(TitleDef(page, safe.width), host.GetTexts().Translate(page.title),
-                    TitleFontSize(safe.width));
-  }
+  host.GetUi().ForeseeImage(PanelDef(safe.width, safe.height),
+                            host.GetSprites().Find(core::SpriteNames::PANEL));
 }
 
 void RegisterInstructionsScene(host::Host& host) {

@@ -100,13 +100,6 @@ class LabelWidget final : public WidgetBase<host::Label> {
     return shared_.Get(text_, sharedSize_, TextBox(screenHeight), align_, measure);
   }
 
-  // Measuring is what the first layout spends its time on, and the measure keeps what it has
-  // measured.
-  bool Prepare(Renderer&, TextMeasure& measure, float screenHeight) const override {
-    OwnLayout(measure, screenHeight);
-    return true;
-  }
-
   void Draw(Renderer& renderer, TextMeasure& measure, float screenHeight) const override {
     const TextLayout& layout = Layout(measure, screenHeight);
     for (const TextLine& line : layout.lines) {

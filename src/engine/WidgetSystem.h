@@ -37,8 +37,8 @@ class AnyWidget {
   virtual void PointerDrag(host::Vec2) {}
   virtual void PointerUp(host::Vec2, bool /*inside*/) {}
   virtual void Draw(Renderer& renderer, TextMeasure& measure, float screenHeight) const = 0;
-  /// Makes ahead what a first Draw would make: measures or pictures at the size shown; false
-  /// while there is more to do in a later call.
+  /// Makes ahead what a first Draw would make (a picture at the size shown); false while there
+  /// is more to do in a later call.
   virtual bool Prepare(Renderer& /*renderer*/, TextMeasure& /*measure*/,
                        float /*screenHeight*/) const {
     return true;
@@ -62,8 +62,6 @@ class WidgetSystem final : public host::Ui {
   void ShareFontSize(const std::vector<host::Label*>& labels) override;
   void ForeseeImage(const host::WidgetDef& def, const host::Sprite* sprite,
                     host::Color color) override;
-  void ForeseeLabel(const host::WidgetDef& def, const std::string& text, float fontSize,
-                    host::TextAlign align) override;
 
   /// Prepares the widget foreseen earliest of those still waiting, as its first draw would
   /// (through `renderer`, outside any frame), or a share of it; false when none waits.

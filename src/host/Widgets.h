@@ -151,10 +151,6 @@ class Ui {
   /// nothing.
   virtual void ForeseeImage(const WidgetDef& /*def*/, const Sprite* /*sprite*/,
                             Color /*color*/ = Color{1.0f, 1.0f, 1.0f, 1.0f}) {}
-  /// The same for a label such as CreateLabel(def, text, fontSize, align) makes: its text is
-  /// measured ahead at the sizes that fitting it to its rectangle tries.
-  virtual void ForeseeLabel(const WidgetDef& /*def*/, const std::string& /*text*/,
-                            float /*fontSize*/, TextAlign /*align*/ = TextAlign::Center) {}
 };
 
 }  // namespace host

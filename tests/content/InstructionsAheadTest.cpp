@@ -1,6 +1,6 @@
 // The instructions open from the main menu without a long frame in a big window: the menu's
-// slack between frames has made their card at the size shown and measured their titles, so
-// their first frame makes neither, and shows what it showed before.
+// slack between frames has made their card at the size shown, so their first frame does not,
+// and shows what it showed before.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,12 +1,9 @@
-// Widgets foreseen for a scene to come are prepared, in the slack between frames, as their
-// first draw would have them: the picture at the rectangle the draw gives it, the text
-// measured at the sizes its fitting tries.
+// Images foreseen for a scene to come are prepared, in the slack between frames, as their
+// first draw would have them: the picture at the rectangle the draw gives it.
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/WidgetSystem.h"
@@ -47,17 +44,6 @@ class PictureRecorder final : public Renderer {
   std::map<const host::Sprite*, int> shares;
 };
 
-// Remembers every text and size measured.
-class CountingMeasure final : public TextMeasure {
- public:
-  host::Vec2 Measure(const std::string& text, int fontSize) override {
-    measured.insert({text, fontSize});
-    return inner.Measure(text, fontSize);
-  }
-  std::set<std::pair<std::string, int>> measured;
-  harness::HalfEmMeasure inner;
-};
-
 bool SameRect(const host::Rect& a, const host::Rect& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
@@ -66,36 +52,30 @@ TEST(ForeseenWidgetsTest, ForeseenWidgetsArePreparedInOrderAsTheirFirstDrawWould
   const harness::TestSprite card("card"), icon("icon");
   const host::WidgetDef cardDef{"card", {270.0f, 500.0f}, {480.0f, 600.0f}};
   const host::WidgetDef iconDef{"icon", {100.0f, 800.0f}, {90.0f, 90.0f}};
-  // A word too big for its box at the size asked for: fitting it tries smaller ones.
-  const host::WidgetDef titleDef{"title", {270.0f, 900.0f}, {130.0f, 60.0f}};
   const host::Color tint{1.0f, 0.5f, 0.5f, 1.0f};
 
   WidgetSystem ahead;
   PictureRecorder renderer;
-  CountingMeasure measure;
+  harness::HalfEmMeasure measure;
   renderer.shares[&card] = 3;  // a big picture, made in three shares
   // As a scene script sees it, with the defaults it has.
   host::Ui& ui = ahead;
   ui.ForeseeImage(cardDef, &card, tint);
-  ui.ForeseeLabel(titleDef, "Answer", 60.0f, host::TextAlign::Center);
   ui.ForeseeImage(iconDef, &icon);
   EXPECT_EQ(ahead.Count(), 0u) << "foreseeing makes no widget";
   int calls = 0;
   while (ahead.PrepareForeseen(renderer, measure, SCREEN_HEIGHT)) ASSERT_LT(++calls, 10);
-  EXPECT_EQ(calls, 5);
+  EXPECT_EQ(calls, 4);
   EXPECT_EQ(ahead.ForeseenCount(), 0u);
   ASSERT_EQ(renderer.prepared.size(), 4u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(renderer.prepared[i].sprite, &card);
   EXPECT_EQ(renderer.prepared[3].sprite, &icon);
-  const std::set<std::pair<std::string, int>> measuredAhead = measure.measured;
 
   // The scene that comes makes the same widgets and draws them.
   WidgetSystem scene;
   scene.CreateImage(cardDef, &card, tint);
-  scene.CreateLabel(titleDef, "Answer", 60.0f, host::TextAlign::Center, host::Color{0, 0, 0, 1});
   scene.CreateImage(iconDef, &icon, host::Color{1, 1, 1, 1});
-  CountingMeasure drawMeasure;
-  scene.Draw(renderer, drawMeasure, SCREEN_HEIGHT);
+  scene.Draw(renderer, measure, SCREEN_HEIGHT);
   ASSERT_EQ(renderer.drawn.size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {
     const PictureRecorder::Call& drawn = renderer.drawn[i];
@@ -104,25 +84,22 @@ TEST(ForeseenWidgetsTest, ForeseenWidgetsArePreparedInOrderAsTheirFirstDrawWould
     EXPECT_TRUE(SameRect(prepared.rect, drawn.rect)) << drawn.sprite->Name();
     EXPECT_EQ(prepared.tint.g, drawn.tint.g);
   }
-  EXPECT_GT(drawMeasure.measured.size(), 1u) << "the title was fitted at more than one size";
-  EXPECT_EQ(drawMeasure.measured, measuredAhead);
 }
 
 TEST(ForeseenWidgetsTest, WhatAReplacedSceneForesawIsForgotten) {
   const harness::TestSprite card("card");
   WidgetSystem widgets;
   PictureRecorder renderer;
-  CountingMeasure measure;
+  harness::HalfEmMeasure measure;
   host::Ui& ui = widgets;
   ui.ForeseeImage({"card", {100.0f, 100.0f}, {50.0f, 50.0f}}, &card);
   ui.ForeseeImage({"none", {100.0f, 100.0f}, {50.0f, 50.0f}}, nullptr);
-  ui.ForeseeLabel({"title", {100.0f, 100.0f}, {50.0f, 50.0f}}, "Level", 20.0f);
+  ui.ForeseeImage({"more", {100.0f, 100.0f}, {80.0f, 50.0f}}, &card);
   EXPECT_EQ(widgets.ForeseenCount(), 2u) << "an image without a picture has nothing to prepare";
   widgets.Clear();
   EXPECT_EQ(widgets.ForeseenCount(), 0u);
   EXPECT_FALSE(widgets.PrepareForeseen(renderer, measure, SCREEN_HEIGHT));
   EXPECT_TRUE(renderer.prepared.empty());
-  EXPECT_TRUE(measure.measured.empty());
 }
 
 }  // namespace
