@@ -187,22 +187,15 @@ struct Resampling::State {
   int alphaShift;
   AxisWeights across;
   AxisWeights down;
-  /// The source rows that the next result rows take, resampled across, four lanes a pixel:
-  /// source row y in slot y % ring.
-  std::vector<float> rows;
-  std::size_t ring = 1;
+  std::vector<float> rows;  ///< The source resampled across, four lanes a pixel.
   std::vector<float> lanes;
   PixelImage image;
-  int acrossDone = 0;  ///< Source rows below this are resampled across (or never needed).
+  int acrossDone = 0;  ///< Source rows resampled across so far.
   int downDone = 0;    ///< Result rows made so far.
-
-  float* Slot(int y) {
-    return rows.data() + static_cast<std::size_t>(y) % ring * static_cast<std::size_t>(width) * 4;
-  }
 
   void Across(int y) {
     const std::uint32_t* in = source->Row(y);
-    float* out = Slot(y);
+    float* out = rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
     for (int x = 0; x < width; ++x, out += 4) {
       const std::size_t first = across.first[static_cast<std::size_t>(x)];
       const std::size_t last = across.first[static_cast<std::size_t>(x) + 1];
@@ -235,7 +228,9 @@ struct Resampling::State {
     for (std::size_t k = first; k < last; ++k) {
       const float w = down.weight[k];
       const float* in =
-          Slot(down.column[static_cast<std::size_t>(y)] + static_cast<int>(k - first));
+          rows.data() + static_cast<std::size_t>(down.column[static_cast<std::size_t>(y)] +
+                                                 static_cast<int>(k - first)) *
+                            static_cast<std::size_t>(width) * 4;
       for (std::size_t i = 0; i < lanes.size(); ++i) lanes[i] += w * in[i];
     }
     std::uint32_t* out = image.Row(y);
@@ -254,11 +249,6 @@ Resampling::Resampling(const PixelImage& source, int width, int height, int pad,
   s.down = Flatten(AxisTaps(source.height, s.height));
   s.image = Blank(s.width, s.height, pad);
   s.image.opaque = source.opaque;
-  // A result row takes a run of consecutive source rows, and the runs only move down, so the
-  // longest run is all that has to be kept at once.
-  for (std::size_t y = 0; y + 1 < s.down.first.size(); ++y) {
-    s.ring = std::max(s.ring, s.down.first[y + 1] - s.down.first[y]);
-  }
 }
 
 Resampling::~Resampling() = default;
@@ -266,31 +256,28 @@ Resampling::Resampling(Resampling&&) noexcept = default;
 Resampling& Resampling::operator=(Resampling&&) noexcept = default;
 
 bool Resampling::Step(std::size_t pixels) {
-  // Each source row across into floats, four byte lanes a pixel, then down into the result
-  // row by row. Each lane adds its products in the same order whichever loop runs, and
-  // however the rows are split between steps, so the result is the same to the bit with SSE2
-  // or without, in one step or in many.
+  // Across first into floats, four byte lanes a pixel, then down into the result. Each lane
+  // adds its products in the same order whichever loop runs, and however the rows are split
+  // between steps, so the result is the same to the bit with SSE2 or without, in one step or
+  // in many.
   State& s = *state_;
   const auto row = static_cast<std::size_t>(s.width);
-  if (s.rows.empty()) s.rows.resize(row * s.ring * 4);
-  s.lanes.resize(row * 4);
   std::size_t done = 0;
+  if (s.acrossDone < s.source->height && s.rows.empty()) {
+    s.rows.resize(row * static_cast<std::size_t>(s.source->height) * 4);
+  }
+  while (s.acrossDone < s.source->height && done < pixels) {
+    s.Across(s.acrossDone++);
+    done += row;
+  }
+  if (s.acrossDone < s.source->height) return false;
+  s.lanes.resize(row * 4);
   while (s.downDone < s.height && done < pixels) {
-    const auto y = static_cast<std::size_t>(s.downDone);
-    const int top = s.down.column[y];
-    const int end = top + static_cast<int>(s.down.first[y + 1] - s.down.first[y]);
-    // Rows no result row takes are skipped; the ring has room for the run from `top` on.
-    s.acrossDone = std::max(s.acrossDone, top);
-    while (s.acrossDone < end) {
-      s.Across(s.acrossDone++);
-      done += row;
-    }
     s.Down(s.downDone++);
     done += row;
   }
   if (s.downDone < s.height) return false;
   std::vector<float>().swap(s.rows);
-  std::vector<float>().swap(s.lanes);
   return true;
 }
 
