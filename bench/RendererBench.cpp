@@ -304,6 +304,48 @@ BENCHMARK(BM_GameScreen)
     ->Args({1, 972, 1728, 1})
     ->Unit(benchmark::kMillisecond);
 
+// The frame that opens the instructions from the main menu in a 972 x 1728 output, after a
+// second of the menu; range(0) 1 gives each menu frame the slack's work ahead, as a window
+// does, 0 none. A new run each time (not timed), since only a first frame makes its copies.
+void BM_InstructionsOpen(benchmark::State& state) {
+  std::string error;
+  auto text = backends::TtfText::Create(MATHDRIFT_FONT, error);
+  if (!text) throw std::runtime_error(error);
+  const bool ahead = state.range(0) != 0;
+  double copied = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    backends::HeadlessBackend::Options options;
+    options.fontPath = MATHDRIFT_FONT;
+    auto headless = backends::HeadlessBackend::Create(options, error);
+    if (!headless) throw std::runtime_error(error);
+    auto renderer = backends::SurfaceRenderer::CreateSoftware(972, 1728, *text);
+    renderer->SetView(backends::CanvasView::Fit({540, 960}, {972, 1728}));
+    SurfaceBackend backend(*headless, *renderer);
+    engine::Engine game(backend, {}, engine::EngineServices{});
+    content::InstallContent(game);
+    game.StartScene(core::SceneNames::MAIN_MENU);
+    for (int i = 0; i < 60; ++i) {
+      game.RunFrames(1);
+      if (ahead) game.DrawAhead();
+    }
+    game.StartScene(core::SceneNames::INSTRUCTIONS);
+    const std::uint64_t before = renderer->Sprites().CopiedPixels();
+    state.ResumeTiming();
+    TimedFrame(game);
+    state.PauseTiming();
+    copied += static_cast<double>(renderer->Sprites().CopiedPixels() - before);
+    state.ResumeTiming();
+  }
+  state.counters["copied_px"] = benchmark::Counter(copied, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_InstructionsOpen)
+    ->ArgName("ahead")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
+
 #endif
 
 }  // namespace

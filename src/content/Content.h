@@ -69,6 +69,11 @@ void RegisterStartScene(host::Host& host, const std::string& first);
 /// menu holds them. Tests that start in another scene call it to stand in for the main menu.
 void AddPersistentPlayers(host::Host& host);
 
+/// Tells the host what the instructions will show that takes longest to make the first
+/// time (their card at the size shown), so that a window makes it between the frames of the
+/// screen that opens them. Call while building that screen.
+void ForeseeInstructions(host::Host& host);
+
 /// A full-screen background picture behind everything else of a scene.
 void AddBackground(host::Host& host);
 

@@ -57,6 +57,11 @@ struct PageWidgets {
   host::Image* image;
 };
 
+// The instructions' card, on a safe area `w` wide and `height` high.
+host::WidgetDef PanelDef(float w, float height) {
+  return {"panel", {0.5f * w, 0.55f * height}, {0.92f * w, 0.62f * height}};
+}
+
 // A page's text is one label that wraps within the card; the instructions lay it out.
 PageWidgets AddPage(host::Host& h, const Page& page, float w, float height) {
   host::Ui& ui = h.GetUi();
@@ -76,6 +81,14 @@ PageWidgets AddPage(host::Host& h, const Page& page, float w, float height) {
 
 }  // namespace
 
+void ForeseeInstructions(host::Host& host) {
+  // The titles' fitting is left to their first frame: measuring them ahead would open the
+  // font at every size it tries, which the menu would then hold, some 6 MiB.
+  const host::Rect safe = host.GetApp().SafeArea();
+  host.GetUi().ForeseeImage(PanelDef(safe.width, safe.height),
+                            host.GetSprites().Find(core::SpriteNames::PANEL));
+}
+
 void RegisterInstructionsScene(host::Host& host) {
   host.GetScenes().RegisterScene(core::SceneNames::INSTRUCTIONS, [](host::Host& h) {
     AddBackground(h);
@@ -84,8 +97,7 @@ void RegisterInstructionsScene(host::Host& host) {
     const host::Rect safe = h.GetApp().SafeArea();
     const float w = safe.width;
     const float height = safe.height;
-    ui.CreateImage({"panel", {0.5f * w, 0.55f * height}, {0.92f * w, 0.62f * height}},
-                   sprites.Find(core::SpriteNames::PANEL));
+    ui.CreateImage(PanelDef(w, height), sprites.Find(core::SpriteNames::PANEL));
 
     auto manager = std::make_unique<game::InstructionsManager>();
     const PageWidgets level = AddPage(h, PAGES[0], w, height);

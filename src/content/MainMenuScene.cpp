@@ -80,6 +80,8 @@ void RegisterMainMenuScene(host::Host& host, Session session) {
 
     host::Ui& ui = h.GetUi();
     host::SpriteLibrary& sprites = h.GetSprites();
+    // A first game opens the instructions from here.
+    ForeseeInstructions(h);
     auto menu = std::make_unique<game::MainMenu>();
     const host::Vec2 iconSize{w / 6.0f, w / 6.0f};
     menu->titleImage =

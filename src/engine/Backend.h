@@ -60,6 +60,15 @@ class Renderer {
   /// screen's plane, which is nearly all of them.
   virtual void DrawSprite(const host::Sprite* sprite, const host::Rect& rect,
                           float clockwiseDegrees, host::Color tint) = 0;
+  /// Makes now what a DrawSprite with the same arguments would otherwise make on first use
+  /// in the frame that draws it (a renderer that keeps pictures at the sizes they are shown
+  /// makes that copy), drawing nothing: for the slack between frames, outside any frame. A
+  /// big picture may take several calls, each a share of the work: false while there is more
+  /// to do. Changes no frame's pixels. This default has nothing to make.
+  virtual bool PrepareSprite(const host::Sprite* /*sprite*/, const host::Rect& /*rect*/,
+                             float /*clockwiseDegrees*/, host::Color /*tint*/) {
+    return true;
+  }
   /// UTF-8 text with its top-left corner at (x, y), font size in pixels.
   virtual void DrawText(const std::string& text, float x, float y, int fontSize,
                         host::Color color) = 0;

@@ -243,6 +243,14 @@ void Engine::Draw(bool present) {
   if (present) renderer->EndFrame();
 }
 
+bool Engine::DrawAhead() {
+  if (!drawing_) return false;
+  if (sprites_.PrepareNext()) return true;
+  Renderer* renderer = sprites_.Drawing();
+  return renderer != nullptr &&
+         widgets_.PrepareForeseen(*renderer, backend_.GetTextMeasure(), backend_.ScreenSize().y);
+}
+
 void Engine::ApplySceneLoads() {
   const std::optional<SceneQueue::DueLoad> due = scenes_.TakeDue();
   if (!due) return;

@@ -31,6 +31,11 @@ class SpriteStore::PreparingRenderer final : public Renderer {
     store_.Prepare(sprite);
     store_.renderer_->DrawSprite(sprite, rect, clockwiseDegrees, tint);
   }
+  bool PrepareSprite(const host::Sprite* sprite, const host::Rect& rect, float clockwiseDegrees,
+                     host::Color tint) override {
+    store_.Prepare(sprite);
+    return store_.renderer_->PrepareSprite(sprite, rect, clockwiseDegrees, tint);
+  }
   void DrawText(const std::string& text, float x, float y, int fontSize,
                 host::Color color) override {
     store_.renderer_->DrawText(text, x, y, fontSize, color);

@@ -136,6 +136,11 @@ class ImageWidget final : public WidgetBase<host::Image> {
     }
   }
 
+  bool Prepare(Renderer& renderer, TextMeasure&, float screenHeight) const override {
+    return sprite_ == nullptr ||
+           renderer.PrepareSprite(sprite_, draw::ToYDown(ScreenRect(), screenHeight), 0.0f, color_);
+  }
+
  private:
   const host::Sprite* sprite_;
   host::Color color_;

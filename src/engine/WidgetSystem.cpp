@@ -14,12 +14,18 @@ host::Rect AnyWidget::ScreenRect() const {
 }
 
 template <class T, class... Args>
-T& WidgetSystem::Add(const host::WidgetDef& def, Args&&... args) {
+std::unique_ptr<T> WidgetSystem::Make(const host::WidgetDef& def, Args&&... args) {
   auto widget = std::make_unique<T>(std::forward<Args>(args)...);
   widget->name = def.name;
   widget->position = def.position;
   widget->size = def.size;
   widget->visible = def.visible;
+  return widget;
+}
+
+template <class T, class... Args>
+T& WidgetSystem::Add(const host::WidgetDef& def, Args&&... args) {
+  std::unique_ptr<T> widget = Make<T>(def, std::forward<Args>(args)...);
   widget->parent = def.parent != nullptr ? dynamic_cast<AnyWidget*>(def.parent) : nullptr;
   T& ref = *widget;
   widgets_.push_back(std::move(widget));
@@ -51,6 +57,17 @@ host::Toggle& WidgetSystem::CreateToggle(const host::WidgetDef& def, bool on) {
 
 host::Sketch& WidgetSystem::CreateSketch(const host::WidgetDef& def) {
   return Add<SketchWidget>(def);
+}
+
+void WidgetSystem::ForeseeImage(const host::WidgetDef& def, const host::Sprite* sprite,
+                                host::Color color) {
+  if (sprite != nullptr) foreseen_.push_back(Make<ImageWidget>(def, sprite, color));
+}
+
+bool WidgetSystem::PrepareForeseen(Renderer& renderer, TextMeasure& measure, float screenHeight) {
+  if (foreseen_.empty()) return false;
+  if (foreseen_.front()->Prepare(renderer, measure, screenHeight)) foreseen_.pop_front();
+  return true;
 }
 
 void WidgetSystem::ShareFontSize(const std::vector<host::Label*>& labels) {
@@ -122,6 +139,7 @@ void WidgetSystem::Clear() {
   captured_ = nullptr;
   sharedSizes_.clear();
   widgets_.clear();
+  foreseen_.clear();
 }
 
 std::vector<WidgetSystem::LabelLayout> WidgetSystem::LayOutLabels(TextMeasure& measure,

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,12 @@ class AnyWidget {
   virtual void PointerDrag(host::Vec2) {}
   virtual void PointerUp(host::Vec2, bool /*inside*/) {}
   virtual void Draw(Renderer& renderer, TextMeasure& measure, float screenHeight) const = 0;
+  /// Makes ahead what a first Draw would make (a picture at the size shown); false while there
+  /// is more to do in a later call.
+  virtual bool Prepare(Renderer& /*renderer*/, TextMeasure& /*measure*/,
+                       float /*screenHeight*/) const {
+    return true;
+  }
 };
 
 /// The retained widgets of the scene on show: made through host::Ui, operated by the
@@ -53,6 +60,14 @@ class WidgetSystem final : public host::Ui {
   host::Toggle& CreateToggle(const host::WidgetDef& def, bool on) override;
   host::Sketch& CreateSketch(const host::WidgetDef& def) override;
   void ShareFontSize(const std::vector<host::Label*>& labels) override;
+  void ForeseeImage(const host::WidgetDef& def, const host::Sprite* sprite,
+                    host::Color color) override;
+
+  /// Prepares the widget foreseen earliest of those still waiting, as its first draw would
+  /// (through `renderer`, outside any frame), or a share of it; false when none waits.
+  bool PrepareForeseen(Renderer& renderer, TextMeasure& measure, float screenHeight);
+  /// Foreseen widgets not prepared yet.
+  std::size_t ForeseenCount() const { return foreseen_.size(); }
 
   /// Feeds one pointer event; listeners run from here. Returns true when a widget took it.
   bool HandlePointer(const PointerEvent& event);
@@ -76,11 +91,15 @@ class WidgetSystem final : public host::Ui {
 
  private:
   template <class T, class... Args>
+  static std::unique_ptr<T> Make(const host::WidgetDef& def, Args&&... args);
+  template <class T, class... Args>
   T& Add(const host::WidgetDef& def, Args&&... args);
   /// Settles each set's shared size before its labels are laid out.
   void FitSharedSizes(TextMeasure& measure, float screenHeight) const;
 
   std::vector<std::unique_ptr<AnyWidget>> widgets_;
+  /// Widgets of scenes to come, made to be prepared and never drawn, in the order foreseen.
+  std::deque<std::unique_ptr<AnyWidget>> foreseen_;
   /// The sets of labels drawn at one size, each in the order given.
   std::vector<std::vector<LabelWidget*>> sharedSizes_;
   AnyWidget* captured_ = nullptr;

@@ -142,6 +142,15 @@ class Ui {
   /// from one to the next. A label is in one such set at most: a later set takes it from an
   /// earlier one. Labels with no text take no part.
   virtual void ShareFontSize(const std::vector<Label*>& labels) = 0;
+
+  /// Says that a scene still to come will show an image such as CreateImage(def, sprite,
+  /// color) makes, so that the host may make its picture at the size shown in the slack
+  /// between frames, rather than in that scene's first frame. Makes no widget and changes
+  /// nothing drawn; `def.parent` and `def.visible` are not looked at. What the scene being
+  /// built has foreseen is forgotten, done or not, when it is replaced. This default does
+  /// nothing.
+  virtual void ForeseeImage(const WidgetDef& /*def*/, const Sprite* /*sprite*/,
+                            Color /*color*/ = Color{1.0f, 1.0f, 1.0f, 1.0f}) {}
 };
 
 }  // namespace host

@@ -192,5 +192,37 @@ TEST(RasterTest, ReachIsTheDistanceToTheNearestOtherColour) {
   }
 }
 
+TEST(RasterTest, ResamplingInStepsGivesTheWholeCopyToTheBit) {
+  struct Case {
+    int sourceWidth, sourceHeight, width, height;
+    std::size_t step;  ///< Pixels a step.
+  };
+  // Shrinking and growing on each axis, steps of a row or less, of several rows that split
+  // the first pass from the second in the middle of a step, and one step for everything.
+  const Case cases[] = {{64, 48, 23, 17, 1},        {64, 48, 23, 17, 50}, {40, 30, 97, 71, 300},
+                        {40, 30, 97, 71, 3000},     {50, 50, 50, 50, 7},  {33, 80, 120, 19, 1000},
+                        {33, 80, 120, 19, 1u << 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.sourceWidth << "x" << c.sourceHeight << " to " << c.width
+                                      << "x" << c.height << " by " << c.step);
+    const PixelImage source = Patches(c.sourceWidth, c.sourceHeight, 5);
+    const PixelImage whole = ResampleImage(source, c.width, c.height, 1, 24);
+    Resampling resampling(source, c.width, c.height, 1, 24);
+    int steps = 1;
+    while (!resampling.Step(c.step)) {
+      ASSERT_FALSE(resampling.Done());
+      ASSERT_LT(++steps, 100000);
+    }
+    EXPECT_TRUE(resampling.Done());
+    const std::size_t work = static_cast<std::size_t>(c.width) * (c.sourceHeight + c.height);
+    EXPECT_EQ(steps > 1, c.step < work);
+    const PixelImage stepped = resampling.Take();
+    EXPECT_EQ(stepped.width, whole.width);
+    EXPECT_EQ(stepped.height, whole.height);
+    EXPECT_EQ(stepped.opaque, whole.opaque);
+    EXPECT_EQ(stepped.pixels, whole.pixels);
+  }
+}
+
 }  // namespace
 }  // namespace backends

@@ -168,6 +168,29 @@ void SurfaceRenderer::DrawSprite(const host::Sprite* sprite, const host::Rect& r
   RecordTurned(draw, cx, cy, draw.width / SNAP, draw.height / SNAP, level->width, level->height);
 }
 
+bool SurfaceRenderer::PrepareSprite(const host::Sprite* sprite, const host::Rect& rect,
+                                    float clockwiseDegrees, host::Color tint) {
+  if (sprites_.Find(sprite) == nullptr || !Finite(rect) || !std::isfinite(clockwiseDegrees)) {
+    return true;
+  }
+  // The size DrawSprite would give the copy in the next frame. Whether that frame draws from
+  // a copy at all depends on the draws it records alone, so a copy made here and not used
+  // changes nothing but what the cache holds.
+  const host::Rect shown = nextView_.ToDevice(rect);
+  const int w = static_cast<int>(std::lround(std::fabs(shown.width)));
+  const int h = static_cast<int>(std::lround(std::fabs(shown.height)));
+  const Tint drawTint = Tint::From(tint, layout_);
+  if (w < 1 || h < 1 || drawTint.Invisible(layout_.alpha) || !sprites_.CopyFits(w, h)) {
+    return true;
+  }
+  if (!sprites_.SizedInSteps(sprite, w, h, PREPARE_STEP_PIXELS)) return false;
+  const bool turned =
+      std::fmod(clockwiseDegrees, 360.0f) != 0.0f || shown.width < 0.0f || shown.height < 0.0f;
+  // A turned copy is sampled, and sampling takes the tinted picture with its reach.
+  if (turned) sprites_.TintedPicture(sprites_.FindSized(sprite, w, h), drawTint);
+  return true;
+}
+
 void SurfaceRenderer::RecordTurned(SpriteDraw draw, double centreX, double centreY,
                                    double drawnWidth, double drawnHeight, double sourceWidth,
                                    double sourceHeight) {

@@ -50,6 +50,10 @@ class SurfaceRenderer final : public CanvasRenderer {
                      const std::vector<engine::Vertex>& vertices) override;
   void DrawSprite(const host::Sprite* sprite, const host::Rect& rect, float clockwiseDegrees,
                   host::Color tint) override;
+  /// A share of a big copy at a time, so that no slack between frames is overrun.
+  static constexpr std::size_t PREPARE_STEP_PIXELS = 200'000;
+  bool PrepareSprite(const host::Sprite* sprite, const host::Rect& rect, float clockwiseDegrees,
+                     host::Color tint) override;
   void DrawText(const std::string& text, float x, float y, int fontSize,
                 host::Color color) override;
   /// Repaints what changed since the last frame and presents just that.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -178,47 +180,48 @@ PixelImage HalveImage(const PixelImage& source, int pad) {
   return image;
 }
 
-PixelImage ResampleImage(const PixelImage& source, int width, int height, int pad, int alphaShift) {
-  width = std::max(1, width);
-  height = std::max(1, height);
-  const AxisWeights across = Flatten(AxisTaps(source.width, width));
-  const AxisWeights down = Flatten(AxisTaps(source.height, height));
-  // Across first into floats, four byte lanes a pixel, then down into the result. Each lane
-  // adds its products in the same order whichever loop runs, so the result is the same to the
-  // bit with SSE2 or without.
-  std::vector<float> rows(static_cast<std::size_t>(width) *
-                          static_cast<std::size_t>(source.height) * 4);
-  for (int y = 0; y < source.height; ++y) {
-    const std::uint32_t* in = source.Row(y);
+struct Resampling::State {
+  const PixelImage* source;
+  int width;
+  int height;
+  int alphaShift;
+  AxisWeights across;
+  AxisWeights down;
+  std::vector<float> rows;  ///< The source resampled across, four lanes a pixel.
+  std::vector<float> lanes;
+  PixelImage image;
+  int acrossDone = 0;  ///< Source rows resampled across so far.
+  int downDone = 0;    ///< Result rows made so far.
+
+  void Across(int y) {
+    const std::uint32_t* in = source->Row(y);
     float* out = rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
     for (int x = 0; x < width; ++x, out += 4) {
       const std::size_t first = across.first[static_cast<std::size_t>(x)];
       const std::size_t last = across.first[static_cast<std::size_t>(x) + 1];
       const std::uint32_t* p = in + across.column[static_cast<std::size_t>(x)];
 #ifdef __SSE2__
-      __m128 lanes = _mm_setzero_ps();
+      __m128 sum = _mm_setzero_ps();
       for (std::size_t k = first; k < last; ++k, ++p) {
         const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(*p));
         const __m128i words = _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
         const __m128 values = _mm_cvtepi32_ps(_mm_unpacklo_epi16(words, _mm_setzero_si128()));
-        lanes = _mm_add_ps(lanes, _mm_mul_ps(_mm_set1_ps(across.weight[k]), values));
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(across.weight[k]), values));
       }
-      _mm_storeu_ps(out, lanes);
+      _mm_storeu_ps(out, sum);
 #else
-      float lanes[4] = {0, 0, 0, 0};
+      float sum[4] = {0, 0, 0, 0};
       for (std::size_t k = first; k < last; ++k, ++p) {
         for (int lane = 0; lane < 4; ++lane) {
-          lanes[lane] += across.weight[k] * static_cast<float>(*p >> (8 * lane) & 255u);
+          sum[lane] += across.weight[k] * static_cast<float>(*p >> (8 * lane) & 255u);
         }
       }
-      std::copy(lanes, lanes + 4, out);
+      std::copy(sum, sum + 4, out);
 #endif
     }
   }
-  PixelImage image = Blank(width, height, pad);
-  image.opaque = source.opaque;
-  std::vector<float> lanes(static_cast<std::size_t>(width) * 4);
-  for (int y = 0; y < height; ++y) {
+
+  void Down(int y) {
     std::fill(lanes.begin(), lanes.end(), 0.0f);
     const std::size_t first = down.first[static_cast<std::size_t>(y)];
     const std::size_t last = down.first[static_cast<std::size_t>(y) + 1];
@@ -233,7 +236,63 @@ PixelImage ResampleImage(const PixelImage& source, int width, int height, int pa
     std::uint32_t* out = image.Row(y);
     for (int x = 0; x < width; ++x) out[x] = Rounded(lanes.data() + 4 * x, alphaShift);
   }
-  return image;
+};
+
+Resampling::Resampling(const PixelImage& source, int width, int height, int pad, int alphaShift)
+    : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.source = &source;
+  s.width = std::max(1, width);
+  s.height = std::max(1, height);
+  s.alphaShift = alphaShift;
+  s.across = Flatten(AxisTaps(source.width, s.width));
+  s.down = Flatten(AxisTaps(source.height, s.height));
+  s.image = Blank(s.width, s.height, pad);
+  s.image.opaque = source.opaque;
+}
+
+Resampling::~Resampling() = default;
+Resampling::Resampling(Resampling&&) noexcept = default;
+Resampling& Resampling::operator=(Resampling&&) noexcept = default;
+
+bool Resampling::Step(std::size_t pixels) {
+  // Across first into floats, four byte lanes a pixel, then down into the result. Each lane
+  // adds its products in the same order whichever loop runs, and however the rows are split
+  // between steps, so the result is the same to the bit with SSE2 or without, in one step or
+  // in many.
+  State& s = *state_;
+  const auto row = static_cast<std::size_t>(s.width);
+  std::size_t done = 0;
+  if (s.acrossDone < s.source->height && s.rows.empty()) {
+    s.rows.resize(row * static_cast<std::size_t>(s.source->height) * 4);
+  }
+  while (s.acrossDone < s.source->height && done < pixels) {
+    s.Across(s.acrossDone++);
+    done += row;
+  }
+  if (s.acrossDone < s.source->height) return false;
+  s.lanes.resize(row * 4);
+  while (s.downDone < s.height && done < pixels) {
+    s.Down(s.downDone++);
+    done += row;
+  }
+  if (s.downDone < s.height) return false;
+  std::vector<float>().swap(s.rows);
+  return true;
+}
+
+bool Resampling::Done() const {
+  return state_->downDone >= state_->height;
+}
+
+PixelImage Resampling::Take() {
+  return std::move(state_->image);
+}
+
+PixelImage ResampleImage(const PixelImage& source, int width, int height, int pad, int alphaShift) {
+  Resampling resampling(source, width, height, pad, alphaShift);
+  resampling.Step(SIZE_MAX);
+  return resampling.Take();
 }
 
 void RelayoutImage(PixelImage& image, PixelLayout from, PixelLayout to) {

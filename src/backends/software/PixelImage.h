@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -74,6 +75,27 @@ PixelImage HalveImage(const PixelImage& source, int pad);
 /// when it shrinks, bilinear when it grows, edges clamped (not faded into the border). No colour
 /// channel ends above alpha (the byte at `alphaShift`).
 PixelImage ResampleImage(const PixelImage& source, int width, int height, int pad, int alphaShift);
+
+/// ResampleImage done a few rows at a time, for work spread over the slack between frames:
+/// the same pixels to the bit, however it is split. `source` must stay as it is until done.
+class Resampling {
+ public:
+  Resampling(const PixelImage& source, int width, int height, int pad, int alphaShift);
+  ~Resampling();
+  Resampling(Resampling&&) noexcept;
+  Resampling& operator=(Resampling&&) noexcept;
+
+  /// Goes on by whole rows until about `pixels` (at least 1) pixels more are made; true once
+  /// the picture is done.
+  bool Step(std::size_t pixels);
+  bool Done() const;
+  /// The picture, once done; the resampling is spent after it.
+  PixelImage Take();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 /// The same pixels moved from one layout to another.
 void RelayoutImage(PixelImage& image, PixelLayout from, PixelLayout to);

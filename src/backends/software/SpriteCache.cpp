@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <limits>
 
 namespace backends {
 
@@ -65,6 +66,7 @@ void SpriteCache::Trim(const PixelImage* keep) {
 }
 
 void SpriteCache::Forget(const host::Sprite* sprite) {
+  if (making_ && making_->key.sprite == sprite) making_.reset();
   if (auto entry = entries_.find(sprite); entry != entries_.end()) {
     for (const PixelImage& level : entry->second.levels) DropTinted(&level);
     entries_.erase(entry);
@@ -107,6 +109,8 @@ void SpriteCache::SetLayout(PixelLayout from, PixelLayout to) {
     for (PixelImage& level : entry.levels) RelayoutImage(level, from, to);
   }
   for (Copy& copy : sized_) RelayoutImage(copy.image, from, to);
+  // What was made of a copy is in the old layout.
+  making_.reset();
   // Tints are laid out as the pixels are.
   while (!tinted_.empty()) DropTinted(tinted_.begin()->first);
   layout_ = to;
@@ -137,10 +141,14 @@ bool SpriteCache::NoteSize(const host::Sprite* sprite, int width, int height, st
   auto stale = std::find_if(entry.newSizeFrames.begin(), entry.newSizeFrames.end(),
                             [&](std::uint64_t f) { return frame - f < STABLE_FRAMES; });
   entry.newSizeFrames.erase(entry.newSizeFrames.begin(), stale);
+  return CopyFits(width, height) &&
+         entry.newSizeFrames.size() <= static_cast<std::size_t>(MAX_NEW_SIZES);
+}
+
+bool SpriteCache::CopyFits(int width, int height) const {
   const std::size_t bytes = static_cast<std::size_t>(width + 2) *
                             static_cast<std::size_t>(height + 2) * sizeof(std::uint32_t);
-  return bytes <= budget_ / LARGEST_COPY_SHARE &&
-         entry.newSizeFrames.size() <= static_cast<std::size_t>(MAX_NEW_SIZES);
+  return bytes <= budget_ / LARGEST_COPY_SHARE;
 }
 
 const PixelImage* SpriteCache::Sized(const host::Sprite* sprite, int width, int height) {
@@ -151,14 +159,45 @@ const PixelImage* SpriteCache::Sized(const host::Sprite* sprite, int width, int 
   }
   auto entry = entries_.find(sprite);
   if (entry == entries_.end() || width <= 0 || height <= 0) return nullptr;
+  if (making_ && making_->key == key) {
+    making_->resampling.Step(std::numeric_limits<std::size_t>::max());
+    PixelImage image = making_->resampling.Take();
+    making_.reset();
+    return Keep(key, std::move(image));
+  }
   const PixelImage& source = entry->second.levels[static_cast<std::size_t>(
       LevelFor(sprite, static_cast<float>(width), static_cast<float>(height)))];
-  sized_.push_front(
-      Copy{sprite, width, height, ResampleImage(source, width, height, 1, layout_.alpha)});
+  return Keep(key, ResampleImage(source, width, height, 1, layout_.alpha));
+}
+
+const PixelImage* SpriteCache::Keep(const CopyKey& key, PixelImage image) {
+  sized_.push_front(Copy{key.sprite, key.width, key.height, std::move(image)});
   sizedIndex_.emplace(key, sized_.begin());
+  copiedPixels_ += static_cast<std::uint64_t>(key.width) * static_cast<std::uint64_t>(key.height);
   heldBytes_ += sized_.front().image.Bytes();
   Trim(&sized_.front().image);
   return &sized_.front().image;
+}
+
+bool SpriteCache::SizedInSteps(const host::Sprite* sprite, int width, int height,
+                               std::size_t pixels) {
+  const CopyKey key{sprite, width, height};
+  if (sizedIndex_.count(key) != 0) {
+    Sized(sprite, width, height);
+    return true;
+  }
+  auto entry = entries_.find(sprite);
+  if (entry == entries_.end() || width <= 0 || height <= 0) return false;
+  if (!making_ || !(making_->key == key)) {
+    const PixelImage& source = entry->second.levels[static_cast<std::size_t>(
+        LevelFor(sprite, static_cast<float>(width), static_cast<float>(height)))];
+    making_.emplace(Making{key, Resampling(source, width, height, 1, layout_.alpha)});
+  }
+  if (!making_->resampling.Step(std::max<std::size_t>(pixels, 1))) return false;
+  PixelImage image = making_->resampling.Take();
+  making_.reset();
+  Keep(key, std::move(image));
+  return true;
 }
 
 const PixelImage* SpriteCache::FindSized(const host::Sprite* sprite, int width, int height) const {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -48,9 +49,17 @@ class SpriteCache {
   /// the cache holds, so the same frames always choose the same way.
   bool NoteSize(const host::Sprite* sprite, int width, int height, std::uint64_t frame);
 
+  /// Whether a copy of `width` x `height` is small enough for the budget to hold beside
+  /// others; NoteSize says no to a bigger one.
+  bool CopyFits(int width, int height) const;
   /// The sprite at exactly `width` x `height` with a one-pixel border, made on first use;
   /// nullptr for an unknown sprite. Valid until the next call that makes a copy.
   const PixelImage* Sized(const host::Sprite* sprite, int width, int height);
+  /// Goes on making the copy that Sized would make, by about `pixels` pixels of work, so that
+  /// a big one can be spread over the slack of several frames; true once it is held (and
+  /// used first), false while there is more to do or for an unknown sprite. One copy is in
+  /// the making at a time: asking for another drops what was done of the last.
+  bool SizedInSteps(const host::Sprite* sprite, int width, int height, std::size_t pixels);
   /// The copy at that size if there is one, making none and leaving the order of use as it is.
   const PixelImage* FindSized(const host::Sprite* sprite, int width, int height) const;
   /// Level `level` (0 is the upload, each next one half the size), clamped to those there are.
@@ -78,6 +87,8 @@ class SpriteCache {
   std::size_t HeldBytes() const { return heldBytes_; }
   std::size_t SizedCount() const { return sized_.size(); }
   std::size_t BudgetBytes() const { return budget_; }
+  /// Pixels of all the copies made so far, kept or not.
+  std::uint64_t CopiedPixels() const { return copiedPixels_; }
 
  private:
   struct Size {
@@ -107,7 +118,14 @@ class SpriteCache {
     std::size_t operator()(const CopyKey& k) const;
   };
 
+  struct Making {
+    CopyKey key;
+    Resampling resampling;
+  };
+
   void Forget(const host::Sprite* sprite);
+  /// Holds a copy just made as the one used most recently.
+  const PixelImage* Keep(const CopyKey& key, PixelImage image);
   void DropCopy(std::list<Copy>::iterator copy);
   /// Forgets the tinted pictures made of `image`.
   void DropTinted(const PixelImage* image);
@@ -122,6 +140,8 @@ class SpriteCache {
   std::list<Copy> sized_;  ///< Most recently used first.
   std::unordered_map<CopyKey, std::list<Copy>::iterator, CopyKeyHash> sizedIndex_;
   std::size_t heldBytes_ = 0;
+  std::uint64_t copiedPixels_ = 0;
+  std::optional<Making> making_;
   std::unordered_map<const PixelImage*, std::list<Tinted>> tinted_;  ///< Latest tint first.
 };
 
