@@ -10,6 +10,7 @@
 #include "backends/sdl/SurfaceRenderer.h"
 #include "backends/sdl/TtfText.h"
 #include "support/DrawingDoubles.h"
+#include "support/SoftwareRendererFixture.h"
 
 namespace backends {
 namespace {
@@ -35,22 +36,7 @@ host::SpriteImage Stripes(int width, int height, std::uint32_t even, std::uint32
   return image;
 }
 
-class SpriteAheadTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string error;
-    text_ = TtfText::Create(MATHDRIFT_FONT, error);
-    ASSERT_NE(text_, nullptr) << error;
-  }
-
-  std::unique_ptr<SurfaceRenderer> Make(int width, int height) {
-    auto renderer = SurfaceRenderer::CreateSoftware(width, height, *text_);
-    EXPECT_NE(renderer, nullptr);
-    return renderer;
-  }
-
-  std::unique_ptr<TtfText> text_;
-};
+class SpriteAheadTest : public harness::SoftwareRendererTest {};
 
 TEST_F(SpriteAheadTest, APreparedPictureIsDrawnFromTheCopyMadeAheadAndLooksTheSame) {
   struct Case {

@@ -11,6 +11,7 @@
 #include "backends/sdl/TtfText.h"
 #include "support/DrawingDoubles.h"
 #include "support/Png.h"
+#include "support/SoftwareRendererFixture.h"
 
 namespace backends {
 namespace {
@@ -78,25 +79,11 @@ std::vector<engine::Vertex> Quad(float left, float top, float right, float botto
   return {a, b, c, a, c, d};
 }
 
-class SurfaceRendererTest : public ::testing::Test {
+class SurfaceRendererTest : public harness::SoftwareRendererTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    text_ = TtfText::Create(MATHDRIFT_FONT, error);
-    ASSERT_NE(text_, nullptr) << error;
-  }
-
-  std::unique_ptr<SurfaceRenderer> Make(int width, int height) {
-    auto renderer = SurfaceRenderer::CreateSoftware(width, height, *text_);
-    EXPECT_NE(renderer, nullptr);
-    return renderer;
-  }
-
   static Picture Read(SurfaceRenderer& renderer) {
     return Picture(renderer.ReadRgba(), static_cast<int>(renderer.OutputSize().x));
   }
-
-  std::unique_ptr<TtfText> text_;
 };
 
 TEST_F(SurfaceRendererTest, SpritesAreScaledTintedAndBlended) {
