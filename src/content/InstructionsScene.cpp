@@ -82,8 +82,8 @@ PageWidgets AddPage(host::Host& h, const Page& page, float w, float height) {
 }  // namespace
 
 void ForeseeInstructions(host::Host& host) {
-  // The titles' fitting is left to their first frame: measuring them ahead would open the
-  // font at every size it tries, which the menu would then hold, some 6 MiB.
+  // The titles are still fitted in their first frame, about 7 ms of it in a 972x1728 window,
+  // measured through one font set to each size tried.
   const host::Rect safe = host.GetApp().SafeArea();
   host.GetUi().ForeseeImage(PanelDef(safe.width, safe.height),
                             host.GetSprites().Find(core::SpriteNames::PANEL));

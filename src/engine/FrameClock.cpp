@@ -10,7 +10,9 @@ void FrameClock::BeginFrame(int targetFrameRate) {
     deltaTime_ = 1.0f / static_cast<float>(targetFrameRate);
     firstFrame_ = false;
   } else {
-    intervals_.Add((now - lastFrameStart_) * 1000.0);
+    // The first frame's own making, the window blank until it is shown, is the start-up's
+    // time, which --stats gives as such; a hitch is a wait between two pictures shown.
+    if (frame_ > 1) intervals_.Add((now - lastFrameStart_) * 1000.0);
     deltaTime_ =
         static_cast<float>(std::clamp(now - lastFrameStart_, 0.0, double{MAX_FRAME_SECONDS}));
   }

@@ -42,7 +42,8 @@ class FrameClock final : public host::Clock, public host::Time {
   float FixedDeltaTime() const override { return FIXED_STEP; }
 
   /// The real time from each frame's start to the next one's, unclamped: the hitches a player
-  /// saw, for --stats.
+  /// saw, for --stats. They start at the second frame's start, once the first picture is
+  /// shown: the wait for that one is the start-up.
   const FrameIntervals& Intervals() const { return intervals_; }
 
  private:

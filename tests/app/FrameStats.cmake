@@ -1,11 +1,11 @@
-# --stats tells how evenly the frames came and, drawn on the CPU, what each frame repainted and
+# --stats tells how evenly the frames came (from the first one shown on) and, drawn on the CPU, what each frame repainted and
 # changed. Headless, the virtual clock gives every frame the same sixtieth of a second; off-screen
 # the menu turns its buttons, so every frame changes a few pixels and repaints at least those.
 file(REMOVE ${OUT}/stats-prefs.db)
 execute_process(COMMAND ${EXE} --headless --frames 120 --stats --prefs ${OUT}/stats-prefs.db
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT err MATCHES
-   "frame intervals: 119, 0 over 20 ms, 0 over 25 ms, 99th percentile 16.7 ms, longest 16.7 ms")
+   "frame intervals: 118, 0 over 20 ms, 0 over 25 ms, 99th percentile 16.7 ms, longest 16.7 ms")
   message(FATAL_ERROR "headless run (exit ${rc}) did not give steady intervals:\n${err}")
 endif()
 if(err MATCHES "pixels a frame")

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -127,7 +130,17 @@ class HeldMaker {
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
-TEST_F(MixerAudioTest, AVoicePlayedBeforeItsClipIsMadeSoundsAtOnceAndStartsAtTheNextUpdate) {
+// Updates, as frames would, until no voice waits; false if that takes more than a few
+// seconds, which a clip made in no time never should.
+bool UpdateUntilNoneWait(MixerAudio& audio) {
+  for (int frame = 0; frame < 5000 && audio.VoicesWaiting() != 0; ++frame) {
+    audio.Update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return audio.VoicesWaiting() == 0;
+}
+
+TEST_F(MixerAudioTest, AVoicePlayedBeforeItsClipIsMadeSoundsAtOnceAndStartsOnceItIsMade) {
   HeldMaker maker;
   audio_->DefineClip(maker.Def("tune"));
   EXPECT_EQ(audio_->ClipsToLoad(), 1u);
@@ -136,11 +149,15 @@ TEST_F(MixerAudioTest, AVoicePlayedBeforeItsClipIsMadeSoundsAtOnceAndStartsAtThe
   EXPECT_EQ(audio_->VoicesWaiting(), 1u);
   EXPECT_EQ(audio_->ChannelsInUse(), 0u);
 
-  // The update waits for the clip that is still being made.
-  std::thread release([&maker] { maker.Release(); });
+  // A frame goes on while the clip is still being made: an update that waited for it would
+  // never come back, the maker being held until it does.
   audio_->Update();
-  release.join();
-  EXPECT_EQ(audio_->VoicesWaiting(), 0u);
+  EXPECT_EQ(audio_->VoicesWaiting(), 1u);
+  EXPECT_EQ(audio_->ChannelsInUse(), 0u);
+  EXPECT_TRUE(audio_->IsSounding(3));
+
+  maker.Release();
+  ASSERT_TRUE(UpdateUntilNoneWait(*audio_));
   EXPECT_EQ(audio_->ChannelsInUse(), 1u);
   EXPECT_TRUE(audio_->IsSounding(3));
   EXPECT_EQ(audio_->ClipsToLoad(), 0u);
@@ -167,20 +184,36 @@ TEST_F(MixerAudioTest, AWaitingVoiceStoppedOrFreedNeverStarts) {
   EXPECT_EQ(audio_->ChannelsInUse(), 0u);
 }
 
-TEST_F(MixerAudioTest, AClipTheWorkerHasNotReachedIsMadeWhereItIsWanted) {
+TEST_F(MixerAudioTest, AClipWantedNowIsMadeBeforeThoseQueuedAheadOfIt) {
   HeldMaker slow;
   audio_->DefineClip(slow.Def("slow"));
-  bool madeHere = false;
-  const std::thread::id main = std::this_thread::get_id();
-  audio_->DefineClip({"quick", 22050, 2205, [&madeHere, main] {
-                        madeHere = std::this_thread::get_id() == main;
-                        return std::vector<std::int16_t>(2205, 100);
-                      }});
-  audio_->Play(1, "quick", 1.0f, true);
+  std::mutex mutex;
+  std::vector<std::string> order;
+  auto maker = [&mutex, &order](std::string name) {
+    return [&mutex, &order, name] {
+      const std::lock_guard<std::mutex> lock(mutex);
+      order.push_back(name);
+      return std::vector<std::int16_t>(2205, 100);
+    };
+  };
+  audio_->DefineClip({"later", 22050, 2205, maker("later")});
+  audio_->DefineClip({"wanted", 22050, 2205, maker("wanted")});
+  // Once the worker is busy with the slow clip, both wait in its queue.
+  for (int i = 0; i < 5000 && slow.Runs() == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(slow.Runs(), 1);
+  audio_->Play(1, "wanted", 1.0f, true);
   audio_->Update();
-  EXPECT_TRUE(madeHere) << "the worker is still busy with the slow clip";
-  EXPECT_EQ(audio_->ChannelsInUse(), 1u);
+  EXPECT_EQ(audio_->VoicesWaiting(), 1u) << "nothing is made on the frame's thread";
   slow.Release();
+  ASSERT_TRUE(UpdateUntilNoneWait(*audio_));
+  EXPECT_EQ(audio_->ChannelsInUse(), 1u);
+  EXPECT_TRUE(audio_->IsSounding(1));
+  audio_->Play(2, "later", 1.0f, true);
+  ASSERT_TRUE(UpdateUntilNoneWait(*audio_));
+  const std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(order, (std::vector<std::string>{"wanted", "later"}));
 }
 
 // What holds a channel of a full pool when one more voice comes to play.

@@ -58,6 +58,33 @@ TEST_F(TtfTextTest, FontsAreKeptPerSize) {
   EXPECT_NE(text_->FontAt(30), text_->FontAt(31));
 }
 
+TEST_F(TtfTextTest, MeasuresAtManySizesMatchAFontOpenedAtEach) {
+  // Measuring runs through one font set to each size in turn, in any order; what it gives
+  // must be what a font opened at that size gives, or a label fitted by the measures would
+  // not fit as drawn.
+  const std::string texts[] = {"Mathdrift",
+                               "\u221A2601",
+                               "Gra\u00DFe \u00DCbung",
+                               "\u041F\u0440\u0430\u0432\u0438\u043B\u0430",
+                               "\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC",
+                               "12+4 = 16"};
+  const int sizes[] = {97, 65, 12, 80, 33, 96, 7, 64, 120, 18};
+  for (const std::string& text : texts) {
+    for (const int size : sizes) {
+      int width = 0, height = 0;
+      ASSERT_EQ(TTF_SizeUTF8(text_->FontAt(size), text.c_str(), &width, &height), 0);
+      std::string error;
+      auto fresh = TtfText::Create(MATHDRIFT_FONT, error);
+      ASSERT_NE(fresh, nullptr) << error;
+      // The fresh one has measured at other sizes first, so its measuring font was set anew.
+      for (const int other : sizes) fresh->Measure(text + " ", other);
+      EXPECT_EQ(fresh->Measure(text, size),
+                (host::Vec2{static_cast<float>(width), static_cast<float>(height)}))
+          << text << " at " << size;
+    }
+  }
+}
+
 TEST_F(TtfTextTest, RasterisedTextHasTheMeasuredSize) {
   SDL_Surface* surface = text_->Rasterise("\u221A2601", 36);
   ASSERT_NE(surface, nullptr);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
+
+#include "engine/Backend.h"
+#include "engine/FrameClock.h"
 
 namespace {
 
@@ -49,3 +53,37 @@ TEST(FrameIntervals, IgnoresWhatIsNoInterval) {
 }
 
 }  // namespace
+
+// A backend whose clock the test sets, and which has nothing else to give.
+class SetClockBackend final : public engine::Backend {
+ public:
+  double now = 0.0;
+  engine::InputBatch PollInput(std::uint64_t) override { return {}; }
+  void QueuePointer(const engine::PointerEvent&) override {}
+  double NowSeconds() override { return now; }
+  std::uint32_t TickCount() override { return static_cast<std::uint32_t>(now * 1000.0); }
+  void WaitForNextFrame(int) override {}
+  host::Vec2 ScreenSize() const override { return {540, 960}; }
+  void AllowScreenSleep(bool) override {}
+  engine::Renderer* GetRenderer() override { return nullptr; }
+  engine::TextMeasure& GetTextMeasure() override { throw std::logic_error("not measured"); }
+  engine::AudioDevice& GetAudio() override { throw std::logic_error("not played"); }
+};
+
+TEST(FrameIntervals, TheClockCountsFromTheFirstPictureShown) {
+  // The first frame makes every picture of the menu before any is shown; the waits a player
+  // sees come after it: here one of 40 ms in the game.
+  SetClockBackend backend;
+  engine::FrameClock clock(backend);
+  const double starts[] = {0.0, 0.120, 0.137, 0.153, 0.193, 0.210};
+  for (const double start : starts) {
+    backend.now = start;
+    clock.BeginFrame(60);
+    clock.EndFrame();
+  }
+  const engine::FrameIntervals& intervals = clock.Intervals();
+  EXPECT_EQ(intervals.Count(), 4u);
+  EXPECT_EQ(intervals.Over(25.0), 1u);
+  EXPECT_NEAR(intervals.Max(), 40.0, 1e-9);
+  EXPECT_NEAR(clock.DeltaTime(), 0.017f, 1e-6f) << "the frames' lengths count them all";
+}

@@ -4,9 +4,11 @@
 // window's mixer alike.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "EngineTestScene.h"
 #include "backends/headless/HeadlessBackend.h"
@@ -169,7 +171,16 @@ class MixerVoices : public ::testing::Test {
 };
 
 TEST_F(MixerVoices, ManyRoundsReuseAPoolOfChannels) {
-  for (int round = 0; round < 200; ++round) TapShape(RightAt(round));
+  const backends::MixerAudio& waiting = backend_.Mixer();
+  for (int round = 0; round < 200; ++round) {
+    TapShape(RightAt(round));
+    // The first sounds start once the worker has made them; frames on a virtual clock come
+    // far faster than it does, so they wait as a player's would not need to.
+    for (int i = 0; i < 5000 && waiting.VoicesWaiting() != 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      Frames(1);
+    }
+  }
   ASSERT_EQ(engine_->GetScenes().ActiveSceneName(), "Game");
   const backends::MixerAudio& mixer = backend_.Mixer();
   EXPECT_LE(mixer.ChannelsAllocated(), static_cast<std::size_t>(MixerBackend::SMALL_POOL));

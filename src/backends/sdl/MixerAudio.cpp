@@ -264,16 +264,6 @@ void MixerAudio::LoadMade(const std::string& clip) {
   if (it == making_.end()) return;
   Making making = std::move(it->second);
   making_.erase(it);
-  if (!making.here.valid()) {
-    // A clip the worker has not reached yet is made here rather than after those before it.
-    const std::lock_guard<std::mutex> lock(queueMutex_);
-    for (auto queued = queue_.begin(); queued != queue_.end(); ++queued) {
-      if (queued->clip != clip) continue;
-      making.here = std::move(queued->task);
-      queue_.erase(queued);
-      break;
-    }
-  }
   if (making.here.valid()) making.here();
   host::SoundClip made;
   made.name = clip;
@@ -345,16 +335,36 @@ bool MixerAudio::ReadyToLoad(const std::string& clip) const {
 }
 
 void MixerAudio::Update() {
-  // Waits for the clips still being made, if need be: the frame that asked for them has been
-  // shown by now.
-  while (!waiting_.empty()) {
-    const auto first = waiting_.begin();
-    const int voice = first->first;
-    const WaitingPlay play = first->second;
-    waiting_.erase(first);
+  // A frame never waits for a clip the worker is making: its voice starts in the first frame
+  // after the clip is done, a few frames late at most, where waiting here held up the frame
+  // after the menu's first by as long as the music took. Without a worker the clip is made
+  // here, the frame that asked for it having been shown by now.
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    auto made = making_.find(it->second.clip);
+    const bool here = made != making_.end() && made->second.here.valid();
+    if (!here && !ReadyToLoad(it->second.clip)) {
+      ++it;
+      continue;
+    }
+    const int voice = it->first;
+    const WaitingPlay play = it->second;
+    it = waiting_.erase(it);
     const bool pausedMeanwhile = paused_.count(voice) != 0;
     Start(voice, play.clip, play.volume, play.loop);
     if (pausedMeanwhile) Pause(voice);
+  }
+}
+
+void MixerAudio::HurryClip(const std::string& clip) {
+  const std::lock_guard<std::mutex> lock(queueMutex_);
+  for (auto queued = queue_.begin(); queued != queue_.end(); ++queued) {
+    if (queued->clip != clip) continue;
+    if (queued != queue_.begin()) {
+      Queued first = std::move(*queued);
+      queue_.erase(queued);
+      queue_.push_front(std::move(first));
+    }
+    return;
   }
 }
 
@@ -363,9 +373,11 @@ void MixerAudio::Play(int voice, const std::string& clip, float volume, bool loo
   waiting_.erase(voice);
   paused_.erase(voice);
   if (!ReadyToLoad(clip)) {
-    // The voice gives up what it played before, as a Play would, and waits for its clip.
+    // The voice gives up what it played before, as a Play would, and waits for its clip,
+    // which a sound wanted now deserves before those defined for later.
     if (const int channel = FindChannel(voice); channel >= 0) Mix_HaltChannel(channel);
     waiting_[voice] = WaitingPlay{clip, volume, loop};
+    HurryClip(clip);
     return;
   }
   Start(voice, clip, volume, loop);

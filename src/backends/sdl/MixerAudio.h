@@ -60,8 +60,8 @@ class MixerAudio final : public engine::AudioDevice {
   std::size_t ChannelsInUse() const;
   /// Mixer channels allocated so far; never more than the pool's bound.
   std::size_t ChannelsAllocated() const;
-  /// Starts the voices played while their clips were being made, waiting for the clips (or,
-  /// without a worker, making them).
+  /// Starts the voices played while their clips were being made whose clips are ready now;
+  /// the others wait for later frames. Without a worker it makes them here.
   void Update() override;
   /// Defined clips whose samples have not reached the mixer yet.
   std::size_t ClipsToLoad() const { return making_.size(); }
@@ -90,10 +90,12 @@ class MixerAudio final : public engine::AudioDevice {
   };
 
   explicit MixerAudio(int maxChannels) : maxChannels_(maxChannels) {}
-  /// Hands a defined clip's samples to the mixer once they are made, waiting for them.
+  /// Hands a defined clip's samples to the mixer, making them first where no worker does.
   void LoadMade(const std::string& clip);
   /// Whether the clip's samples are in the mixer or may be loaded without waiting.
   bool ReadyToLoad(const std::string& clip) const;
+  /// Moves the clip's maker to the front of the worker's queue, if it is still queued.
+  void HurryClip(const std::string& clip);
   /// Plays `clip` on the voice's channel, the clip being loaded.
   void Start(int voice, const std::string& clip, float volume, bool loop);
   /// Runs the makers queued for the worker, one after another, until the device closes.

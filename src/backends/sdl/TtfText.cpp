@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/DataFile.h"
+
 namespace backends {
 
 namespace {
@@ -24,6 +26,12 @@ std::unique_ptr<TtfText> TtfText::Create(const std::string& path, std::string& e
   }
   // From here the destructor balances TTF_Init, also on the failure path below.
   std::unique_ptr<TtfText> text(new TtfText(path));
+  // FreeType reads the font as it loads each glyph, which from a file is a seek and a read a
+  // glyph: two fifths of the time a title took to fit its box at thirty sizes. Held in memory
+  // those are copies. A file too large to hold, or one that cannot be read here, is opened
+  // as a file, whose error then says what is wrong with it.
+  std::string readError;
+  if (!engine::ReadDataFile(path, "the font", text->bytes_, readError)) text->bytes_.clear();
   if (text->FontAt(PROBE_FONT_SIZE) == nullptr) {
     error = "cannot open font " + path + ": " + TTF_GetError();
     return nullptr;
@@ -34,16 +42,41 @@ std::unique_ptr<TtfText> TtfText::Create(const std::string& path, std::string& e
 TtfText::~TtfText() {
   for (auto& [size, font] : fonts_) TTF_CloseFont(font);
   fonts_.clear();
+  if (measuring_ != nullptr) TTF_CloseFont(measuring_);
   TTF_Quit();
 }
 
 TTF_Font* TtfText::FontAt(int fontSize) {
   if (fontSize <= 0) return nullptr;
   if (auto it = fonts_.find(fontSize); it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(path_.c_str(), fontSize);
+  TTF_Font* font = Open(fontSize);
   // A failed size is not cached, so the error stays visible on the next attempt.
   if (font != nullptr) fonts_.emplace(fontSize, font);
   return font;
+}
+
+TTF_Font* TtfText::Open(int fontSize) const {
+  if (bytes_.empty()) return TTF_OpenFont(path_.c_str(), fontSize);
+  SDL_RWops* source = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+  return source != nullptr ? TTF_OpenFontRW(source, 1, fontSize) : nullptr;
+}
+
+TTF_Font* TtfText::MeasuringFont(int fontSize) {
+  // A label fitted to its box is measured at every size from its own down to one that fits,
+  // thirty or more for a long title. Opening the font at each size read and parsed the file
+  // each time, 0.3 ms or more a size in the frame that showed the label, and kept every size
+  // open; one font set to each size in turn measures the same, for next to nothing.
+  if (auto it = fonts_.find(fontSize); it != fonts_.end()) return it->second;
+  if (measuring_ == nullptr) {
+    measuring_ = Open(fontSize);
+    if (measuring_ == nullptr) return nullptr;
+    measuringSize_ = fontSize;
+  }
+  if (measuringSize_ != fontSize) {
+    if (TTF_SetFontSize(measuring_, fontSize) != 0) return nullptr;
+    measuringSize_ = fontSize;
+  }
+  return measuring_;
 }
 
 host::Vec2 TtfText::Measure(const std::string& text, int fontSize) {
@@ -52,7 +85,7 @@ host::Vec2 TtfText::Measure(const std::string& text, int fontSize) {
   // each time was a twentieth of an idle menu's work.
   std::string key = std::to_string(fontSize) + ':' + text;
   if (auto it = measures_.find(key); it != measures_.end()) return it->second;
-  TTF_Font* font = FontAt(fontSize);
+  TTF_Font* font = MeasuringFont(fontSize);
   if (font == nullptr) return {};
   int width = 0;
   int height = 0;

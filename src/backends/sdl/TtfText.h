@@ -49,9 +49,18 @@ class TtfText final : public engine::TextMeasure {
 
  private:
   explicit TtfText(std::string path) : path_(std::move(path)) {}
+  /// The font at `fontSize`, from the bytes held if there are any, else from its file.
+  TTF_Font* Open(int fontSize) const;
+  /// A font at `fontSize` to measure with: the one opened at that size for drawing if there
+  /// is one, else the one font kept for measuring, set to that size.
+  TTF_Font* MeasuringFont(int fontSize);
 
   std::string path_;
+  /// The font file whole, which every font opened reads from; empty where it is read as a file.
+  std::string bytes_;
   std::unordered_map<int, TTF_Font*> fonts_;
+  TTF_Font* measuring_ = nullptr;
+  int measuringSize_ = 0;
   std::unordered_map<std::string, int> shownSizes_;
   std::unordered_map<std::string, host::Vec2> measures_;
 };
