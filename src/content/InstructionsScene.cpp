@@ -62,15 +62,22 @@ host::WidgetDef PanelDef(float w, float height) {
   return {"panel", {0.5f * w, 0.55f * height}, {0.92f * w, 0.62f * height}};
 }
 
+// A page's title, on a safe area `w` wide, before the instructions place it.
+host::WidgetDef TitleDef(const std::string& page, float w) {
+  return {page + "Title", {}, {0.25f * w, w / 10.0f}};
+}
+float TitleFontSize(float w) {
+  return w / 10.0f;
+}
+
 // A page's text is one label that wraps within the card; the instructions lay it out.
 PageWidgets AddPage(host::Host& h, const Page& page, float w, float height) {
   host::Ui& ui = h.GetUi();
   const host::Texts& texts = h.GetTexts();
   const std::string name = page.name;
   PageWidgets widgets{};
-  widgets.title =
-      &ui.CreateLabel({name + "Title", {}, {0.25f * w, w / 10.0f}}, texts.Translate(page.title),
-                      w / 10.0f, host::TextAlign::Center, INK);
+  widgets.title = &ui.CreateLabel(TitleDef(name, w), texts.Translate(page.title),
+                                  TitleFontSize(w), host::TextAlign::Center, INK);
   widgets.text = &ui.CreateLabel({name + "Text", {}, {w, height / 5.0f}},
                                  texts.Translate(page.text), w / 20.0f);
   widgets.text->SetMargins(TEXT_MARGIN * w, 0.0f);
@@ -82,11 +89,17 @@ PageWidgets AddPage(host::Host& h, const Page& page, float w, float height) {
 }  // namespace
 
 void ForeseeInstructions(host::Host& host) {
-  // The titles are still fitted in their first frame, about 7 ms of it in a 972x1728 window,
-  // measured through one font set to each size tried.
   const host::Rect safe = host.GetApp().SafeArea();
-  host.GetUi().ForeseeImage(PanelDef(safe.width, safe.height),
-                            host.GetSprites().Find(core::SpriteNames::PANEL));
+  host::Ui& ui = host.GetUi();
+  ui.ForeseeImage(PanelDef(safe.width, safe.height),
+                  host.GetSprites().Find(core::SpriteNames::PANEL));
+  // Fitting the five titles to their one size measures each at every size tried, some 7 ms of
+  // the instructions' first frame in a 972x1728 window; the menu's slack does it instead.
+  for (const Page& page : PAGES) {
+    const std::string name = page.name;
+    ui.ForeseeLabel(TitleDef(name, safe.width), host.GetTexts().Translate(page.title),
+                    TitleFontSize(safe.width));
+  }
 }
 
 void RegisterInstructionsScene(host::Host& host) {

@@ -91,6 +91,13 @@ class LabelWidget final : public WidgetBase<host::Label> {
     return own_.Get(text_, px, TextBox(screenHeight), align_, measure);
   }
 
+  // Fitted once, so that the measures the fitting takes are remembered by the time the label
+  // itself is first drawn.
+  bool Prepare(Renderer&, TextMeasure& measure, float screenHeight) const override {
+    OwnLayout(measure, screenHeight);
+    return true;
+  }
+
   // The most a set that this label shares its size with lets it take; 0 for no limit.
   void SetSharedSize(int pixels) { sharedSize_ = pixels; }
 

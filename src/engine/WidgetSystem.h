@@ -62,6 +62,8 @@ class WidgetSystem final : public host::Ui {
   void ShareFontSize(const std::vector<host::Label*>& labels) override;
   void ForeseeImage(const host::WidgetDef& def, const host::Sprite* sprite,
                     host::Color color) override;
+  void ForeseeLabel(const host::WidgetDef& def, const std::string& text, float fontSize,
+                    host::TextAlign align) override;
 
   /// Prepares the widget foreseen earliest of those still waiting, as its first draw would
   /// (through `renderer`, outside any frame), or a share of it; false when none waits.

@@ -151,6 +151,11 @@ class Ui {
   /// nothing.
   virtual void ForeseeImage(const WidgetDef& /*def*/, const Sprite* /*sprite*/,
                             Color /*color*/ = Color{1.0f, 1.0f, 1.0f, 1.0f}) {}
+  /// The same for a label such as CreateLabel(def, text, fontSize, align) makes: the host may
+  /// measure what fitting its text to `def.size` takes ahead. Only the size of `def` counts.
+  /// This default does nothing.
+  virtual void ForeseeLabel(const WidgetDef& /*def*/, const std::string& /*text*/,
+                            float /*fontSize*/, TextAlign /*align*/ = TextAlign::Center) {}
 };
 
 }  // namespace host

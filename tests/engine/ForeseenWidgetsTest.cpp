@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/WidgetSystem.h"
@@ -100,6 +102,52 @@ TEST(ForeseenWidgetsTest, WhatAReplacedSceneForesawIsForgotten) {
   EXPECT_EQ(widgets.ForeseenCount(), 0u);
   EXPECT_FALSE(widgets.PrepareForeseen(renderer, measure, SCREEN_HEIGHT));
   EXPECT_TRUE(renderer.prepared.empty());
+}
+
+// Half-em measures, remembered as the game's font remembers them: counts what it had to
+// work out afresh.
+class RememberingMeasure final : public TextMeasure {
+ public:
+  host::Vec2 Measure(const std::string& text, int fontSize) override {
+    if (known_.emplace(text, fontSize).second) ++fresh;
+    return halfEm_.Measure(text, fontSize);
+  }
+  int fresh = 0;
+
+ private:
+  harness::HalfEmMeasure halfEm_;
+  std::set<std::pair<std::string, int>> known_;
+};
+
+TEST(ForeseenWidgetsTest, AForeseenLabelIsFittedAheadAndDrawnWithoutMeasuringAfresh) {
+  // Too long for its box at 40 pixels, so its fitting tries size after size.
+  const std::string title = "Answer before the time runs out";
+  const host::Vec2 size{200.0f, 60.0f};
+  PictureRecorder renderer;
+  for (const bool foreseen : {false, true}) {
+    SCOPED_TRACE(foreseen ? "foreseen" : "not foreseen");
+    RememberingMeasure measure;
+    WidgetSystem ahead;
+    host::Ui& ui = ahead;
+    ui.ForeseeLabel({"title", {}, size}, "", 40.0f);
+    EXPECT_EQ(ahead.ForeseenCount(), 0u) << "an empty text has nothing to fit";
+    if (foreseen) ui.ForeseeLabel({"title", {}, size}, title, 40.0f);
+    while (ahead.PrepareForeseen(renderer, measure, SCREEN_HEIGHT)) {
+    }
+    const int before = measure.fresh;
+    EXPECT_EQ(before > 0, foreseen);
+
+    // The scene places the label where the foreseeing did not know.
+    WidgetSystem scene;
+    scene.CreateLabel({"title", {270.0f, 800.0f}, size}, title, 40.0f, host::TextAlign::Center,
+                      host::Color{0, 0, 0, 1});
+    scene.Draw(renderer, measure, SCREEN_HEIGHT);
+    if (foreseen) {
+      EXPECT_EQ(measure.fresh, before) << "every measure was taken ahead";
+    } else {
+      EXPECT_GT(measure.fresh, 5) << "the draw fits the label itself";
+    }
+  }
 }
 
 }  // namespace
