@@ -76,8 +76,8 @@ PageWidgets AddPage(host::Host& h, const Page& page, float w, float height) {
   const host::Texts& texts = h.GetTexts();
   const std::string name = page.name;
   PageWidgets widgets{};
-  widgets.title = &ui.CreateLabel(TitleDef(name, w), texts.Translate(page.title),
-                                  TitleFontSize(w), host::TextAlign::Center, INK);
+  widgets.title = &ui.CreateLabel(TitleDef(name, w), texts.Translate(page.title), TitleFontSize(w),
+                                  host::TextAlign::Center, INK);
   widgets.text = &ui.CreateLabel({name + "Text", {}, {w, height / 5.0f}},
                                  texts.Translate(page.text), w / 20.0f);
   widgets.text->SetMargins(TEXT_MARGIN * w, 0.0f);

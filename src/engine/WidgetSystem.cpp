@@ -64,8 +64,8 @@ void WidgetSystem::ForeseeImage(const host::WidgetDef& def, const host::Sprite* 
   if (sprite != nullptr) foreseen_.push_back(Make<ImageWidget>(def, sprite, color));
 }
 
-void WidgetSystem::ForeseeLabel(const host::WidgetDef& def, const std::string& text,
-                                float fontSize, host::TextAlign align) {
+void WidgetSystem::ForeseeLabel(const host::WidgetDef& def, const std::string& text, float fontSize,
+                                host::TextAlign align) {
   if (!text.empty()) {
     foreseen_.push_back(Make<LabelWidget>(def, text, fontSize, align, host::Color{}));
   }
