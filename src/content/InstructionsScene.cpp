@@ -96,8 +96,7 @@ void ForeseeInstructions(host::Host& host) {
   // Fitting the five titles to their one size measures each at every size tried, some 7 ms of
   // the instructions' first frame in a 972x1728 window; the menu's slack does it instead.
   for (const Page& page : PAGES) {
-    const std::string name = page.name;
-    ui.ForeseeLabel(TitleDef(name, safe.width), host.GetTexts().Translate(page.title),
+    ui.ForeseeLabel(TitleDef(page.name, safe.width), host.GetTexts().Translate(page.title),
                     TitleFontSize(safe.width));
   }
 }
