@@ -16,6 +16,7 @@
 #include "CommandLine.h"
 #include "DataPaths.h"
 #include "FontLookup.h"
+#include "FreeMemory.h"
 #include "HistoryCommands.h"
 #include "Language.h"
 #include "RunReport.h"
@@ -75,6 +76,7 @@ struct Run {
   long long repaintedPixels = 0;
   long long changedPixels = 0;
   std::uint64_t paintedFrames = 0;
+  app::ReturnWhenIdle returnMemory;
 };
 
 // What the run does around each of its frames, whoever drives them. The loop ends before a
@@ -105,7 +107,7 @@ engine::FrameLoopDef FrameLoopOf(Run& run) {
     }
     // The frame is on the screen; the slack before the next one draws a picture of the screens
     // to come, so that their first frames do not wait for them.
-    if (run.window != nullptr) engine.DrawAhead();
+    if (run.window != nullptr) run.returnMemory.AfterSlack(engine.DrawAhead());
     // The file is flushed after every frame.
     return engine.GetEvents().FileError().empty();
   };
