@@ -124,3 +124,41 @@ BENCHMARK(BM_MeasureReach)->ArgName("px")->Arg(150)->Arg(350)->Unit(benchmark::k
 }  // namespace
 
 BENCHMARK_MAIN();
+
+namespace {
+
+// The same turned draw from range(1) copies of the picture in turn, each a pixel larger than
+// the last: one copy stays in the core's own cache, two dozen (8 MiB) do not, as the menu's
+// dozen turned pictures a frame do not.
+void BM_DrawAffineCopies(benchmark::State& state) {
+  const auto drawn = static_cast<int>(state.range(0));
+  const auto copies = static_cast<int>(state.range(1));
+  std::vector<PixelImage> sized;
+  std::vector<backends::ReachMap> reaches;
+  for (int i = 0; i < copies; ++i) {
+    sized.push_back(backends::ResampleImage(Hexagon(), drawn + i, drawn + i, 1, 24));
+    reaches.emplace_back(sized.back(), backends::Tint{});
+  }
+  const int side = drawn * 3 / 2 + copies;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * side, 0xFFE0E8F0u);
+  backends::RasterTarget target{pixels.data(), side, side, side, 24, true};
+  double degrees = 17.0;
+  int k = 0;
+  for (auto _ : state) {
+    backends::DrawAffine(target, sized[k], Turned(sized[k].width, drawn + k, degrees, side),
+                         target.Bounds(), backends::Tint{}, &reaches[k]);
+    benchmark::ClobberMemory();
+    degrees += 0.7;
+    k = (k + 1) % copies;
+  }
+  state.counters["per_px"] = benchmark::Counter(
+      static_cast<double>(drawn) * drawn,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DrawAffineCopies)
+    ->ArgNames({"px", "copies"})
+    ->Args({300, 1})
+    ->Args({300, 24})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
