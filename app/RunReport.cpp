@@ -48,6 +48,18 @@ std::string DescribeRun(const RunReport& r) {
                   static_cast<unsigned long long>(r.over25Ms), r.p99Ms, r.maxMs);
     text += line;
   }
+  if (!r.slowFrames.empty()) {
+    text += "mathdrift: frames over 20 ms began with:";
+    const char* separator = " ";
+    for (const RunReport::SlowFrame& slow : r.slowFrames) {
+      std::snprintf(line, sizeof line, "%s%.1f ms in %s's frame %llu%s", separator, slow.ms,
+                    slow.scene.c_str(), static_cast<unsigned long long>(slow.sceneFrame),
+                    slow.sceneEnded ? " (its last)" : "");
+      text += line;
+      separator = "; ";
+    }
+    text += '\n';
+  }
   if (r.repaintedPixels && r.paintedFrames > 0) {
     const double frames = static_cast<double>(r.paintedFrames);
     std::snprintf(line, sizeof line,

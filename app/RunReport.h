@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -26,6 +27,14 @@ struct RunReport {
   std::uint64_t over25Ms = 0;
   double p99Ms = 0;
   double maxMs = 0;
+  /// The longest over 20 ms, longest first, each with the frame it began with.
+  struct SlowFrame {
+    double ms = 0;
+    std::string scene;
+    std::uint64_t sceneFrame = 0;  ///< 1 for the scene's first frame.
+    bool sceneEnded = false;       ///< The frame ended its scene (and built the next).
+  };
+  std::vector<SlowFrame> slowFrames;
   /// A window drawn on the CPU: pixels repainted and pixels changed, over `paintedFrames`.
   std::optional<long long> repaintedPixels;
   long long changedPixels = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/SpriteDrawing.h"
 
@@ -100,6 +101,11 @@ void Engine::RunFrame() {
   // and after the frame the ad service delivers its events.
   events_.SetFrame(clock_.FrameCount());
   clock_.BeginFrame(app_.GetTargetFrameRate());
+  if (clock_.LastIntervalMs() >= 0.0) {
+    slow_.Add(clock_.LastIntervalMs(), lastFrameScene_, sceneFrames_, lastFrameEndedScene_);
+  }
+  if (std::exchange(lastFrameEndedScene_, false)) sceneFrames_ = 0;
+  ++sceneFrames_;
   const host::Vec2 screen = backend_.ScreenSize();
   camera_.SetScreenSize(screen.x, screen.y);
 
@@ -113,7 +119,8 @@ void Engine::RunFrame() {
   RunLabelPass();
   if (drawing_) Draw(true);
   world_.ApplyDestroyRequests(clock_.DeltaTime());
-  ApplySceneLoads();
+  if (lastFrameScene_ != scenes_.ActiveSceneName()) lastFrameScene_ = scenes_.ActiveSceneName();
+  lastFrameEndedScene_ = ApplySceneLoads();
 
   ads_->Update(backend_.NowSeconds());
   // Whoever follows the events file live sees each frame as soon as it is done.
@@ -251,15 +258,17 @@ bool Engine::DrawAhead() {
          widgets_.PrepareForeseen(*renderer, backend_.GetTextMeasure(), backend_.ScreenSize().y);
 }
 
-void Engine::ApplySceneLoads() {
+bool Engine::ApplySceneLoads() {
   const std::optional<SceneQueue::DueLoad> due = scenes_.TakeDue();
-  if (!due) return;
+  if (!due) return false;
   ReplaceScene(due->name);
   if (due->done) due->done();
+  return true;
 }
 
 void Engine::StartScene(std::string_view name) {
   ReplaceScene(name);
+  lastFrameEndedScene_ = true;
 }
 
 void Engine::ReplaceScene(std::string_view name) {

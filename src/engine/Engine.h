@@ -124,6 +124,8 @@ class Engine final : public host::Host {
   std::uint64_t FramesRun() const { return clock_.FrameCount(); }
   /// How long the frames took from start to start, on the backend's clock.
   const FrameIntervals& Intervals() const { return clock_.Intervals(); }
+  /// The longest of them over 20 ms, each with the scene and the frame it began with.
+  const SlowFrames& Slow() const { return slow_; }
 
   // host::Host. Each service has the one accessor; the engine's own types come back, so that
   // the app, the tests and the bot reach what the game's scripts do not see.
@@ -167,7 +169,8 @@ class Engine final : public host::Host {
   void Draw(bool present);
   /// The camera's half height for a screen of `screen` pixels, from the config.
   static float FittedOrthographicSize(const EngineConfig& config, host::Vec2 screen);
-  void ApplySceneLoads();
+  /// True when a scene replaced the one on show.
+  bool ApplySceneLoads();
   void ReplaceScene(std::string_view name);
 
   // The backend's clock and time zone.
@@ -205,6 +208,11 @@ class Engine final : public host::Host {
   // down, go first.
   SceneWorld world_;
   bool drawing_ = true;
+  SlowFrames slow_;
+  // The frame before this one, for the interval that ends as this one begins.
+  std::string lastFrameScene_;
+  std::uint64_t sceneFrames_ = 0;
+  bool lastFrameEndedScene_ = false;
 };
 
 }  // namespace engine

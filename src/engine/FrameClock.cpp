@@ -6,13 +6,17 @@ namespace engine {
 
 void FrameClock::BeginFrame(int targetFrameRate) {
   const double now = backend_.NowSeconds();
+  lastIntervalMs_ = -1.0;
   if (firstFrame_) {
     deltaTime_ = 1.0f / static_cast<float>(targetFrameRate);
     firstFrame_ = false;
   } else {
     // The first frame's own making, the window blank until it is shown, is the start-up's
     // time, which --stats gives as such; a hitch is a wait between two pictures shown.
-    if (frame_ > 1) intervals_.Add((now - lastFrameStart_) * 1000.0);
+    if (frame_ > 1) {
+      lastIntervalMs_ = (now - lastFrameStart_) * 1000.0;
+      intervals_.Add(lastIntervalMs_);
+    }
     deltaTime_ =
         static_cast<float>(std::clamp(now - lastFrameStart_, 0.0, double{MAX_FRAME_SECONDS}));
   }

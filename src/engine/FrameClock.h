@@ -45,6 +45,8 @@ class FrameClock final : public host::Clock, public host::Time {
   /// saw, for --stats. They start at the second frame's start, once the first picture is
   /// shown: the wait for that one is the start-up.
   const FrameIntervals& Intervals() const { return intervals_; }
+  /// The interval that this frame's BeginFrame ended, in ms; negative when it counted none.
+  double LastIntervalMs() const { return lastIntervalMs_; }
 
  private:
   Backend& backend_;
@@ -58,6 +60,7 @@ class FrameClock final : public host::Clock, public host::Time {
   int recentNext_ = 0;
   double physicsAccumulator_ = 0;
   FrameIntervals intervals_;
+  double lastIntervalMs_ = -1.0;
 };
 
 }  // namespace engine

@@ -43,4 +43,14 @@ double FrameIntervals::Percentile(double share) const {
   return max_;
 }
 
+void SlowFrames::Add(double milliseconds, const std::string& scene, std::uint64_t sceneFrame,
+                     bool sceneEnded) {
+  if (!(milliseconds > SLOW_MS)) return;
+  if (longest_.size() == KEPT && milliseconds <= longest_.back().ms) return;
+  const auto at = std::upper_bound(longest_.begin(), longest_.end(), milliseconds,
+                                   [](double ms, const Frame& kept) { return ms > kept.ms; });
+  longest_.insert(at, Frame{milliseconds, scene, sceneFrame, sceneEnded});
+  if (longest_.size() > KEPT) longest_.pop_back();
+}
+
 }  // namespace engine

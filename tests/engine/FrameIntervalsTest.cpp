@@ -52,6 +52,32 @@ TEST(FrameIntervals, IgnoresWhatIsNoInterval) {
   EXPECT_EQ(intervals.Count(), 0u);
 }
 
+TEST(SlowFrames, KeepsTheLongestOverTheLimitWithWhereTheyBegan) {
+  engine::SlowFrames slow;
+  slow.Add(16.7, "Game", 1, false);
+  slow.Add(20.0, "Game", 2, false);  // the limit itself is no hitch
+  slow.Add(22.5, "Game", 3, true);
+  slow.Add(31.0, "GameOver", 1, false);
+  slow.Add(22.5, "GameOver", 2, false);  // as long as an earlier one: after it
+  slow.Add(0.0 / 0.0, "GameOver", 3, false);
+  const std::vector<engine::SlowFrames::Frame>& kept = slow.Longest();
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[0].scene, "GameOver");
+  EXPECT_EQ(kept[0].sceneFrame, 1u);
+  EXPECT_EQ(kept[1].scene, "Game");
+  EXPECT_TRUE(kept[1].sceneEnded);
+  EXPECT_EQ(kept[2].sceneFrame, 2u);
+
+  // A long run keeps only the longest few, whatever order they came in.
+  for (int i = 0; i < 40; ++i) slow.Add(21.0 + (i * 7 % 40), "Game", 10 + i, false);
+  ASSERT_EQ(slow.Longest().size(), engine::SlowFrames::KEPT);
+  EXPECT_DOUBLE_EQ(slow.Longest().front().ms, 60.0);
+  for (std::size_t i = 1; i < slow.Longest().size(); ++i) {
+    EXPECT_GT(slow.Longest()[i - 1].ms, slow.Longest()[i].ms);
+  }
+  EXPECT_DOUBLE_EQ(slow.Longest().back().ms, 60.0 - (engine::SlowFrames::KEPT - 1));
+}
+
 }  // namespace
 
 // A backend whose clock the test sets, and which has nothing else to give.

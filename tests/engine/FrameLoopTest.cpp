@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,44 @@ TEST(FrameLoopRunFramesTest, RunsTheCountFromWhereTheRunIsAndNoneForZero) {
   rig.engine->RunFrames(2);
   EXPECT_EQ(rig.engine->FramesRun(), 5u);
   EXPECT_NEAR(rig.backend->NowSeconds() - 1.0, 5 * FRAME_SECONDS, 1e-6);
+}
+
+TEST(FrameLoopSlowFramesTest, ASlowFrameIsPlacedInTheSceneAndFrameItBeganWith) {
+  // Every read of the virtual clock moves it on by 10 us: 2,000 reads hold a frame up 20 ms.
+  Rig rig;
+  std::vector<std::string> record;
+  std::map<std::string, std::uint64_t> framesIn;
+  auto stallIn = [&](const char* scene, std::uint64_t stalledFrame, const char* next) {
+    rig.Host().GetScenes().RegisterScene(scene, [&, scene, stalledFrame, next](host::Host& h) {
+      auto script = std::make_unique<Recorder>(record, scene);
+      script->frameAction = [&, stalledFrame, next](Recorder& self) {
+        host::Host& host = self.GetHost();
+        if (++framesIn[self.GetGameObject().Name()] == stalledFrame) {
+          for (int i = 0; i < 2'000; ++i) host.GetClock().TickCount();
+        }
+        if (next != nullptr && framesIn[self.GetGameObject().Name()] == 4) {
+          host.GetScenes().LoadScene(next);
+        }
+      };
+      h.GetWorld().CreateObject(scene).AddScript(std::move(script));
+    });
+  };
+  stallIn("Menu", 2, "Game");
+  stallIn("Game", 1, nullptr);
+  rig.engine->StartScene("Menu");
+  rig.engine->RunLoop([] {
+    engine::FrameLoopDef loop;
+    loop.endFrame = 8;
+    return loop;
+  }());
+  const std::vector<engine::SlowFrames::Frame>& slow = rig.engine->Slow().Longest();
+  ASSERT_EQ(slow.size(), 2u);
+  EXPECT_EQ(slow[0].scene, "Menu");
+  EXPECT_EQ(slow[0].sceneFrame, 2u);
+  EXPECT_FALSE(slow[0].sceneEnded);
+  EXPECT_NEAR(slow[0].ms, 1000.0 * FRAME_SECONDS + 20.0, 0.5);
+  EXPECT_EQ(slow[1].scene, "Game");
+  EXPECT_EQ(slow[1].sceneFrame, 1u) << "the frame a scene is first drawn in is its first";
 }
 
 }  // namespace
