@@ -74,6 +74,11 @@ void AddPersistentPlayers(host::Host& host);
 /// screen that opens them. Call while building that screen.
 void ForeseeInstructions(host::Host& host);
 
+/// Tells the host what the game-over screen shows first that takes longest to make: its
+/// buttons' pictures, turning and tinted, and its icons. Call from the scene before it, while
+/// nothing else would push those pictures out again.
+void ForeseeGameOver(host::Host& host);
+
 /// A full-screen background picture behind everything else of a scene.
 void AddBackground(host::Host& host);
 

@@ -8,6 +8,33 @@
 
 namespace content {
 
+namespace {
+
+host::Vec2 IconSize(float w) {
+  return {w / 6.0f, w / 6.0f};
+}
+host::Vec2 ReviewCentre(float w, float height) {
+  return {0.5f * w, 0.125f * height};
+}
+host::Vec2 ReviewSize(float w) {
+  return {0.5f * w, 0.1f * w};
+}
+
+}  // namespace
+
+void ForeseeGameOver(host::Host& host) {
+  // In a 972x1728 window these took some 10 ms of the screen's first two frames: the game's
+  // answer shapes, made anew each round, had pushed the buttons' pictures out of the cache.
+  game::GameOverMenu::Foresee(host);
+  host::Ui& ui = host.GetUi();
+  const host::SpriteLibrary& sprites = host.GetSprites();
+  const float w = host.GetApp().SafeArea().width;
+  ui.ForeseeImage({"replayImage", {}, IconSize(w)}, sprites.Find(core::SpriteNames::ICON_REPLAY));
+  ui.ForeseeImage({"menuImage", {}, IconSize(w)}, sprites.Find(core::SpriteNames::ICON_MENU));
+  ui.ForeseeImage({"reviewButton", ReviewCentre(w, host.GetApp().SafeArea().height), ReviewSize(w)},
+                  sprites.Find(core::SpriteNames::BUTTON), OPEN_TINT);
+}
+
 void RegisterGameOverScene(host::Host& host, Session session) {
   host.GetScenes().RegisterScene(core::SceneNames::GAME_OVER, [session](host::Host& h) {
     AddBackground(h);
@@ -15,7 +42,7 @@ void RegisterGameOverScene(host::Host& host, Session session) {
     const host::Texts& texts = h.GetTexts();
     host::SpriteLibrary& sprites = h.GetSprites();
     const float w = h.GetApp().SafeArea().width;
-    const host::Vec2 iconSize{w / 6.0f, w / 6.0f};
+    const host::Vec2 iconSize = IconSize(w);
     const host::Color valueColor{0.2f, 0.3f, 0.75f, 1.0f};
 
     auto menu = std::make_unique<game::GameOverMenu>();
@@ -39,8 +66,8 @@ void RegisterGameOverScene(host::Host& host, Session session) {
     const float height = h.GetApp().SafeArea().height;
     // TRANSLATORS: opens the review of the game just played: its right and wrong answers.
     const std::string review = texts.Translate("Review");
-    menu->reviewButton = AddTextButton(h, "reviewButton", {0.5f * w, 0.125f * height},
-                                       {0.5f * w, 0.1f * w}, review, w / 20.0f, OPEN_TINT)
+    menu->reviewButton = AddTextButton(h, "reviewButton", ReviewCentre(w, height), ReviewSize(w),
+                                       review, w / 20.0f, OPEN_TINT)
                              .button;
     menu->modeTag = &ui.CreateLabel({"modeTag", {0.17f * w, 0.5f * height}, {0.3f * w, 0.3f * w}},
                                     "", w / 24.0f, host::TextAlign::Center, INK);

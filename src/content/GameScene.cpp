@@ -43,6 +43,7 @@ void RegisterGameScene(host::Host& host, Session session) {
     const Layout at;
     auto script = std::make_unique<game::Main>();
     script->mode = session->TakeNextMode();
+    script->foreseeEnd = ForeseeGameOver;
 
     // Head-up display: the answer and the time along the top, level and score lower down,
     // each value under its icon.

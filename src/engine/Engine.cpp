@@ -254,8 +254,15 @@ bool Engine::DrawAhead() {
   if (!drawing_) return false;
   if (sprites_.PrepareNext()) return true;
   Renderer* renderer = sprites_.Drawing();
-  return renderer != nullptr &&
-         widgets_.PrepareForeseen(*renderer, backend_.GetTextMeasure(), backend_.ScreenSize().y);
+  if (renderer == nullptr) return false;
+  if (const SceneWorld::ForeseenSprite* next = world_.NextForeseen()) {
+    if (PrepareObjectSprite(*renderer, next->sprite, next->scale, next->tint, next->turned,
+                            camera_)) {
+      world_.DropForeseen();
+    }
+    return true;
+  }
+  return widgets_.PrepareForeseen(*renderer, backend_.GetTextMeasure(), backend_.ScreenSize().y);
 }
 
 bool Engine::ApplySceneLoads() {

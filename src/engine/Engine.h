@@ -113,10 +113,10 @@ class Engine final : public host::Host {
 
   /// Whether frames are drawn; a headless run that nobody watches need not draw them.
   void SetDrawing(bool enabled) { drawing_ = enabled; }
-  /// Makes one picture that no frame has drawn yet, or else prepares one widget that the
-  /// scene on show foresaw for a scene to come (its picture at the size shown), so that later
-  /// screens find theirs made; for the slack between a window's
-  /// frames. False when nothing is left to do, or nothing is drawn.
+  /// Makes one picture that no frame has drawn yet, or else a share of an object's picture or
+  /// one widget that the scene on show foresaw for a scene to come (its picture at the size
+  /// shown), so that later screens find theirs made; for the slack between a window's frames.
+  /// False when nothing is left to do, or nothing is drawn.
   bool DrawAhead();
   /// Draws the last frame again without handing it to the screen, so that it can be read back
   /// (a screenshot). False when the backend has no renderer.

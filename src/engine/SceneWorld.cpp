@@ -14,6 +14,7 @@ SceneWorld::~SceneWorld() {
 }
 
 void SceneWorld::Clear() {
+  foreseen_.clear();
   objects_.clear();
   byId_.clear();
 }
@@ -83,7 +84,13 @@ void SceneWorld::ApplyDestroyRequests(float deltaTime) {
   for (host::ObjectId id : now) RemoveObject(id);
 }
 
+void SceneWorld::ForeseeSprite(const host::Sprite* sprite, host::Vec2 scale, host::Color tint,
+                               bool turned) {
+  if (sprite != nullptr) foreseen_.push_back({sprite, scale, tint, turned});
+}
+
 void SceneWorld::RemoveSceneObjects() {
+  foreseen_.clear();
   std::vector<host::ObjectId> leaving;
   for (const auto& object : objects_) {
     if (!object->persistent) leaving.push_back(object->Id());

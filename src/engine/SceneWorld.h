@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,6 +44,24 @@ class SceneWorld final : public host::World {
   std::vector<host::GameObject*> FindAllWithTag(const std::string& tag) const override;
   void StartStepTask(const host::SceneBehaviour& owner,
                      std::unique_ptr<host::StepTask> task) override;
+  void ForeseeSprite(const host::Sprite* sprite, host::Vec2 scale, host::Color tint,
+                     bool turned) override;
+
+  /// An object's picture that a scene to come will show, as ForeseeSprite heard of it.
+  struct ForeseenSprite {
+    const host::Sprite* sprite = nullptr;
+    host::Vec2 scale;
+    host::Color tint;
+    bool turned = false;
+  };
+  /// The first foreseen picture not yet made, or nullptr.
+  const ForeseenSprite* NextForeseen() const {
+    return foreseen_.empty() ? nullptr : &foreseen_.front();
+  }
+  /// Done with the first foreseen picture.
+  void DropForeseen() {
+    if (!foreseen_.empty()) foreseen_.pop_front();
+  }
 
   /// Runs `build`, holding back the onCreates of the scripts it adds until it has returned;
   /// then they run in the order added. A scene's objects may so find each other in onCreate.
@@ -55,7 +74,8 @@ class SceneWorld final : public host::World {
   /// Counts the delayed destroy requests down by `deltaTime` seconds, then removes every
   /// object whose time has come.
   void ApplyDestroyRequests(float deltaTime);
-  /// Removes every object not kept across scene loads, now.
+  /// Removes every object not kept across scene loads, now, and forgets what the scene
+  /// foresaw.
   void RemoveSceneObjects();
   /// Removes every object, for the engine's shutdown.
   void Clear();
@@ -107,6 +127,7 @@ class SceneWorld final : public host::World {
   std::vector<host::ObjectId> destroyNow_;
   std::vector<DelayedDestroy> destroyLater_;
   std::vector<RunningTask> tasks_;
+  std::deque<ForeseenSprite> foreseen_;
 };
 
 }  // namespace engine

@@ -39,4 +39,15 @@ void DrawObjectSprites(Renderer& renderer, const std::vector<const SceneObject*>
   }
 }
 
+bool PrepareObjectSprite(Renderer& renderer, const host::Sprite* sprite, host::Vec2 scale,
+                         host::Color tint, bool turned, const OrthoCamera& camera) {
+  const float ppu = camera.PixelsPerUnit();
+  const host::Vec2 size = sprite->WorldSize();
+  // Only the size, the tint and whether it is turned choose the picture, not where or how far.
+  constexpr float SOME_TURN = 45.0f;
+  return renderer.PrepareSprite(sprite,
+                                {0.0f, 0.0f, size.x * scale.x * ppu, size.y * scale.y * ppu},
+                                turned ? SOME_TURN : 0.0f, tint);
+}
+
 }  // namespace engine

@@ -13,4 +13,10 @@ namespace engine {
 void DrawObjectSprites(Renderer& renderer, const std::vector<const SceneObject*>& objects,
                        const OrthoCamera& camera, host::Vec2 screen);
 
+/// Makes a share of the picture that DrawObjectSprites would draw an object from, were it to
+/// show `sprite` at local scale `scale` with `tint`, turned in the screen's plane or not; true
+/// once it is made, or when there is nothing to make.
+bool PrepareObjectSprite(Renderer& renderer, const host::Sprite* sprite, host::Vec2 scale,
+                         host::Color tint, bool turned, const OrthoCamera& camera);
+
 }  // namespace engine

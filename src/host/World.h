@@ -61,6 +61,15 @@ class World {
   /// Starts a step task on behalf of `owner`: its first stretch runs now, and it is resumed
   /// once per frame until it ends or the owner's object is destroyed.
   virtual void StartStepTask(const SceneBehaviour& owner, std::unique_ptr<StepTask> task) = 0;
+
+  /// Says that a scene still to come will show an object drawing `sprite` at local scale
+  /// `scale` (x and y), tinted `tint`, and turned in the screen's plane if `turned`, so that the
+  /// host may make its picture at the size shown, with the tint, in the slack between frames
+  /// rather than in that scene's first frames. Makes no object and changes nothing drawn. What
+  /// the scene on show has foreseen is forgotten, done or not, when it is replaced. This
+  /// default does nothing.
+  virtual void ForeseeSprite(const Sprite* /*sprite*/, Vec2 /*scale*/, Color /*tint*/,
+                             bool /*turned*/) {}
 };
 
 }  // namespace host

@@ -20,6 +20,13 @@ using core::SpriteNames;
 constexpr host::Color RED{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr host::Color GREEN{0.0f, 1.0f, 0.0f, 1.0f};
 
+MenuButtonSetup ReplaySetup() {
+  return {"Circle", Constants::lightPink, RED, SpriteNames::MENU_HEXAGON, 0.5, 0.5};
+}
+MenuButtonSetup MenuSetup() {
+  return {"Triangle", Constants::lightGreen, GREEN, SpriteNames::MENU_SQUARE, 0.5, 0.28};
+}
+
 }  // namespace
 
 void LayOutScoreLabel(host::Label& label, const ScoreLabelLayout& layout) {
@@ -31,18 +38,20 @@ void LayOutScoreLabel(host::Label& label, const ScoreLabelLayout& layout) {
   if (layout.heightDivisor > 0) label.SetHeight(w / layout.heightDivisor);
 }
 
+void GameOverMenu::Foresee(host::Host& host) {
+  // Tinted as onFrame tints them; they turn from their second frame on.
+  ForeseeMenuButton(host, ReplaySetup(), Constants::lightPink);
+  ForeseeMenuButton(host, MenuSetup(), Constants::lightGreen);
+}
+
 void GameOverMenu::onBegin() {
   host::Host& host = GetHost();
   if (BANNER_ID.empty()) BANNER_ID = host.GetAds().Identifiers().BannerFor(SceneNames::GAME_OVER);
   adManager.emplace(host.GetAds());
   const float icon = Constants::screenWidth / 6.0f;
 
-  circleScript =
-      &buttons.Add(host, {"Circle", Constants::lightPink, RED, SpriteNames::MENU_HEXAGON, 0.5, 0.5},
-                   *replayImage, icon, [this] { RestartGame(); });
-  quitScript = &buttons.Add(
-      host, {"Triangle", Constants::lightGreen, GREEN, SpriteNames::MENU_SQUARE, 0.5, 0.28},
-      *menuImage, icon, [this] { LoadMenu(); });
+  circleScript = &buttons.Add(host, ReplaySetup(), *replayImage, icon, [this] { RestartGame(); });
+  quitScript = &buttons.Add(host, MenuSetup(), *menuImage, icon, [this] { LoadMenu(); });
   buttons.SetBackButton(*quitScript);
 
   host::Preferences& prefs = host.GetPrefs();

@@ -58,6 +58,10 @@ class GameOverMenu final : public host::SceneBehaviour {
   /// How long the note that the line was copied stays, in seconds.
   static constexpr float SHARE_NOTE_SECONDS = 2.0f;
 
+  /// Says that the screen will come soon: its two buttons' pictures, as they are first drawn,
+  /// can be made ahead.
+  static void Foresee(host::Host& host);
+
   void onBegin() override;
   void onFrame() override;
   /// Back returns to the main menu, as the menu button does.

@@ -132,6 +132,15 @@ MenuShapeScript& CreateMenuButton(host::Host& host, const MenuButtonSetup& setup
   return button;
 }
 
+void ForeseeMenuButton(host::Host& host, const MenuButtonSetup& setup, host::Color tint) {
+  const host::Sprite* sprite = host.GetSprites().Find(setup.sprite);
+  if (sprite == nullptr) return;
+  // The size onBegin gives the button; the kind reads no number from the generator for it.
+  const std::unique_ptr<core::Shape> kind = KindForSprite(sprite->Name(), host.GetRandom());
+  const float s = kind != nullptr ? kind->CreateForMenu() : 1.0f;
+  host.GetWorld().ForeseeSprite(sprite, {s, s}, tint, true);
+}
+
 void TintMenuButton(MenuShapeScript& button, host::Color color) {
   if (host::SpriteDrawer* drawer = button.GetGameObject().GetSpriteDrawer()) {
     drawer->SetColor(color);

@@ -90,6 +90,11 @@ struct MenuButtonSetup {
 /// the tint to the caller. The template must be registered.
 MenuShapeScript& CreateMenuButton(host::Host& host, const MenuButtonSetup& setup);
 
+/// Says that a scene to come will make the button CreateMenuButton makes of `setup`, tinted
+/// `tint` and turning, so that its picture can be made in the slack before that scene (see
+/// host::World::ForeseeSprite). Makes nothing.
+void ForeseeMenuButton(host::Host& host, const MenuButtonSetup& setup, host::Color tint);
+
 /// Tints a button's sprite.
 void TintMenuButton(MenuShapeScript& button, host::Color color);
 

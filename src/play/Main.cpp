@@ -133,6 +133,7 @@ void Main::onFrame() {
   if (HasClock()) {
     time -= GetHost().GetTime().DeltaTime();
     timeLeft->SetText(WholeSeconds(time));
+    if (time < FORESEE_END_SECONDS && foreseeEnd) std::exchange(foreseeEnd, {})(GetHost());
     if (time < 0.0f) EndGame();
   } else {
     // Without a clock the time counts up: how long the practice has run.

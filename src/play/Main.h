@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,13 @@ class Main final : public host::SceneBehaviour {
   /// The kind of game: classic unless the scene builder hands another over before the scene
   /// begins.
   host::GameMode mode;
+
+  /// Seconds before the clock runs out at which the screen after the game is foreseen.
+  static constexpr float FORESEE_END_SECONDS = 3.0f;
+  /// Says what the screen after the game shows first, so that the host can make its pictures
+  /// while the game's last seconds run; called once, FORESEE_END_SECONDS before the clock runs
+  /// out (never in a game without a clock). May be left empty.
+  std::function<void(host::Host&)> foreseeEnd;
 
   /// Starts a game: resets the state, deals the first round, lays out the display, wires the
   /// buttons, prepares the audio and starts the ads.

@@ -198,11 +198,14 @@ TEST_F(GameModes, WithoutAClockThePracticeRunsUntilTheFinishButton) {
   host::Widget* finish = run->Engine().GetUi().Find("finishButton");
   ASSERT_NE(finish, nullptr);
   EXPECT_TRUE(finish->IsShown());
+  int foreseen = 0;
+  Main().foreseeEnd = [&](host::Host&) { ++foreseen; };
   Play(2, 30, [](int) { return true; });
   // Two minutes: no clock runs out.
   run->RunFrames(120 * 60);
   EXPECT_EQ(run->SceneName(), "Game");
   EXPECT_EQ(run->LabelText("timeLeft"), "121") << "the time counts up";
+  EXPECT_EQ(foreseen, 0) << "no end to foresee";
   run->Tap(finish->GetPosition());
   ASSERT_TRUE(run->RunUntilScene("GameOver2", 5));
   const host::GameRecord* kept = run->Host().GetHistory().LastRecorded();

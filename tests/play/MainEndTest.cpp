@@ -107,6 +107,19 @@ TEST_F(GameEnd, TheGameEndsOnTheFirstFrameBelowZeroAndNotAtZero) {
   EXPECT_EQ(harness::JsonValue(ends[0], "interstitial"), "false");
 }
 
+TEST_F(GameEnd, TheScreenAfterTheGameIsForeseenOnceInItsLastSeconds) {
+  Start(AdsOff());
+  ASSERT_TRUE(Main().foreseeEnd) << "the scene hands the game its next screen's foresight";
+  std::vector<float> foreseenAt;
+  const game::Main* main = &Main();
+  Main().foreseeEnd = [&](host::Host&) { foreseenAt.push_back(main->GetTime()); };
+  SpendTheMinute();
+  QuarterSecondFrame();
+  ASSERT_EQ(run->SceneName(), "GameOver2");
+  // Quarter-second frames: 3 s left is not yet below the mark.
+  EXPECT_EQ(foreseenAt, std::vector<float>{game::Main::FORESEE_END_SECONDS - 0.25f});
+}
+
 TEST_F(GameEnd, TheGameEndDestroysTheBanner) {
   Start();
   const host::AdHandle banner = Main().GetBanner();

@@ -243,6 +243,8 @@ SpriteCache::Picture SpriteCache::TintedPicture(const PixelImage* image, const T
       made.image.opaque = image->opaque && tint.lanes[layout_.alpha / 8] == 256;
     }
     made.reach = ReachMap(*image, tint);
+    tintedPixels_ +=
+        static_cast<std::uint64_t>(image->width) * static_cast<std::uint64_t>(image->height);
     heldBytes_ += BytesOf(made);
     known.push_front(std::move(made));
     Trim(image);

@@ -89,6 +89,8 @@ class SpriteCache {
   std::size_t BudgetBytes() const { return budget_; }
   /// Pixels of all the copies made so far, kept or not.
   std::uint64_t CopiedPixels() const { return copiedPixels_; }
+  /// Pixels of all the tinted pictures (and their reach) made so far, kept or not.
+  std::uint64_t TintedPixels() const { return tintedPixels_; }
 
  private:
   struct Size {
@@ -141,6 +143,7 @@ class SpriteCache {
   std::unordered_map<CopyKey, std::list<Copy>::iterator, CopyKeyHash> sizedIndex_;
   std::size_t heldBytes_ = 0;
   std::uint64_t copiedPixels_ = 0;
+  std::uint64_t tintedPixels_ = 0;
   std::optional<Making> making_;
   std::unordered_map<const PixelImage*, std::list<Tinted>> tinted_;  ///< Latest tint first.
 };
