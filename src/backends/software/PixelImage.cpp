@@ -187,15 +187,22 @@ struct Resampling::State {
   int alphaShift;
   AxisWeights across;
   AxisWeights down;
-  std::vector<float> rows;  ///< The source resampled across, four lanes a pixel.
+  /// The last `held` source rows resampled across, four lanes a pixel, row y in slot y % held:
+  /// as many as one result row takes, so that they stay in the cache between the passes.
+  std::vector<float> rows;
+  int held = 1;
   std::vector<float> lanes;
   PixelImage image;
-  int acrossDone = 0;  ///< Source rows resampled across so far.
+  int acrossDone = 0;  ///< Source rows resampled across so far, or skipped.
   int downDone = 0;    ///< Result rows made so far.
+
+  float* Held(int y) {
+    return rows.data() + static_cast<std::size_t>(y % held) * static_cast<std::size_t>(width) * 4;
+  }
 
   void Across(int y) {
     const std::uint32_t* in = source->Row(y);
-    float* out = rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
+    float* out = Held(y);
     for (int x = 0; x < width; ++x, out += 4) {
       const std::size_t first = across.first[static_cast<std::size_t>(x)];
       const std::size_t last = across.first[static_cast<std::size_t>(x) + 1];
@@ -228,10 +235,18 @@ struct Resampling::State {
     for (std::size_t k = first; k < last; ++k) {
       const float w = down.weight[k];
       const float* in =
-          rows.data() + static_cast<std::size_t>(down.column[static_cast<std::size_t>(y)] +
-                                                 static_cast<int>(k - first)) *
-                            static_cast<std::size_t>(width) * 4;
-      for (std::size_t i = 0; i < lanes.size(); ++i) lanes[i] += w * in[i];
+          Held(down.column[static_cast<std::size_t>(y)] + static_cast<int>(k - first));
+      float* sum = lanes.data();
+      std::size_t i = 0;
+#ifdef __SSE2__
+      // The same product and sum for each lane as below, four lanes at a time.
+      const __m128 weight = _mm_set1_ps(w);
+      for (; i < lanes.size(); i += 4) {
+        _mm_storeu_ps(sum + i,
+                      _mm_add_ps(_mm_loadu_ps(sum + i), _mm_mul_ps(weight, _mm_loadu_ps(in + i))));
+      }
+#endif
+      for (; i < lanes.size(); ++i) sum[i] += w * in[i];
     }
     std::uint32_t* out = image.Row(y);
     for (int x = 0; x < width; ++x) out[x] = Rounded(lanes.data() + 4 * x, alphaShift);
@@ -249,6 +264,9 @@ Resampling::Resampling(const PixelImage& source, int width, int height, int pad,
   s.down = Flatten(AxisTaps(source.height, s.height));
   s.image = Blank(s.width, s.height, pad);
   s.image.opaque = source.opaque;
+  for (std::size_t y = 0; y + 1 < s.down.first.size(); ++y) {
+    s.held = std::max(s.held, static_cast<int>(s.down.first[y + 1] - s.down.first[y]));
+  }
 }
 
 Resampling::~Resampling() = default;
@@ -256,28 +274,34 @@ Resampling::Resampling(Resampling&&) noexcept = default;
 Resampling& Resampling::operator=(Resampling&&) noexcept = default;
 
 bool Resampling::Step(std::size_t pixels) {
-  // Across first into floats, four byte lanes a pixel, then down into the result. Each lane
-  // adds its products in the same order whichever loop runs, and however the rows are split
-  // between steps, so the result is the same to the bit with SSE2 or without, in one step or
-  // in many.
+  // Each result row from the source rows it takes, resampled across into floats, four byte
+  // lanes a pixel, just before, then down. Each lane adds its products in the same order
+  // whichever loop runs, and however the rows are split between steps, so the result is the
+  // same to the bit with SSE2 or without, in one step or in many.
   State& s = *state_;
   const auto row = static_cast<std::size_t>(s.width);
   std::size_t done = 0;
-  if (s.acrossDone < s.source->height && s.rows.empty()) {
-    s.rows.resize(row * static_cast<std::size_t>(s.source->height) * 4);
+  if (s.downDone < s.height && s.rows.empty()) {
+    s.rows.resize(row * static_cast<std::size_t>(s.held) * 4);
+    s.lanes.resize(row * 4);
   }
-  while (s.acrossDone < s.source->height && done < pixels) {
-    s.Across(s.acrossDone++);
-    done += row;
-  }
-  if (s.acrossDone < s.source->height) return false;
-  s.lanes.resize(row * 4);
   while (s.downDone < s.height && done < pixels) {
+    const auto y = static_cast<std::size_t>(s.downDone);
+    const int first = s.down.column[y];
+    const int end = first + static_cast<int>(s.down.first[y + 1] - s.down.first[y]);
+    // Rows no result row takes are never resampled.
+    s.acrossDone = std::max(s.acrossDone, first);
+    while (s.acrossDone < end && done < pixels) {
+      s.Across(s.acrossDone++);
+      done += row;
+    }
+    if (s.acrossDone < end) break;
     s.Down(s.downDone++);
     done += row;
   }
   if (s.downDone < s.height) return false;
   std::vector<float>().swap(s.rows);
+  std::vector<float>().swap(s.lanes);
   return true;
 }
 
