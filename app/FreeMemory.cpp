@@ -9,6 +9,14 @@
 
 namespace app {
 
+void FixAllocatorBounds() {
+#if defined(__GLIBC__)
+  // glibc's own starting bound; setting it stops both bounds moving.
+  constexpr int BIG_BLOCK_BYTES = 128 << 10;
+  mallopt(M_MMAP_THRESHOLD, BIG_BLOCK_BYTES);
+#endif
+}
+
 void ReturnFreeMemory() {
 #if defined(__GLIBC__)
   malloc_trim(0);

@@ -2,6 +2,14 @@
 
 namespace app {
 
+/// Keeps the allocator's bounds where they start: blocks of 128 KiB or more each mapped on
+/// their own, and so given back to the system as soon as they are freed. glibc otherwise
+/// raises the bound to the largest such block freed so far, and the trimming of its heaps with
+/// it; the exact-size copies, made and dropped as screens come and go, then leave resident
+/// holes (8 MiB more at the idle menu at 972 x 1728). Call before anything is allocated in
+/// earnest; a no-op where the allocator is not glibc's.
+void FixAllocatorBounds();
+
 /// Hands the memory that the allocator holds free back to the system, in every thread's
 /// arena. Making the art frees far more than the game keeps (each picture is drawn on a canvas
 /// of floats four times its size), and glibc keeps what it cannot release from the top of a

@@ -435,6 +435,7 @@ void BrowserFrame(void* arg) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  app::FixAllocatorBounds();
   auto run = std::make_unique<Run>();
   if (const int exitCode = Start(*run, argc, argv); exitCode != READY) return exitCode;
 #ifdef __EMSCRIPTEN__

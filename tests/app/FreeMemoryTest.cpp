@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -79,6 +83,33 @@ TEST(ReturnFreeMemory, GivesBackWhatIsFreedBelowWhatIsStillHeld) {
   EXPECT_LT(returned - start, (freed - start) / 4)
       << "resident: " << start << " at the start, " << freed << " with the blocks freed, "
       << returned << " after returning them";
+}
+
+// Bytes the allocator holds in blocks mapped on their own.
+std::size_t MappedBytes() {
+  return mallinfo2().hblkhd;
+}
+
+// A big picture freed must not move the bound, or the next ones come from a heap whose holes
+// stay resident.
+TEST(FixAllocatorBounds, BlocksStayMappedAloneAfterABiggerOneIsFreed) {
+  app::FixAllocatorBounds();
+  constexpr std::size_t BIG = 8 << 20;
+  constexpr std::size_t COPY = 1 << 20;
+  void* big = std::malloc(BIG);
+  Use(big);
+  std::free(big);
+  const std::size_t before = MappedBytes();
+  void* copy = std::malloc(COPY);
+  Use(copy);
+  const std::size_t with = MappedBytes();
+  std::memset(copy, 1, COPY);
+  Use(copy);
+  const long touched = ResidentBytes();
+  std::free(copy);
+  EXPECT_GE(with - before, COPY) << "the copy came from a heap";
+  EXPECT_GE(touched - ResidentBytes(), static_cast<long>(COPY / 2))
+      << "freeing the copy gave its pages back at once";
 }
 
 #endif
