@@ -12,6 +12,7 @@
 #include "backends/software/PixelImage.h"
 #include "backends/software/Raster.h"
 #include "backends/software/ReachMap.h"
+#include "backends/software/TriangleRaster.h"
 #include "content/Art.h"
 #include "core/SpriteNames.h"
 
@@ -160,5 +161,33 @@ BENCHMARK(BM_DrawAffineCopies)
     ->Args({300, 1})
     ->Args({300, 24})
     ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The house interstitial's card at 972x1728: a rectangle shaded from top to bottom, blended
+// over the game, as the frame that opens the ad draws it.
+void BM_DrawShadedPanel(benchmark::State& state) {
+  constexpr int WIDTH = 972, HEIGHT = 1728;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(WIDTH) * HEIGHT, 0xFFE0E8F0u);
+  const backends::RasterTarget target{pixels.data(), WIDTH, WIDTH, HEIGHT, 24, true};
+  auto corner = [](int x, int y, std::uint8_t shade) {
+    backends::RasterVertex v;
+    v.x = x * backends::TRIANGLE_SUBPIXELS;
+    v.y = y * backends::TRIANGLE_SUBPIXELS;
+    v.r = v.g = shade;
+    v.a = 240;
+    return v;
+  };
+  const backends::RasterVertex tl = corner(54, 459, 250), tr = corner(918, 459, 250);
+  const backends::RasterVertex br = corner(918, 1269, 220), bl = corner(54, 1269, 220);
+  for (auto _ : state) {
+    backends::DrawTriangle(target, PixelLayout{}, tl, tr, br, nullptr, target.Bounds());
+    backends::DrawTriangle(target, PixelLayout{}, tl, br, bl, nullptr, target.Bounds());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DrawShadedPanel)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "backends/software/ReachMap.h"
+#include "backends/software/TriangleRaster.h"
 
 namespace backends {
 namespace {
@@ -221,6 +223,58 @@ TEST(RasterTest, ResamplingInStepsGivesTheWholeCopyToTheBit) {
     EXPECT_EQ(stepped.height, whole.height);
     EXPECT_EQ(stepped.opaque, whole.opaque);
     EXPECT_EQ(stepped.pixels, whole.pixels);
+  }
+}
+
+// A card shaded from top to bottom, as the house interstitial draws one: each row is one
+// colour blended over what is there, and the rows shade as they did pixel by pixel.
+TEST(RasterTest, AShadingDownATriangleIsOneColourAlongEachRow) {
+  constexpr int W = 97, H = 61;
+  auto corner = [](int x, int y, std::uint8_t shade, std::uint8_t alpha) {
+    RasterVertex v;
+    // Off the pixel grid, as corners scaled to a window are.
+    v.x = x * TRIANGLE_SUBPIXELS + 37;
+    v.y = y * TRIANGLE_SUBPIXELS + 91;
+    v.r = shade;
+    v.g = static_cast<std::uint8_t>(shade / 2);
+    v.b = 200;
+    v.a = alpha;
+    return v;
+  };
+  const RasterVertex tl = corner(5, 3, 250, 240), tr = corner(90, 3, 250, 240);
+  const RasterVertex br = corner(90, 57, 40, 90), bl = corner(5, 57, 40, 90);
+  auto draw = [&](std::vector<std::uint32_t>& pixels, bool simd) {
+    const RasterTarget target{pixels.data(), W, W, H, 24, simd};
+    DrawTriangle(target, PixelLayout{}, tl, tr, br, nullptr, target.Bounds());
+    DrawTriangle(target, PixelLayout{}, tl, br, bl, nullptr, target.Bounds());
+  };
+  std::vector<std::uint32_t> alone(W * H, 0u);
+  draw(alone, true);
+  std::mt19937 random(11);
+  std::vector<std::uint32_t> behind(W * H);
+  for (std::uint32_t& p : behind) p = random() | 0xFF000000u;
+  for (const bool simd : {true, false}) {
+    SCOPED_TRACE(simd ? "SSE2" : "scalar");
+    std::vector<std::uint32_t> over = behind;
+    draw(over, simd);
+    std::set<std::uint32_t> shades;
+    for (int y = 0; y < H; ++y) {
+      const std::uint32_t shade = alone[static_cast<std::size_t>(y) * W + W / 2];
+      if (shade != 0) {
+        shades.insert(shade);
+        // The corners' colours mixed at the row's centre, to a rounding.
+        const double t = (y + 0.5 - (3 + 91.0 / TRIANGLE_SUBPIXELS)) / 54.0;
+        const double alpha = 240 + (90 - 240) * t;
+        EXPECT_NEAR(shade >> 24, alpha, 1.0) << "row " << y;
+        EXPECT_NEAR(shade >> 16 & 255u, (250 + (40 - 250) * t) * alpha / 255.0, 2.0) << "row " << y;
+      }
+      for (int x = 0; x < W; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * W + x;
+        ASSERT_TRUE(alone[i] == 0 || alone[i] == shade) << x << "," << y;
+        ASSERT_EQ(over[i], raster::Over(alone[i], behind[i], 24)) << x << "," << y;
+      }
+    }
+    EXPECT_GT(shades.size(), 40u) << "the card shades from row to row";
   }
 }
 

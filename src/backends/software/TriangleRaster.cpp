@@ -103,6 +103,10 @@ void DrawTriangle(const RasterTarget& target, PixelLayout layout, const RasterVe
   auto byte = [](double value) {
     return static_cast<std::uint32_t>(std::clamp(value + 0.5, 0.0, 255.0));
   };
+  // A colour that changes only down the triangle, as a panel's shading does, is one colour
+  // along each row: the row is blended as one span, to the same pixels.
+  const bool rowsFlat = texture == nullptr && planes[0].perX == 0.0 && planes[1].perX == 0.0 &&
+                        planes[2].perX == 0.0 && planes[3].perX == 0.0;
 
   for (int y = clip.y0; y < clip.y1; ++y) {
     int first = clip.x0;
@@ -121,6 +125,14 @@ void DrawTriangle(const RasterTarget& target, PixelLayout layout, const RasterVe
     }
     double rowAt[4];
     for (int k = 0; k < 4; ++k) rowAt[k] = planes[k].at + planes[k].perY * y;
+    if (rowsFlat) {
+      std::uint32_t c[4];
+      for (int k = 0; k < 4; ++k) c[k] = byte(rowAt[k]);
+      std::uint32_t pixel = c[3] << shifts[3];
+      for (int k = 0; k < 3; ++k) pixel |= raster::Div255(c[k] * c[3]) << shifts[k];
+      BlendSpan(target, row + first, end - first, pixel);
+      continue;
+    }
     const double uRow = across.at + across.perY * y;
     const double vRow = down.at + down.perY * y;
     for (int x = first; x < end; ++x) {
