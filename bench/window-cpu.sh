@@ -138,7 +138,7 @@ for screen in 1366x768 1080x1920; do
   # One whole game, for how evenly its frames came.
   "$exe" --prefs "$work/prefs.sqlite3" --bot 0.8 --games 1 --stats 2>"$work/stats" >/dev/null || true
   echo "  A whole bot game with --stats:"
-  grep -E 'frame intervals|pixels a frame|peak memory' "$work/stats" | sed 's/^mathdrift: /    /'
+  grep -E 'frame intervals|frames over 20 ms began|pixels a frame|peak memory' "$work/stats" | sed 's/^mathdrift: /    /'
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
   xvfb=
