@@ -15,12 +15,6 @@
 
 namespace {
 
-backends::SurfaceRenderer& Drawing(harness::GameHarness& game) {
-  auto* renderer = dynamic_cast<backends::SurfaceRenderer*>(game.Backend().GetRenderer());
-  if (renderer == nullptr) throw std::runtime_error("the harness draws with another renderer");
-  return *renderer;
-}
-
 struct Opened {
   std::uint64_t copied = 0;  ///< Pixels of copies the screen's first two frames made.
   std::uint64_t tinted = 0;  ///< Pixels of tinted pictures they made.
@@ -40,10 +34,10 @@ Opened PlayToTheEnd(harness::GameHarness& game, bool ahead) {
     for (int share = 0; ahead && share < 8 && game.Engine().DrawAhead(); ++share) {
     }
   }
-  const backends::SpriteCache& cache = Drawing(game).Sprites();
+  const backends::SpriteCache& cache = game.Drawing().Sprites();
   const std::uint64_t copied = cache.CopiedPixels(), tinted = cache.TintedPixels();
   game.RunFrames(2);
-  return {cache.CopiedPixels() - copied, cache.TintedPixels() - tinted, Drawing(game).ReadRgba()};
+  return {cache.CopiedPixels() - copied, cache.TintedPixels() - tinted, game.Drawing().ReadRgba()};
 }
 
 TEST(GameOverAheadTest, TheGamesLastSecondsMakeTheGameOverPicturesSoItsFirstFramesDoNot) {

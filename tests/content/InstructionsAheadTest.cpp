@@ -13,12 +13,6 @@
 
 namespace {
 
-backends::SurfaceRenderer& Drawing(harness::GameHarness& game) {
-  auto* renderer = dynamic_cast<backends::SurfaceRenderer*>(game.Backend().GetRenderer());
-  if (renderer == nullptr) throw std::runtime_error("the harness draws with another renderer");
-  return *renderer;
-}
-
 // Pixels of copies that the instructions' first frame made, after `menuFrames` frames of the
 // main menu, each followed by the window's work ahead when `ahead` is true.
 struct Opened {
@@ -37,10 +31,10 @@ Opened OpenInstructions(harness::GameHarness& game, int menuFrames, bool ahead) 
     throw std::runtime_error("the play button did not open the instructions");
   }
   Opened opened;
-  const std::uint64_t before = Drawing(game).Sprites().CopiedPixels();
+  const std::uint64_t before = game.Drawing().Sprites().CopiedPixels();
   game.RunFrames(1);
-  opened.copiedInFirstFrame = Drawing(game).Sprites().CopiedPixels() - before;
-  opened.firstFrame = Drawing(game).ReadRgba();
+  opened.copiedInFirstFrame = game.Drawing().Sprites().CopiedPixels() - before;
+  opened.firstFrame = game.Drawing().ReadRgba();
   return opened;
 }
 

@@ -41,12 +41,6 @@ Difference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::ui
   return d;
 }
 
-backends::SurfaceRenderer& Drawing(harness::GameHarness& game) {
-  auto* renderer = dynamic_cast<backends::SurfaceRenderer*>(game.Backend().GetRenderer());
-  if (renderer == nullptr) throw std::runtime_error("the harness draws with another renderer");
-  return *renderer;
-}
-
 TEST(MainMenuLookTest, TurnedPicturesTintedAheadLookAsTheyDidAtBothWindowSizes) {
   struct Case {
     float width, height;
@@ -59,7 +53,7 @@ TEST(MainMenuLookTest, TurnedPicturesTintedAheadLookAsTheyDidAtBothWindowSizes) 
     options.height = c.height;
     options.render = true;
     harness::GameHarness ahead(options), asBefore(options);
-    Drawing(asBefore).SetTintAhead(false);
+    asBefore.Drawing().SetTintAhead(false);
     for (harness::GameHarness* game : {&ahead, &asBefore}) {
       game->StartScene(std::string(core::SceneNames::MAIN_MENU));
     }
@@ -68,7 +62,7 @@ TEST(MainMenuLookTest, TurnedPicturesTintedAheadLookAsTheyDidAtBothWindowSizes) 
     for (const int frames : {100, 1, 150, 1}) {
       ahead.RunFrames(frames);
       asBefore.RunFrames(frames);
-      const Difference d = Compare(Drawing(ahead).ReadRgba(), Drawing(asBefore).ReadRgba());
+      const Difference d = Compare(ahead.Drawing().ReadRgba(), asBefore.Drawing().ReadRgba());
       EXPECT_LE(d.largest, MAX_CHANNEL_DIFFERENCE);
       EXPECT_LE(d.share, MAX_SHARE_DIFFERING);
     }

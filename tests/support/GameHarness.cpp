@@ -204,4 +204,10 @@ std::string JsonValue(const std::string& line, const std::string& key) {
   return member->is_string() ? member->get<std::string>() : member->dump();
 }
 
+backends::SurfaceRenderer& GameHarness::Drawing() {
+  auto* renderer = dynamic_cast<backends::SurfaceRenderer*>(backend_->GetRenderer());
+  if (renderer == nullptr) throw std::runtime_error("the harness draws with another renderer");
+  return *renderer;
+}
+
 }  // namespace harness

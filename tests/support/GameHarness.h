@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/headless/HeadlessBackend.h"
+#include "backends/sdl/SurfaceRenderer.h"
 #include "content/Content.h"
 #include "engine/Engine.h"
 
@@ -115,6 +116,8 @@ class GameHarness {
   /// Draws the last frame again, as it stands now, and writes it as a PNG; needs `render`.
   /// False with `error` filled when it cannot.
   bool SaveScreenshot(const std::string& path, std::string& error);
+  /// The software renderer a harness made with `render` draws with; throws without one.
+  backends::SurfaceRenderer& Drawing();
 
  private:
   std::unique_ptr<backends::HeadlessBackend> backend_;
