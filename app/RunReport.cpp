@@ -51,7 +51,7 @@ std::string DescribeRun(const RunReport& r) {
   if (!r.slowFrames.empty()) {
     text += "mathdrift: frames over 20 ms began with:";
     const char* separator = " ";
-    for (const RunReport::SlowFrame& slow : r.slowFrames) {
+    for (const engine::SlowFrames::Frame& slow : r.slowFrames) {
       std::snprintf(line, sizeof line, "%s%.1f ms in %s's frame %llu%s", separator, slow.ms,
                     slow.scene.c_str(), static_cast<unsigned long long>(slow.sceneFrame),
                     slow.sceneEnded ? " (its last)" : "");

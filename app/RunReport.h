@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/FrameIntervals.h"
+
 namespace app {
 
 /// What a run leaves behind, for the lines a --stats or --bot run prints at its end. A long
@@ -28,13 +30,7 @@ struct RunReport {
   double p99Ms = 0;
   double maxMs = 0;
   /// The longest over 20 ms, longest first, each with the frame it began with.
-  struct SlowFrame {
-    double ms = 0;
-    std::string scene;
-    std::uint64_t sceneFrame = 0;  ///< 1 for the scene's first frame.
-    bool sceneEnded = false;       ///< The frame ended its scene (and built the next).
-  };
-  std::vector<SlowFrame> slowFrames;
+  std::vector<engine::SlowFrames::Frame> slowFrames;
   /// A window drawn on the CPU: pixels repainted and pixels changed, over `paintedFrames`.
   std::optional<long long> repaintedPixels;
   long long changedPixels = 0;

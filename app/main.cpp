@@ -404,9 +404,7 @@ int Finish(Run& run) {
     report.over25Ms = intervals.Over(25.0);
     report.p99Ms = intervals.Percentile(0.99);
     report.maxMs = intervals.Max();
-    for (const engine::SlowFrames::Frame& slow : engine.Slow().Longest()) {
-      report.slowFrames.push_back({slow.ms, slow.scene, slow.sceneFrame, slow.sceneEnded});
-    }
+    report.slowFrames = engine.Slow().Longest();
     if (run.counted != nullptr) {
       report.repaintedPixels = run.repaintedPixels;
       report.changedPixels = run.changedPixels;

@@ -162,10 +162,6 @@ BENCHMARK(BM_DrawAffineCopies)
     ->Args({300, 24})
     ->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-
-namespace {
-
 // The house interstitial's card at 972x1728: a rectangle shaded from top to bottom, blended
 // over the game, as the frame that opens the ad draws it.
 void BM_DrawShadedPanel(benchmark::State& state) {
