@@ -133,6 +133,33 @@ TEST(RasterTest, TurnedPicturesComeOutThePixelsOfOneByOneSampling) {
   }
 }
 
+TEST(RasterTest, BlitsComeOutEachPixelTintedAndBlendedOnItsOwn) {
+  const PixelImage image = Patches(40, 31, 11);
+  const int width = 61, height = 47;
+  const std::uint32_t under = Pixel(30, 60, 90, 255);
+  for (const host::Color colour : {host::Color{1, 1, 1, 1}, host::Color{0.51f, 0.823f, 1.0f, 1.0f},
+                                   host::Color{1.0f, 0.6f, 1.0f, 0.2f}}) {
+    const Tint tint = Tint::From(colour, PixelLayout{});
+    // At an odd place and clipped, so that rows start and end between groups of four.
+    const int x = 7, y = -3;
+    const IRect clip{9, 0, 44, 40};
+    std::vector<std::uint32_t> expected(static_cast<std::size_t>(width) * height, under);
+    for (int row = std::max(clip.y0, y); row < std::min(clip.y1, y + image.height); ++row) {
+      for (int col = std::max(clip.x0, x); col < std::min(clip.x1, x + image.width); ++col) {
+        const std::uint32_t s = raster::ApplyTint(image.Row(row - y)[col - x], tint);
+        std::uint32_t& d = expected[static_cast<std::size_t>(row) * width + col];
+        d = raster::Over(s, d, 24);
+      }
+    }
+    for (const bool simd : {false, true}) {
+      std::vector<std::uint32_t> got(expected.size(), under);
+      BlitImage({got.data(), width, width, height, 24, simd}, image, x, y, clip, tint);
+      EXPECT_EQ(got, expected) << (simd ? "SSE2" : "scalar") << ", alpha " << colour.a << ", red "
+                               << colour.r;
+    }
+  }
+}
+
 // The largest distance (up to FAR) within which every pixel, stored or beyond, shows the
 // colour of the one at (x, y), found by looking at each.
 int ReachByLooking(const std::vector<std::uint32_t>& tinted, int width, int height, int x, int y) {

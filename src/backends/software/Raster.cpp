@@ -38,23 +38,31 @@ void BlitRowSse2(std::uint32_t* dest, const std::uint32_t* source, int count, co
   const __m128i zero = _mm_setzero_si128();
   const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(255u << A));
   const bool tinted = !tint.Identity();
+  // A tint that keeps alpha keeps an opaque pixel opaque, hiding what is below.
+  const bool keepsOpaque = tint.lanes[A / 8] == 256;
   const __m128i lanes = TintLanes(tint);
   int x = 0;
   for (; x + 4 <= count; x += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
     const __m128i alpha = _mm_and_si128(s, alphaMask);
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
-    if (!tinted && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+    const bool opaque =
+        keepsOpaque && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF;
+    if (opaque && !tinted) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + x), s);
       continue;
     }
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dest + x));
     __m128i slo = _mm_unpacklo_epi8(s, zero);
     __m128i shi = _mm_unpackhi_epi8(s, zero);
     if (tinted) {
       slo = Tint16(slo, lanes);
       shi = Tint16(shi, lanes);
     }
+    if (opaque) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + x), _mm_packus_epi16(slo, shi));
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dest + x));
     const __m128i lo = Over16<A>(slo, _mm_unpacklo_epi8(d, zero));
     const __m128i hi = Over16<A>(shi, _mm_unpackhi_epi8(d, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + x), _mm_packus_epi16(lo, hi));
