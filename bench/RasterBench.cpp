@@ -66,8 +66,9 @@ AffineMap Turned(int source, double drawn, double degrees, int side) {
 }
 
 // range(0): drawn size in pixels; range(1): 1 from a copy at that size (a menu button), 0 from
-// the 512-pixel picture (an answer shape); range(2): 1 tinted; range(3): 1 for SSE2; range(4):
-// 1 with the picture's reach measured, which lets flat stretches be filled.
+// the 512-pixel picture (an answer shape); range(2): 1 tinted; range(3): 0 for the scalar
+// loops, 1 for SSE2, 2 for AVX2 where the processor has it; range(4): 1 with the picture's
+// reach measured, which lets flat stretches be filled.
 void BM_DrawAffine(benchmark::State& state) {
   const auto drawn = static_cast<int>(state.range(0));
   const PixelImage sized =
@@ -75,6 +76,7 @@ void BM_DrawAffine(benchmark::State& state) {
   const int side = drawn * 3 / 2;
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * side, 0xFFE0E8F0u);
   backends::RasterTarget target{pixels.data(), side, side, side, 24, state.range(3) != 0};
+  target.avx2 = state.range(3) == 2;
   const backends::Tint tint = state.range(2) != 0
                                   ? backends::Tint::From({0.51f, 0.823f, 1.0f, 1.0f}, PixelLayout{})
                                   : backends::Tint{};
@@ -94,11 +96,14 @@ void BM_DrawAffine(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawAffine)
     ->ArgNames({"px", "copy", "tint", "simd", "reach"})
+    ->Args({300, 1, 1, 2, 1})
     ->Args({300, 1, 1, 1, 1})
     ->Args({300, 1, 1, 0, 1})
     ->Args({300, 1, 0, 1, 1})
+    ->Args({350, 0, 1, 2, 1})
     ->Args({350, 0, 1, 1, 1})
     ->Args({350, 0, 1, 0, 1})
+    ->Args({300, 1, 1, 2, 0})
     ->Args({300, 1, 1, 1, 0})
     ->Args({300, 1, 1, 0, 0})
     ->Args({350, 0, 1, 1, 0})
@@ -130,7 +135,8 @@ namespace {
 
 // The same turned draw from range(1) copies of the picture in turn, each a pixel larger than
 // the last: one copy stays in the core's own cache, two dozen (8 MiB) do not, as the menu's
-// dozen turned pictures a frame do not.
+// dozen turned pictures a frame do not. range(2): 1 for AVX2 where
+// the processor has it, 0 for SSE2.
 void BM_DrawAffineCopies(benchmark::State& state) {
   const auto drawn = static_cast<int>(state.range(0));
   const auto copies = static_cast<int>(state.range(1));
@@ -143,6 +149,7 @@ void BM_DrawAffineCopies(benchmark::State& state) {
   const int side = drawn * 3 / 2 + copies;
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * side, 0xFFE0E8F0u);
   backends::RasterTarget target{pixels.data(), side, side, side, 24, true};
+  target.avx2 = state.range(2) != 0;
   double degrees = 17.0;
   int k = 0;
   for (auto _ : state) {
@@ -157,9 +164,11 @@ void BM_DrawAffineCopies(benchmark::State& state) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DrawAffineCopies)
-    ->ArgNames({"px", "copies"})
-    ->Args({300, 1})
-    ->Args({300, 24})
+    ->ArgNames({"px", "copies", "avx2"})
+    ->Args({300, 1, 1})
+    ->Args({300, 1, 0})
+    ->Args({300, 24, 1})
+    ->Args({300, 24, 0})
     ->Unit(benchmark::kMicrosecond);
 
 // The house interstitial's card at 972x1728: a rectangle shaded from top to bottom, blended

@@ -90,6 +90,24 @@ void DrawOneByOne(std::vector<std::uint32_t>& pixels, int width, const PixelImag
   }
 }
 
+enum class Loops { Scalar, Sse2, Avx2 };
+
+std::uint32_t RotateByte(std::uint32_t p) {
+  return p << 8 | p >> 24;
+}
+
+const char* LoopsName(Loops loops) {
+  switch (loops) {
+    case Loops::Scalar:
+      return "scalar";
+    case Loops::Sse2:
+      return "SSE2";
+    case Loops::Avx2:
+      return "AVX2";
+  }
+  return "?";
+}
+
 TEST(RasterTest, TurnedPicturesComeOutThePixelsOfOneByOneSampling) {
   struct Case {
     const char* name;
@@ -119,14 +137,29 @@ TEST(RasterTest, TurnedPicturesComeOutThePixelsOfOneByOneSampling) {
         std::vector<std::uint32_t> expected(static_cast<std::size_t>(width) * height,
                                             Pixel(30, 60, 90, 255));
         DrawOneByOne(expected, width, image, map, clip, tint);
-        for (const bool simd : {false, true}) {
+        // The AVX2 loop runs only where the processor has it; elsewhere it is the SSE2 one.
+        for (const Loops loops : {Loops::Scalar, Loops::Sse2, Loops::Avx2}) {
           for (const ReachMap* r : {static_cast<const ReachMap*>(nullptr), &reach}) {
             std::vector<std::uint32_t> got(expected.size(), Pixel(30, 60, 90, 255));
-            const RasterTarget target{got.data(), width, width, height, 24, simd};
+            RasterTarget target{got.data(), width, width, height, 24, loops != Loops::Scalar};
+            target.avx2 = loops == Loops::Avx2;
             DrawAffine(target, image, map, clip, tint, r);
             ASSERT_EQ(got, expected)
-                << (simd ? "SSE2" : "scalar") << (r != nullptr ? ", filling flat stretches" : "");
+                << LoopsName(loops) << (r != nullptr ? ", filling flat stretches" : "");
           }
+          // Alpha in the low byte: every pixel turned a byte to the left, which is the same
+          // arithmetic on other lanes.
+          PixelImage low = image;
+          for (std::uint32_t& p : low.pixels) p = RotateByte(p);
+          const Tint lowTint = Tint::From(c.tint, PixelLayout{24, 16, 8, 0});
+          const ReachMap lowReach(low, lowTint);
+          std::vector<std::uint32_t> got(expected.size(), RotateByte(Pixel(30, 60, 90, 255)));
+          RasterTarget target{got.data(), width, width, height, 0, loops != Loops::Scalar};
+          target.avx2 = loops == Loops::Avx2;
+          DrawAffine(target, low, map, clip, lowTint, &lowReach);
+          std::vector<std::uint32_t> turned = expected;
+          for (std::uint32_t& p : turned) p = RotateByte(p);
+          ASSERT_EQ(got, turned) << LoopsName(loops) << ", alpha in the low byte";
         }
       }
     }

@@ -10,6 +10,14 @@
 #include "backends/software/PixelLanes.h"
 #include "backends/software/ReachMap.h"
 
+// x86-64 builds carry an AVX2 loop beside the SSE2 one and take it where the processor has
+// AVX2; each function of it is compiled for AVX2 on its own, so the rest runs anywhere.
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define MATHDRIFT_AVX2 1
+#include <immintrin.h>
+#define AVX2_CODE __attribute__((target("avx2")))
+#endif
+
 namespace backends {
 
 using raster::ApplyTint;
@@ -175,6 +183,118 @@ inline void AffineGroupSse2(std::uint32_t* dest, std::int64_t u, std::int64_t v,
 
 #endif  // __SSE2__
 
+#ifdef MATHDRIFT_AVX2
+
+// The SSE2 group's arithmetic on two groups of four at once, the first in the low 128 bits
+// and the second in the high: AVX2 works within each half as SSE2 works on the whole, so the
+// lanes come out in the SSE2 group's order, and the pixels to the bit.
+AVX2_CODE inline __m256i MixDown8(__m256i top, __m256i bottom, __m256i wy) {
+  const __m256i zero = _mm256_setzero_si256();
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(
+          _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(top, zero),
+                                              _mm256_sub_epi16(_mm256_set1_epi16(256), wy)),
+                           _mm256_mullo_epi16(_mm256_unpacklo_epi8(bottom, zero), wy)),
+          _mm256_set1_epi16(128)),
+      8);
+}
+
+AVX2_CODE inline __m256i SamplePair8(__m256i pTop, __m256i pBottom, __m256i qTop, __m256i qBottom,
+                                     __m256i weights) {
+  const __m256i wyFirst = _mm256_unpacklo_epi64(_mm256_shufflelo_epi16(weights, 0xAA),
+                                                _mm256_shufflelo_epi16(weights, 0xAA));
+  const __m256i wySecond = _mm256_unpacklo_epi64(_mm256_shufflelo_epi16(weights, 0xFF),
+                                                 _mm256_shufflelo_epi16(weights, 0xFF));
+  const __m256i pair = _mm256_shufflelo_epi16(weights, 0x50);
+  const __m256i fx = _mm256_unpacklo_epi32(pair, pair);
+  const __m256i first = MixDown8(pTop, pBottom, wyFirst);
+  const __m256i second = MixDown8(qTop, qBottom, wySecond);
+  const __m256i left = _mm256_unpacklo_epi64(first, second);
+  const __m256i right = _mm256_unpackhi_epi64(first, second);
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(
+          _mm256_add_epi16(_mm256_mullo_epi16(left, _mm256_sub_epi16(_mm256_set1_epi16(256), fx)),
+                           _mm256_mullo_epi16(right, fx)),
+          _mm256_set1_epi16(128)),
+      8);
+}
+
+// The texel pairs at p and q, p's in the low half and q's in the high.
+AVX2_CODE inline __m256i Load64Pair(const std::uint32_t* p, const std::uint32_t* q) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(Load64(p)), Load64(q), 1);
+}
+
+AVX2_CODE inline __m256i Div255x16(__m256i x) {
+  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+template <int A>
+AVX2_CODE inline __m256i Over16x2(__m256i source16, __m256i dest16) {
+  const __m256i alpha = A == 24
+                            ? _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(source16, 0xFF), 0xFF)
+                            : _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(source16, 0x00), 0x00);
+  const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
+  return _mm256_add_epi16(source16, Div255x16(_mm256_mullo_epi16(dest16, keep)));
+}
+
+// Eight pixels at once, each as the SSE2 group makes it.
+template <int A, bool TINTED>
+AVX2_CODE inline void AffineGroupAvx2(std::uint32_t* dest, std::int64_t u, std::int64_t v,
+                                      const AffineDraw& draw, __m256i lanes, __m256i uSteps,
+                                      __m256i vSteps, __m256i rowSteps) {
+  const int stride = draw.stride;
+  const __m256i u8 = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), uSteps);
+  const __m256i v8 = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)), vSteps);
+  const __m256i at = _mm256_madd_epi16(
+      _mm256_or_si256(_mm256_srli_epi32(u8, 16), _mm256_slli_epi32(_mm256_srli_epi32(v8, 16), 16)),
+      rowSteps);
+  alignas(32) std::int32_t offsets[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), at);
+  const std::uint32_t* t = draw.texels;
+  const std::uint32_t* p[8];
+  for (int i = 0; i < 8; ++i) p[i] = t + offsets[i];
+  // Pixels 0 and 4, 1 and 5, and so on, as the two halves' groups of four take them.
+  const __m256i t0 = Load64Pair(p[0], p[4]), b0 = Load64Pair(p[0] + stride, p[4] + stride);
+  const __m256i t1 = Load64Pair(p[1], p[5]), b1 = Load64Pair(p[1] + stride, p[5] + stride);
+  const __m256i t2 = Load64Pair(p[2], p[6]), b2 = Load64Pair(p[2] + stride, p[6] + stride);
+  const __m256i t3 = Load64Pair(p[3], p[7]), b3 = Load64Pair(p[3] + stride, p[7] + stride);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i any =
+      _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(t0, b0), _mm256_or_si256(t1, b1)),
+                      _mm256_or_si256(_mm256_or_si256(t2, b2), _mm256_or_si256(t3, b3)));
+  // The loads leave the high eight bytes of each half zero.
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(any, zero)) == -1) return;
+  const __m256i byte = _mm256_set1_epi32(255);
+  const __m256i fractions = _mm256_packs_epi32(_mm256_and_si256(_mm256_srli_epi32(u8, 8), byte),
+                                               _mm256_and_si256(_mm256_srli_epi32(v8, 8), byte));
+  __m256i front = SamplePair8(t0, b0, t1, b1, _mm256_shuffle_epi32(fractions, 0xF8));
+  __m256i back = SamplePair8(t2, b2, t3, b3, _mm256_shuffle_epi32(fractions, 0xFD));
+  if (TINTED) {
+    const __m256i half = _mm256_set1_epi16(128);
+    front = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(front, lanes), half), 8);
+    back = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(back, lanes), half), 8);
+  } else {
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(255u << A));
+    const __m256i all =
+        _mm256_and_si256(_mm256_and_si256(_mm256_and_si256(t0, b0), _mm256_and_si256(t1, b1)),
+                         _mm256_and_si256(_mm256_and_si256(t2, b2), _mm256_and_si256(t3, b3)));
+    // The texels are the low eight bytes of each half.
+    const int opaque =
+        _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(all, alphaMask), alphaMask));
+    if ((opaque & 0x00FF00FF) == 0x00FF00FF) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest), _mm256_packus_epi16(front, back));
+      return;
+    }
+  }
+  const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dest));
+  front = Over16x2<A>(front, _mm256_unpacklo_epi8(d, zero));
+  back = Over16x2<A>(back, _mm256_unpackhi_epi8(d, zero));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest), _mm256_packus_epi16(front, back));
+}
+
+#endif  // MATHDRIFT_AVX2
+
 // A flat stretch: one colour over `count` pixels.
 template <int A, bool TINTED, bool SIMD>
 inline void AffineFlat(std::uint32_t* dest, int count, std::uint32_t texel,
@@ -241,9 +361,71 @@ void AffineRow(std::uint32_t* dest, int count, std::int64_t u, std::int64_t v,
   }
 }
 
+#ifdef MATHDRIFT_AVX2
+
+// AffineRow with the AVX2 group where eight pixels are left to sample, the SSE2 one where four
+// are.
+template <int A, bool TINTED>
+AVX2_CODE void AffineRowAvx2(std::uint32_t* dest, int count, std::int64_t u, std::int64_t v,
+                             const AffineDraw& draw) {
+  const __m128i lanes = TintLanes(draw.tint);
+  const __m256i lanes8 = _mm256_broadcastsi128_si256(lanes);
+  const auto du = static_cast<int>(draw.du), dv = static_cast<int>(draw.dv);
+  const __m256i uSteps = _mm256_set_epi32(7 * du, 6 * du, 5 * du, 4 * du, 3 * du, 2 * du, du, 0);
+  const __m256i vSteps = _mm256_set_epi32(7 * dv, 6 * dv, 5 * dv, 4 * dv, 3 * dv, 2 * dv, dv, 0);
+  const __m256i rowSteps = _mm256_set1_epi32(draw.stride << 16 | 1);
+  int x = 0;
+  while (x < count) {
+    const int left = count - x;
+    if (draw.reach != nullptr) {
+      const std::ptrdiff_t at =
+          static_cast<std::ptrdiff_t>(v >> 16) * draw.stride + static_cast<std::ptrdiff_t>(u >> 16);
+      const std::uint8_t cell = draw.reach[at];
+      const int run = FlatRun(draw, cell & ReachMap::DISTANCE_BITS, left);
+      if (run >= GROUP) {
+        if ((cell & ReachMap::CLEAR_BIT) == 0) {
+          AffineFlat<A, TINTED, true>(dest + x, run, draw.texels[at], draw);
+        }
+        x += run;
+        u += run * draw.du;
+        v += run * draw.dv;
+        continue;
+      }
+    }
+    if (left >= 2 * GROUP) {
+      AffineGroupAvx2<A, TINTED>(dest + x, u, v, draw, lanes8, uSteps, vSteps, rowSteps);
+      x += 2 * GROUP;
+      u += 2 * GROUP * draw.du;
+      v += 2 * GROUP * draw.dv;
+    } else if (left >= GROUP) {
+      AffineGroupSse2<A, TINTED>(dest + x, u, v, draw, lanes);
+      x += GROUP;
+      u += GROUP * draw.du;
+      v += GROUP * draw.dv;
+    } else {
+      for (; x < count; ++x, u += draw.du, v += draw.dv) {
+        AffinePixel<A, TINTED>(dest + x, u, v, draw);
+      }
+    }
+  }
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
+}
+
+#endif  // MATHDRIFT_AVX2
+
 template <int A, bool TINTED>
 void AffineRowFor(const RasterTarget& target, std::uint32_t* dest, int count, std::int64_t u,
                   std::int64_t v, const AffineDraw& draw) {
+#ifdef MATHDRIFT_AVX2
+  if (target.simd && target.avx2 && draw.narrow && HasAvx2()) {
+    AffineRowAvx2<A, TINTED>(dest, count, u, v, draw);
+    return;
+  }
+#endif
 #ifdef __SSE2__
   if (target.simd) {
     AffineRow<A, TINTED, true>(dest, count, u, v, draw);

@@ -54,6 +54,8 @@ struct RasterTarget {
   int alphaShift = 24;
   /// Use the SSE2 loops where the build has them.
   bool simd = true;
+  /// With `simd`, the AVX2 loops where the build and the processor have them.
+  bool avx2 = true;
 
   std::uint32_t* Row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * pitch; }
   IRect Bounds() const { return {0, 0, width, height}; }
