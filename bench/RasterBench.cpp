@@ -3,7 +3,9 @@
 // full-size picture scaled down as an answer shape is.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -194,5 +196,30 @@ void BM_DrawShadedPanel(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawShadedPanel)->Unit(benchmark::kMillisecond);
+
+// An answer shape's equation drawn through its coverage mask, as every frame of a game draws
+// its four: strokes of full cover with soft edges and gaps between them. range(0): 1 for SSE2.
+void BM_DrawMask(benchmark::State& state) {
+  constexpr int WIDTH = 180, HEIGHT = 64;
+  std::vector<std::uint8_t> mask(static_cast<std::size_t>(WIDTH) * HEIGHT);
+  for (int y = 0; y < HEIGHT; ++y) {
+    for (int x = 0; x < WIDTH; ++x) {
+      const int fromStroke = std::min(std::abs(x % 11 - 4), std::abs(y % 21 - 10));
+      mask[static_cast<std::size_t>(y) * WIDTH + x] =
+          static_cast<std::uint8_t>(std::max(0, 255 - 110 * std::max(0, fromStroke - 1)));
+    }
+  }
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(WIDTH) * HEIGHT, 0xFFE0E8F0u);
+  const backends::RasterTarget target{pixels.data(), WIDTH, WIDTH, HEIGHT, 24, state.range(0) != 0};
+  for (auto _ : state) {
+    backends::DrawMask(target, mask.data(), WIDTH, WIDTH, HEIGHT, 0, 0, target.Bounds(),
+                       0xFF203040u);
+    benchmark::ClobberMemory();
+  }
+  state.counters["per_px"] = benchmark::Counter(
+      static_cast<double>(WIDTH) * HEIGHT,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DrawMask)->ArgName("simd")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -166,6 +166,59 @@ TEST(RasterTest, TurnedPicturesComeOutThePixelsOfOneByOneSampling) {
   }
 }
 
+// x / 255 to the nearest whole number; 255 is odd, so there is never a tie.
+std::uint32_t Rounded255(std::uint32_t x) {
+  return (2 * x + 255) / 510;
+}
+
+TEST(RasterTest, TextMasksComeOutEachPixelBlendedOnItsOwn) {
+  const int maskWidth = 37, maskHeight = 9, width = 45, height = 12;
+  std::mt19937 random(5);
+  std::vector<std::uint8_t> mask(static_cast<std::size_t>(maskWidth) * maskHeight);
+  for (std::uint8_t& m : mask) {
+    // Runs of nothing and of full cover between the letters' soft edges, as glyphs have.
+    const std::uint32_t r = random() % 10;
+    m = static_cast<std::uint8_t>(r < 4 ? 0 : r < 6 ? 255 : random() % 256);
+  }
+  std::vector<std::uint32_t> behind(static_cast<std::size_t>(width) * height);
+  for (std::uint32_t& p : behind) p = random() | 0xFF000000u;
+  // Premultiplied: opaque ink, and ink at half strength.
+  for (const std::uint32_t colour : {Pixel(250, 20, 140, 255), Pixel(60, 128, 9, 128)}) {
+    for (const int alphaShift : {24, 0}) {
+      auto laid = [&](std::uint32_t p) { return alphaShift == 24 ? p : RotateByte(p); };
+      // At an odd place and clipped, so that rows start and end between groups of four.
+      const int x = 5, y = -2;
+      const IRect clip{6, 0, 40, height};
+      std::vector<std::uint32_t> expected(behind.size());
+      for (std::size_t i = 0; i < behind.size(); ++i) expected[i] = laid(behind[i]);
+      const std::uint32_t ink = laid(colour);
+      for (int row = 0; row < height; ++row) {
+        for (int col = clip.x0; col < clip.x1; ++col) {
+          const int mx = col - x, my = row - y;
+          if (mx < 0 || my < 0 || mx >= maskWidth || my >= maskHeight) continue;
+          const std::uint32_t c = mask[static_cast<std::size_t>(my) * maskWidth + mx];
+          std::uint32_t& d = expected[static_cast<std::size_t>(row) * width + col];
+          const std::uint32_t keep = 255 - Rounded255(((ink >> alphaShift) & 255u) * c);
+          std::uint32_t out = 0;
+          for (int lane = 0; lane < 32; lane += 8) {
+            const std::uint32_t source = Rounded255(((ink >> lane) & 255u) * c);
+            out |= (source + Rounded255(((d >> lane) & 255u) * keep)) << lane;
+          }
+          d = out;
+        }
+      }
+      for (const bool simd : {false, true}) {
+        std::vector<std::uint32_t> got(behind.size());
+        for (std::size_t i = 0; i < behind.size(); ++i) got[i] = laid(behind[i]);
+        DrawMask({got.data(), width, width, height, alphaShift, simd}, mask.data(), maskWidth,
+                 maskWidth, maskHeight, x, y, clip, ink);
+        EXPECT_EQ(got, expected) << (simd ? "SSE2" : "scalar") << ", alpha at bit " << alphaShift
+                                 << ", ink alpha " << (colour >> 24);
+      }
+    }
+  }
+}
+
 TEST(RasterTest, BlitsComeOutEachPixelTintedAndBlendedOnItsOwn) {
   const PixelImage image = Patches(40, 31, 11);
   const int width = 61, height = 47;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "backends/software/PixelLanes.h"
 
@@ -72,6 +73,38 @@ void BlitRowSse2(std::uint32_t* dest, const std::uint32_t* source, int count, co
     if (s == 0) continue;
     if (tinted) s = ApplyTint(s, tint);
     dest[x] = Over(s, dest[x], A);
+  }
+}
+
+// A row of text coverage in `color`, four pixels at a time, to the scalar loop's pixels.
+template <int A>
+void MaskRowSse2(std::uint32_t* dest, const std::uint8_t* coverage, int count,
+                 std::uint32_t color) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    std::uint32_t four = 0;
+    std::memcpy(&four, coverage + i, sizeof four);
+    // Most of a label's box is the space between and around its letters.
+    if (four == 0) continue;
+    __m128i c = _mm_cvtsi32_si128(static_cast<int>(four));
+    c = _mm_unpacklo_epi8(c, c);
+    c = _mm_unpacklo_epi16(c, c);  // Each coverage byte four times, for its pixel's lanes.
+    const __m128i lo = Div255x8(_mm_mullo_epi16(colour, _mm_unpacklo_epi8(c, zero)));
+    const __m128i hi = Div255x8(_mm_mullo_epi16(colour, _mm_unpackhi_epi8(c, zero)));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dest + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i),
+                     _mm_packus_epi16(Over16<A>(lo, _mm_unpacklo_epi8(d, zero)),
+                                      Over16<A>(hi, _mm_unpackhi_epi8(d, zero))));
+  }
+  const std::uint32_t even = color & raster::EVEN_LANES;
+  const std::uint32_t odd = (color >> 8) & raster::EVEN_LANES;
+  for (; i < count; ++i) {
+    const std::uint32_t c = coverage[i];
+    if (c == 0) continue;
+    const std::uint32_t s = raster::ScaleLanes255(even, c) | raster::ScaleLanes255(odd, c) << 8;
+    dest[i] = Over(s, dest[i], A);
   }
 }
 
@@ -210,6 +243,16 @@ void DrawMask(const RasterTarget& target, const std::uint8_t* mask, int maskPitc
     const std::uint8_t* coverage =
         mask + static_cast<std::ptrdiff_t>(row - y) * maskPitch + (area.x0 - x);
     std::uint32_t* dest = target.Row(row) + area.x0;
+#ifdef __SSE2__
+    if (target.simd) {
+      if (target.alphaShift == 24) {
+        MaskRowSse2<24>(dest, coverage, area.Width(), color);
+      } else {
+        MaskRowSse2<0>(dest, coverage, area.Width(), color);
+      }
+      continue;
+    }
+#endif
     for (int i = 0; i < area.Width(); ++i) {
       const std::uint32_t c = coverage[i];
       if (c == 0) continue;
