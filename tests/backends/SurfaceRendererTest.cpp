@@ -591,6 +591,68 @@ TEST_F(SurfaceRendererTest, RepairedFramesEqualWholeRepaintsOverManyRandomFrames
   EXPECT_GT(repaired, 50) << "frames repaired in pieces rather than repainted whole";
 }
 
+TEST_F(SurfaceRendererTest, DriftingPicturesRepaintOnlyWhatTheirDriftChanges) {
+  auto tracked = Make(240, 200);
+  auto whole = Make(240, 200);
+  whole->SetDamageTracking(false);
+  TestSprite backdrop, token, stripes, square;
+  for (SurfaceRenderer* r : {tracked.get(), whole.get()}) {
+    r->UploadSprite(backdrop, Solid(8, 8, {40, 60, 80, 255}));
+    r->UploadSprite(square, Solid(16, 16, {220, 40, 40, 255}));
+    r->UploadSprite(token, Token(64));
+    r->UploadSprite(stripes, Stripes(40, 40, {255, 200, 0, 255}, {0, 120, 255, 90}));
+  }
+  struct Item {
+    TestSprite* sprite;
+    float x, y, side;
+    host::Color tint;
+  };
+  // Unturned, so drawn as blits: a flat disc large and small, and stripes that are nowhere
+  // flat, drifting a few pixels a frame and across each other.
+  std::vector<Item> items = {{&token, 20, 30, 96, {1, 0.8f, 0.3f, 1}},
+                             {&token, 120, 60, 70, WHITE},
+                             {&stripes, 90, 120, 40, {1, 1, 1, 0.8f}}};
+  auto draw = [&](SurfaceRenderer& r) {
+    r.BeginFrame(BLACK);
+    r.DrawSprite(&backdrop, {0, 0, 240, 200}, 0.0f, WHITE);
+    for (const Item& item : items) {
+      r.DrawSprite(item.sprite, {item.x, item.y, item.side, item.side}, 0.0f, item.tint);
+    }
+    r.DrawText("7+5", 100, 20, 14, WHITE);
+    r.EndFrame();
+  };
+  std::mt19937 random(17);
+  std::uniform_real_distribution<float> drift(-3.0f, 3.0f);
+  int repaired = 0;
+  for (int frame = 0; frame < 80; ++frame) {
+    for (Item& item : items) {
+      item.x = std::clamp(item.x + drift(random), -10.0f, 200.0f);
+      item.y = std::clamp(item.y + drift(random), -10.0f, 160.0f);
+    }
+    draw(*tracked);
+    draw(*whole);
+    repaired += tracked->LastRepaint().whole ? 0 : 1;
+    ASSERT_EQ(tracked->ReadRgba(), whole->ReadRgba()) << "frame " << frame;
+  }
+  EXPECT_GT(repaired, 70);
+
+  // A large flat square alone moves two pixels: its inside stays as it was, so far less than
+  // the box it swept is repainted.
+  tracked->SetCountChanges(true);
+  items[0].sprite = &square;
+  items[0].x = 60;
+  items[0].y = 40;
+  items[1].x = 170;
+  draw(*tracked);
+  items[0].x += 2;
+  draw(*tracked);
+  const long long swept = 98 * 96;
+  EXPECT_GT(tracked->LastRepaint().changed, 0);
+  EXPECT_LT(tracked->LastRepaint().pixels, swept / 3);
+  draw(*whole);
+  EXPECT_EQ(tracked->ReadRgba(), whole->ReadRgba());
+}
+
 TEST_F(SurfaceRendererTest, SpriteCacheIsBoundedAndPulsingSpritesStopMakingCopies) {
   SpriteCache cache(64 * 1024);
   TestSprite sprite;

@@ -241,7 +241,18 @@ void SurfaceRenderer::AddDrawn(const FrameRecord& frame, const Command& command)
 
 void SurfaceRenderer::AddMoved(const Command& before, const Command& now) {
   const Sampled from = Sample(shown_.Sprite(before), false);
-  const Sampled to = Sample(recording_.Sprite(now), true);
+  Sampled to = Sample(recording_.Sprite(now), true);
+  // A blit that drifts, as an answer shape does, changes only where its colours do not reach
+  // as far as it moved. The reach of its untinted copy is enough to tell: texels that are
+  // alike untinted are alike tinted, and the cache holds that reach without another copy.
+  // A small blit, or one that jumped clear of where it was, is repainted in its two
+  // rectangles, which the tiles would only round up.
+  constexpr int LEAST_DRIFTING_SIDE = 4 * DamageRegion::TILE;
+  if (recording_.Sprite(now).mode == SpriteDraw::Mode::Blit && to.picture.image != nullptr &&
+      from.picture.image == to.picture.image && before.bounds.Overlaps(now.bounds) &&
+      std::min(now.bounds.Width(), now.bounds.Height()) >= LEAST_DRIFTING_SIDE) {
+    to.picture.reach = sprites_.TintedPicture(to.picture.image, Tint{}).reach;
+  }
   // Both sample one picture; without it, both outlines are repainted.
   if (to.picture.reach == nullptr || from.picture.image != to.picture.image) {
     AddDrawn(shown_, before);

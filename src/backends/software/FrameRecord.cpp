@@ -138,8 +138,8 @@ bool FrameRecord::SamePicture(const Command& mine, const FrameRecord& other,
   if (mine.kind != Command::Kind::Sprite) return Same(mine, other, theirs);
   const SpriteDraw& a = Sprite(mine);
   const SpriteDraw& b = other.Sprite(theirs);
-  // Blits are copies, which pair only with their equals.
-  if (a.mode == SpriteDraw::Mode::Blit || b.mode == SpriteDraw::Mode::Blit) {
+  // A blit pairs with its equal, or with a blit of the same copy standing elsewhere.
+  if ((a.mode == SpriteDraw::Mode::Blit) != (b.mode == SpriteDraw::Mode::Blit)) {
     return Same(mine, other, theirs);
   }
   return a.sprite == b.sprite && a.generation == b.generation && a.mode == b.mode &&
