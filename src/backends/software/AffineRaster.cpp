@@ -97,6 +97,9 @@ struct AffineDraw {
   __m128i vSteps;    ///< The same of dv.
   __m128i rowSteps;  ///< 1 and the stride, four times.
 #endif
+#ifdef MATHDRIFT_AVX2
+  bool avx2 = false;  ///< Narrow, and the target and the processor take the AVX2 loop.
+#endif
 
   const std::uint32_t* At(std::int64_t u, std::int64_t v) const {
     return texels + static_cast<std::ptrdiff_t>(v >> 16) * stride +
@@ -313,6 +316,22 @@ inline void AffineFlat(std::uint32_t* dest, int count, std::uint32_t texel,
   for (int x = 0; x < count; ++x) dest[x] = Over(s, dest[x], A);
 }
 
+// Where the reach says the `left` pixels from dest on start with a flat stretch worth filling,
+// fills it (or leaves it, where it is clear) and gives its length; otherwise 0.
+template <int A, bool TINTED, bool SIMD>
+inline int FlatStretch(std::uint32_t* dest, int left, std::int64_t u, std::int64_t v,
+                       const AffineDraw& draw) {
+  if (draw.reach == nullptr) return 0;
+  const std::ptrdiff_t at =
+      static_cast<std::ptrdiff_t>(v >> 16) * draw.stride + static_cast<std::ptrdiff_t>(u >> 16);
+  const std::uint8_t cell = draw.reach[at];
+  const int run = FlatRun(draw, cell & ReachMap::DISTANCE_BITS, left);
+  if (run < GROUP) return 0;
+  if ((cell & ReachMap::CLEAR_BIT) == 0)
+    AffineFlat<A, TINTED, SIMD>(dest, run, draw.texels[at], draw);
+  return run;
+}
+
 // A row of `count` pixels from `dest` on, whose first sample is at (u, v). Where the reach
 // says a stretch samples one flat colour, the stretch is filled with it, which is what the
 // bilinear mix of equal texels gives; the rest is sampled GROUP pixels at a time.
@@ -325,20 +344,11 @@ void AffineRow(std::uint32_t* dest, int count, std::int64_t u, std::int64_t v,
   int x = 0;
   while (x < count) {
     const int left = count - x;
-    if (draw.reach != nullptr) {
-      const std::ptrdiff_t at =
-          static_cast<std::ptrdiff_t>(v >> 16) * draw.stride + static_cast<std::ptrdiff_t>(u >> 16);
-      const std::uint8_t cell = draw.reach[at];
-      const int run = FlatRun(draw, cell & ReachMap::DISTANCE_BITS, left);
-      if (run >= GROUP) {
-        if ((cell & ReachMap::CLEAR_BIT) == 0) {
-          AffineFlat<A, TINTED, SIMD>(dest + x, run, draw.texels[at], draw);
-        }
-        x += run;
-        u += run * draw.du;
-        v += run * draw.dv;
-        continue;
-      }
+    if (const int run = FlatStretch<A, TINTED, SIMD>(dest + x, left, u, v, draw); run > 0) {
+      x += run;
+      u += run * draw.du;
+      v += run * draw.dv;
+      continue;
     }
     if (left < GROUP) {
       for (; x < count; ++x, u += draw.du, v += draw.dv) {
@@ -377,20 +387,11 @@ AVX2_CODE void AffineRowAvx2(std::uint32_t* dest, int count, std::int64_t u, std
   int x = 0;
   while (x < count) {
     const int left = count - x;
-    if (draw.reach != nullptr) {
-      const std::ptrdiff_t at =
-          static_cast<std::ptrdiff_t>(v >> 16) * draw.stride + static_cast<std::ptrdiff_t>(u >> 16);
-      const std::uint8_t cell = draw.reach[at];
-      const int run = FlatRun(draw, cell & ReachMap::DISTANCE_BITS, left);
-      if (run >= GROUP) {
-        if ((cell & ReachMap::CLEAR_BIT) == 0) {
-          AffineFlat<A, TINTED, true>(dest + x, run, draw.texels[at], draw);
-        }
-        x += run;
-        u += run * draw.du;
-        v += run * draw.dv;
-        continue;
-      }
+    if (const int run = FlatStretch<A, TINTED, true>(dest + x, left, u, v, draw); run > 0) {
+      x += run;
+      u += run * draw.du;
+      v += run * draw.dv;
+      continue;
     }
     if (left >= 2 * GROUP) {
       AffineGroupAvx2<A, TINTED>(dest + x, u, v, draw, lanes8, uSteps, vSteps, rowSteps);
@@ -410,18 +411,13 @@ AVX2_CODE void AffineRowAvx2(std::uint32_t* dest, int count, std::int64_t u, std
   }
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2") != 0;
-  return has;
-}
-
 #endif  // MATHDRIFT_AVX2
 
 template <int A, bool TINTED>
 void AffineRowFor(const RasterTarget& target, std::uint32_t* dest, int count, std::int64_t u,
                   std::int64_t v, const AffineDraw& draw) {
 #ifdef MATHDRIFT_AVX2
-  if (target.simd && target.avx2 && draw.narrow && HasAvx2()) {
+  if (draw.avx2) {
     AffineRowAvx2<A, TINTED>(dest, count, u, v, draw);
     return;
   }
@@ -474,6 +470,10 @@ void DrawAffine(const RasterTarget& target, const PixelImage& image, const Affin
     draw.vSteps = _mm_set_epi32(3 * dv, 2 * dv, dv, 0);
     draw.rowSteps = _mm_set1_epi32(draw.stride << 16 | 1);
   }
+#endif
+#ifdef MATHDRIFT_AVX2
+  static const bool processorHasAvx2 = __builtin_cpu_supports("avx2") != 0;
+  draw.avx2 = draw.narrow && target.simd && target.avx2 && processorHasAvx2;
 #endif
   for (int y = clip.y0; y < clip.y1; ++y) {
     const std::int64_t u = map.u + y * map.dudy;

@@ -25,6 +25,19 @@ std::uint16_t TintLane(float value) {
   return static_cast<std::uint16_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 256.0f));
 }
 
+// A row of text coverage in `color`, a pixel at a time.
+void MaskRow(std::uint32_t* dest, const std::uint8_t* coverage, int count, std::uint32_t color,
+             int alphaShift) {
+  const std::uint32_t even = color & raster::EVEN_LANES;
+  const std::uint32_t odd = (color >> 8) & raster::EVEN_LANES;
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t c = coverage[i];
+    if (c == 0) continue;
+    const std::uint32_t s = raster::ScaleLanes255(even, c) | raster::ScaleLanes255(odd, c) << 8;
+    dest[i] = Over(s, dest[i], alphaShift);
+  }
+}
+
 #ifdef __SSE2__
 
 using lanes::BlendSpanSse2;
@@ -98,14 +111,7 @@ void MaskRowSse2(std::uint32_t* dest, const std::uint8_t* coverage, int count,
                      _mm_packus_epi16(Over16<A>(lo, _mm_unpacklo_epi8(d, zero)),
                                       Over16<A>(hi, _mm_unpackhi_epi8(d, zero))));
   }
-  const std::uint32_t even = color & raster::EVEN_LANES;
-  const std::uint32_t odd = (color >> 8) & raster::EVEN_LANES;
-  for (; i < count; ++i) {
-    const std::uint32_t c = coverage[i];
-    if (c == 0) continue;
-    const std::uint32_t s = raster::ScaleLanes255(even, c) | raster::ScaleLanes255(odd, c) << 8;
-    dest[i] = Over(s, dest[i], A);
-  }
+  MaskRow(dest + i, coverage + i, count - i, color, A);
 }
 
 #endif  // __SSE2__
@@ -237,8 +243,6 @@ void DrawMask(const RasterTarget& target, const std::uint8_t* mask, int maskPitc
               int height, int x, int y, IRect clip, std::uint32_t color) {
   if (color == 0) return;
   const IRect area = IRect{x, y, x + width, y + height}.Intersect(clip).Intersect(target.Bounds());
-  const std::uint32_t even = color & raster::EVEN_LANES;
-  const std::uint32_t odd = (color >> 8) & raster::EVEN_LANES;
   for (int row = area.y0; row < area.y1; ++row) {
     const std::uint8_t* coverage =
         mask + static_cast<std::ptrdiff_t>(row - y) * maskPitch + (area.x0 - x);
@@ -253,12 +257,7 @@ void DrawMask(const RasterTarget& target, const std::uint8_t* mask, int maskPitc
       continue;
     }
 #endif
-    for (int i = 0; i < area.Width(); ++i) {
-      const std::uint32_t c = coverage[i];
-      if (c == 0) continue;
-      const std::uint32_t s = raster::ScaleLanes255(even, c) | raster::ScaleLanes255(odd, c) << 8;
-      dest[i] = Over(s, dest[i], target.alphaShift);
-    }
+    MaskRow(dest, coverage, area.Width(), color, target.alphaShift);
   }
 }
 
